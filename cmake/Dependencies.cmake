@@ -1,0 +1,75 @@
+# Finds every third-party package of the stack. A missing one stops the configure
+# step with one line naming the Debian package to install.
+find_package(PkgConfig QUIET)
+
+function(tt_missing pkg)
+  message(FATAL_ERROR "missing package: ${pkg} (run scripts/install-deps.sh)")
+endfunction()
+
+if(NOT PkgConfig_FOUND)
+  tt_missing(pkg-config)
+endif()
+
+macro(tt_pkg target module debpkg)
+  pkg_check_modules(${target} QUIET IMPORTED_TARGET ${module})
+  if(NOT ${target}_FOUND)
+    tt_missing(${debpkg})
+  endif()
+endmacro()
+
+tt_pkg(SDL2 sdl2 libsdl2-dev)
+tt_pkg(EPOXY epoxy libepoxy-dev)
+tt_pkg(OPENAL openal libopenal-dev)
+tt_pkg(FREETYPE freetype2 libfreetype-dev)
+tt_pkg(SQLITE3 sqlite3 libsqlite3-dev)
+tt_pkg(CURL libcurl libcurl4-openssl-dev)
+
+find_package(glm QUIET CONFIG)
+if(NOT glm_FOUND)
+  tt_missing(libglm-dev)
+endif()
+find_package(nlohmann_json 3 QUIET CONFIG)
+if(NOT nlohmann_json_FOUND)
+  tt_missing(nlohmann-json3-dev)
+endif()
+
+# Bullet: Debian's config file gives a relative include path, so prefer pkg-config.
+pkg_check_modules(BULLET QUIET bullet)
+if(NOT BULLET_FOUND)
+  tt_missing(libbullet-dev)
+endif()
+add_library(tt_bullet INTERFACE)
+target_include_directories(tt_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(tt_bullet INTERFACE ${BULLET_LIBRARIES})
+target_compile_options(tt_bullet INTERFACE ${BULLET_CFLAGS_OTHER})
+
+if(NOT EXISTS /usr/include/stb/stb_image_write.h)
+  tt_missing(libstb-dev)
+endif()
+add_library(tt_stb INTERFACE)
+target_include_directories(tt_stb SYSTEM INTERFACE /usr/include/stb)
+
+foreach(font /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf:fonts-quicksand
+             /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf:fonts-font-awesome)
+  string(REPLACE ":" ";" pair ${font})
+  list(GET pair 0 path)
+  list(GET pair 1 deb)
+  if(NOT EXISTS ${path})
+    tt_missing(${deb})
+  endif()
+endforeach()
+
+find_package(Threads REQUIRED)
+
+if(TT_BUILD_TESTS)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    tt_missing(libgtest-dev)
+  endif()
+endif()
+if(TT_BUILD_BENCH)
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    tt_missing(libbenchmark-dev)
+  endif()
+endif()

@@ -1,0 +1,98 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace tt {
+namespace {
+
+struct Spec {
+  const char* name;
+  const char* arg;  // null: a flag without a value
+  const char* help;
+  std::function<bool(Options&, std::string_view)> apply;  // false: bad value
+};
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+const std::vector<Spec>& Specs() {
+  static const std::vector<Spec> specs = {
+      {"--help", nullptr, "show this help and exit", [](Options& o, std::string_view) { return o.help = true; }},
+      {"--headless", nullptr, "run without a window, GPU or sound device",
+       [](Options& o, std::string_view) { return o.headless = true; }},
+      {"--frames", "N", "stop after N frames",
+       [](Options& o, std::string_view v) { return ParseNumber(v, o.frames) && o.frames >= 0; }},
+      {"--seed", "S", "seed the random source, so a run repeats",
+       [](Options& o, std::string_view v) {
+         uint64_t s = 0;
+         if (!ParseNumber(v, s)) return false;
+         o.seed = s;
+         return true;
+       }},
+      {"--save-dir", "DIR", "keep the profile and saves in DIR",
+       [](Options& o, std::string_view v) { return !(o.saveDir = std::string(v)).empty(); }},
+      {"--settings", "FILE", "read settings from FILE instead of config/settings.json",
+       [](Options& o, std::string_view v) { return !(o.settingsFile = std::string(v)).empty(); }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return Parse(args);
+}
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
+  Result r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    const Spec* spec = nullptr;
+    for (const auto& s : Specs())
+      if (name == s.name) spec = &s;
+    if (!spec) {
+      r.error = "unknown option '" + args[i] + "' (see --help)";
+      return r;
+    }
+    if (spec->arg && !value) {
+      if (i + 1 >= args.size()) {
+        r.error = "option " + name + " needs a value " + spec->arg;
+        return r;
+      }
+      value = args[++i];
+    }
+    if (!spec->arg && value) {
+      r.error = "option " + name + " takes no value";
+      return r;
+    }
+    if (!spec->apply(r.options, value.value_or(""))) {
+      r.error = "bad value '" + value.value_or("") + "' for " + name;
+      return r;
+    }
+  }
+  return r;
+}
+
+std::string CommandLine::Usage() {
+  std::string out = "usage: trinket-tray [options]\n";
+  for (const auto& s : Specs()) {
+    std::string left = std::string("  ") + s.name + (s.arg ? std::string(" ") + s.arg : "");
+    if (left.size() < 24) left.resize(24, ' ');
+    out += left + s.help + "\n";
+  }
+  return out;
+}
+
+}  // namespace tt

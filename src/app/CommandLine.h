@@ -1,0 +1,34 @@
+#pragma once
+// CommandLine: the options of trinket-tray, parsed into one struct. An unknown option or a
+// bad value gives a one-line error (the caller prints it and exits with code 2).
+//
+//   auto parsed = tt::CommandLine::Parse(argc, argv);
+//   if (!parsed.error.empty()) { fprintf(stderr, "%s\n", parsed.error.c_str()); return 2; }
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tt {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  int64_t frames = -1;           // -1: run until quit
+  std::optional<uint64_t> seed;  // absent: seeded from the clock
+  std::string saveDir;           // empty: the per-user default
+  std::string settingsFile;      // empty: config/settings.json
+};
+
+class CommandLine {
+ public:
+  struct Result {
+    Options options;
+    std::string error;  // empty when parsing succeeded
+  };
+  static Result Parse(int argc, const char* const* argv);
+  static Result Parse(const std::vector<std::string>& args);
+  static std::string Usage();
+};
+
+}  // namespace tt

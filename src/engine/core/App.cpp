@@ -1,0 +1,98 @@
+#include "engine/core/App.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Clock.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+namespace {
+App* g_current = nullptr;
+}
+
+App::App(Scene& scene) : scene_(&scene) { g_current = this; }
+App::~App() {
+  if (g_current == this) g_current = nullptr;
+}
+App* App::Current() { return g_current; }
+
+void App::SetBackground(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  backgroundChanged_ = true;
+}
+
+void App::Frame(float unscaledDelta) {
+  Scene& scene = *scene_;
+  // --- input, lifecycle, work handed over from other threads
+  for (SceneService* s : scene.services()) s->PollInput();
+  if (backgroundChanged_) {
+    backgroundChanged_ = false;
+    scene.SendApplicationPause(background_);
+  }
+  MainThread::Drain();
+
+  // --- clock
+  Clock& clock = Time::Main();
+  clock.Advance(unscaledDelta);
+
+  // --- physics in fixed steps of scaled time
+  fixedAccumulator_ += clock.deltaTime();
+  const float step = clock.fixedDeltaTime();
+  int steps = 0;
+  while (fixedAccumulator_ >= step && steps < kMaxFixedStepsPerFrame) {
+    for (SceneService* s : scene.services()) s->FixedStep(step);
+    fixedAccumulator_ -= step;
+    ++steps;
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // do not spiral after a stall
+  if (steps > 0)
+    for (SceneService* s : scene.services()) s->AfterPhysics();
+
+  // --- behaviour
+  scene.RunUpdate();
+  scene.RunRoutines();
+  for (SceneService* s : scene.services()) s->TweenStage();
+  scene.RunLateUpdate();
+
+  // --- presentation
+  for (SceneService* s : scene.services()) s->Layout();
+  for (SceneService* s : scene.services()) s->Render();
+
+  // --- end of frame
+  for (SceneService* s : scene.services()) s->EndFrame();
+  scene.FlushDestroyed();
+}
+
+uint64_t App::RunHeadless(int64_t frames, float delta) {
+  uint64_t n = 0;
+  while (!quit_ && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+    Frame(delta);
+    ++n;
+  }
+  return n;
+}
+
+uint64_t App::Run(FrameHost& host, int64_t frames) {
+  uint64_t n = 0;
+  double last = host.Now();
+  while (!quit_ && !host.QuitRequested() && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+    const double now = host.Now();
+    Frame(static_cast<float>(now - last));
+    last = now;
+    host.Present();
+    ++n;
+    // Without vsync, pace to the target frame rate.
+    const int fps = Time::Main().targetFrameRate();
+    if (!host.Vsync() && fps > 0) {
+      const double frameEnd = now + 1.0 / fps;
+      const double left = frameEnd - host.Now();
+      if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+  }
+  return n;
+}
+
+}  // namespace eng
