@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Input.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 
@@ -27,6 +28,8 @@ void App::SetBackground(bool background) {
 void App::Frame(float unscaledDelta) {
   Scene& scene = *scene_;
   // --- input, lifecycle, work handed over from other threads
+  for (SceneService* s : scene.services()) s->PumpEvents();
+  Input::BeginFrame();
   for (SceneService* s : scene.services()) s->PollInput();
   if (backgroundChanged_) {
     backgroundChanged_ = false;

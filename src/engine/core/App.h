@@ -1,7 +1,8 @@
 #pragma once
 // App: the frame loop. One frame, in order:
 //
-//   1. poll input (services' PollInput), then the main-thread queue
+//   1. input: services' PumpEvents (platform events), Input latches the frame's pointer,
+//      services' PollInput (the UI takes first refusal), lifecycle, the main-thread queue
 //   2. advance the clock
 //   3. fixed-step physics: 1/60 s steps from an accumulator of scaled time, then AfterPhysics
 //   4. component Start/Update

@@ -13,6 +13,9 @@ class SceneService {
   // Lower runs earlier within a stage.
   virtual int order() const { return 0; }
 
+  // Window layer: turn platform events into Input feeds and lifecycle changes.
+  virtual void PumpEvents() {}
+  // After Input latched this frame's pointer: the UI takes first refusal here.
   virtual void PollInput() {}
   virtual void FixedStep(float /*dt*/) {}
   // After every fixed step of this frame (physics callbacks are sent here).
