@@ -310,7 +310,7 @@ void Scene::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     if (routines_[i].stopped || !routines_[i].handle) continue;
     Component* host = routines_[i].host.get();
-    if (!host || !host->isActiveAndEnabled()) {
+    if (!host || !host->isActiveAndEnabled() || host->destroyPending()) {
       routines_[i].stopped = true;
       continue;
     }
