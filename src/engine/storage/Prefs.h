@@ -11,6 +11,11 @@
 // A database file that is not a database is moved aside (with a warning) and a fresh
 // store starts. Without an open store, reads give defaults and writes are dropped with a
 // warning.
+//
+// Safe to call from any thread (one lock around the connection). Not for use across fork():
+// a child process opens its own store. Durable against the process dying at any moment,
+// not against a power cut in the last second or so (see Prefs.cpp for why). A StaticState
+// reset closes the store.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,19 +25,25 @@ namespace eng {
 class Prefs {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";
+  // Start of the warning logged when the file on disk is not a usable store.
+  static constexpr const char* kCorruptWarning = "preferences store is not a database, moved aside";
 
   // Opens (or creates) <dir>/prefs.sqlite, closing any store already open. False only when
   // no store could be opened at all (unwritable directory).
   static bool Open(const std::filesystem::path& dir);
   static void Close();
   static bool isOpen();
+  // The open store's file; empty when closed.
+  static std::filesystem::path file();
 
   static int GetInt(std::string_view key, int defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0.f);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-  static void SetInt(std::string_view key, int value);
-  static void SetFloat(std::string_view key, float value);
-  static void SetString(std::string_view key, std::string_view value);
+  // True when the value is in the database; false (with an error logged) when the store is
+  // closed or the write failed (disk full, I/O error). Callers may ignore the result.
+  static bool SetInt(std::string_view key, int value);
+  static bool SetFloat(std::string_view key, float value);
+  static bool SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();

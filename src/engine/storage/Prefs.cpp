@@ -1,0 +1,364 @@
+#include "engine/storage/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+// Stored in the `type` column; a read of another type gives the caller's default.
+enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
+
+// Durability: WAL with synchronous=NORMAL. Each commit is written to the WAL file before
+// sqlite3_step returns, so it lives in the OS once the call returns and a killed process
+// loses nothing; only a power cut can drop the last commits (never corrupts the file).
+// FULL would also fsync every commit, which costs milliseconds per write on phone flash,
+// far over the budget of a store the game writes to during play.
+constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  type INTEGER NOT NULL,"
+    "  value) WITHOUT ROWID;";
+constexpr const char* kGetSql = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kSetSql = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+constexpr int kBusyTimeoutMs = 2000;  // another process on the same save directory
+
+bool IsNotADatabase(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+struct PrefsState {
+  std::mutex mutex;  // guards everything below
+  sqlite3* db = nullptr;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* del = nullptr;
+  sqlite3_stmt* delAll = nullptr;
+  fs::path file;
+  bool warnedClosed = false;  // one warning per closed spell, not one per write
+
+  void CloseLocked() {
+    for (sqlite3_stmt** s : {&get, &set, &del, &delAll}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    file.clear();
+    warnedClosed = false;
+  }
+  void Reset() {
+    std::lock_guard lock(mutex);
+    CloseLocked();
+  }
+};
+
+PrefsState& S() {
+  static PrefsState s;
+  return s;
+}
+
+const bool registered = StaticState::Register([] { S().Reset(); });
+
+// Resets the statement (and drops its bindings' references) when a call ends.
+class StmtScope {
+ public:
+  explicit StmtScope(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~StmtScope() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  StmtScope(const StmtScope&) = delete;
+  StmtScope& operator=(const StmtScope&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+enum class OpenResult { kOk, kNotADatabase, kFailed };
+
+// The first error of a failed open, for the log line.
+struct OpenError {
+  int code = SQLITE_OK;
+  std::string message;
+};
+
+OpenResult Fail(sqlite3* db, int rc, OpenError* err) {
+  err->code = rc;
+  err->message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return IsNotADatabase(rc) ? OpenResult::kNotADatabase : OpenResult::kFailed;
+}
+
+// quick_check reads every page of every table, so a truncated or overwritten file shows up
+// here rather than on some later read. A store of a few dozen keys checks in well under a
+// millisecond.
+OpenResult QuickCheck(sqlite3* db, OpenError* err) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc, err);
+  std::string verdict;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (!verdict.empty()) break;
+    const auto* text = sqlite3_column_text(stmt, 0);
+    verdict = text ? reinterpret_cast<const char*>(text) : "";
+  }
+  const bool stepFailed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+  sqlite3_finalize(stmt);
+  if (stepFailed) return Fail(db, rc, err);
+  if (verdict != "ok") {
+    err->code = SQLITE_CORRUPT;
+    err->message = verdict;
+    return OpenResult::kNotADatabase;
+  }
+  return OpenResult::kOk;
+}
+
+OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  auto failed = [&](int code) {
+    OpenResult r = Fail(db, code, err);
+    sqlite3_close_v2(db);
+    return r;
+  };
+  if (rc != SQLITE_OK) return failed(rc);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Checks come before anything that writes, so a file that is not ours is moved aside
+  // exactly as it was found.
+  if (OpenResult r = QuickCheck(db, err); r != OpenResult::kOk) {
+    sqlite3_close_v2(db);
+    return r;
+  }
+  if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
+  // A valid database whose prefs table has other columns is not ours either: the prepares
+  // fail and the file is treated like garbage.
+  sqlite3_stmt* stmts[4] = {};
+  const char* sql[4] = {kGetSql, kSetSql, kDeleteSql, kDeleteAllSql};
+  for (int i = 0; i < 4; ++i) {
+    rc = sqlite3_prepare_v3(db, sql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts[i], nullptr);
+    if (rc != SQLITE_OK) {
+      err->code = SQLITE_NOTADB;
+      err->message = sqlite3_errmsg(db);
+      for (sqlite3_stmt* st : stmts) sqlite3_finalize(st);
+      sqlite3_close_v2(db);
+      return OpenResult::kNotADatabase;
+    }
+  }
+  if ((rc = sqlite3_exec(db, kJournal, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    for (sqlite3_stmt* st : stmts) sqlite3_finalize(st);
+    return failed(rc);
+  }
+  s.db = db;
+  s.get = stmts[0];
+  s.set = stmts[1];
+  s.del = stmts[2];
+  s.delAll = stmts[3];
+  s.file = file;
+  return OpenResult::kOk;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Moves <file> (and its -wal/-shm/-journal companions, which must not be replayed into the
+// fresh store) to <file>.corrupt-<UTC stamp>[-n]. Returns the new name, empty on failure.
+fs::path MoveAside(const fs::path& file) {
+  const std::string base = Concat(file.string(), ".corrupt-", UtcStamp());
+  fs::path target = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(target, ec); ++n) target = Concat(base, "-", n);
+  fs::rename(file, target, ec);
+  if (ec) return {};
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const fs::path side = file.string() + suffix;
+    if (!fs::exists(side, ec)) continue;
+    fs::rename(side, target.string() + suffix, ec);
+    if (ec) fs::remove(side, ec);
+  }
+  return target;
+}
+
+bool WriteClosedLocked(PrefsState& s, std::string_view key) {
+  if (!s.warnedClosed) Log::Warning(Concat("preferences store is not open, write dropped: \"", key, "\""));
+  s.warnedClosed = true;
+  return false;
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Runs a write statement whose parameters are bound; logs a failure.
+bool RunWrite(PrefsState& s, sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return true;
+  Log::Error(Concat("preferences store: ", what, " \"", key, "\" failed: ", sqlite3_errmsg(s.db)));
+  return false;
+}
+
+bool Store(std::string_view key, ValueType type, auto bindValue) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) return WriteClosedLocked(s, key);
+  StmtScope scope(s.set);
+  BindKey(s.set, key);
+  sqlite3_bind_int(s.set, 2, type);
+  bindValue(s.set);
+  return RunWrite(s, s.set, "write of", key);
+}
+
+// Calls read(stmt) with the row of `key` when it holds a value of `type`; false otherwise.
+template <class Read>
+bool Load(std::string_view key, ValueType type, Read read) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) return false;
+  StmtScope scope(s.get);
+  BindKey(s.get, key);
+  const int rc = sqlite3_step(s.get);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) Log::Error(Concat("preferences store: read of \"", key, "\" failed: ", sqlite3_errmsg(s.db)));
+    return false;
+  }
+  if (sqlite3_column_int(s.get, 0) != type) return false;
+  return read(s.get);
+}
+
+}  // namespace
+
+bool Prefs::Open(const fs::path& dir) {
+  (void)registered;
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  s.CloseLocked();
+  const fs::path file = dir / kFileName;
+  OpenError err;
+  OpenResult r = TryOpenLocked(s, file, &err);
+  if (r == OpenResult::kNotADatabase) {
+    const fs::path aside = MoveAside(file);
+    if (aside.empty()) {
+      Log::Error(Concat("preferences store ", file.string(), " is not a database and cannot be moved aside (", err.message, ")"));
+      return false;
+    }
+    Log::Warning(Concat(kCorruptWarning, ": ", file.string(), " -> ", aside.string(), " (", err.message, "); starting a fresh store"));
+    r = TryOpenLocked(s, file, &err);
+  }
+  if (r != OpenResult::kOk) {
+    Log::Error(Concat("preferences store ", file.string(), " cannot be opened: ", err.message));
+    return false;
+  }
+  return true;
+}
+
+void Prefs::Close() { S().Reset(); }
+
+bool Prefs::isOpen() {
+  std::lock_guard lock(S().mutex);
+  return S().db != nullptr;
+}
+
+fs::path Prefs::file() {
+  std::lock_guard lock(S().mutex);
+  return S().file;
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  int out = defaultValue;
+  Load(key, kInt, [&](sqlite3_stmt* st) {
+    if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
+    out = sqlite3_column_int(st, 1);
+    return true;
+  });
+  return out;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  float out = defaultValue;
+  Load(key, kFloat, [&](sqlite3_stmt* st) {
+    switch (sqlite3_column_type(st, 1)) {
+      case SQLITE_FLOAT: out = static_cast<float>(sqlite3_column_double(st, 1)); return true;
+      case SQLITE_NULL: out = std::numeric_limits<float>::quiet_NaN(); return true;  // SQLite keeps NaN as NULL
+      default: return false;
+    }
+  });
+  return out;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  std::string out(defaultValue);
+  Load(key, kString, [&](sqlite3_stmt* st) {
+    if (sqlite3_column_type(st, 1) != SQLITE_TEXT) return false;
+    // Text before bytes, so the length is that of the text form.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    out.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+    return true;
+  });
+  return out;
+}
+
+bool Prefs::SetInt(std::string_view key, int value) {
+  return Store(key, kInt, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
+}
+
+bool Prefs::SetFloat(std::string_view key, float value) {
+  return Store(key, kFloat, [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, static_cast<double>(value)); });
+}
+
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+  return Store(key, kString, [&](sqlite3_stmt* st) {
+    sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  });
+}
+
+bool Prefs::HasKey(std::string_view key) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) return false;
+  StmtScope scope(s.get);
+  BindKey(s.get, key);
+  return sqlite3_step(s.get) == SQLITE_ROW;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) {
+    WriteClosedLocked(s, key);
+    return;
+  }
+  StmtScope scope(s.del);
+  BindKey(s.del, key);
+  RunWrite(s, s.del, "delete of", key);
+}
+
+void Prefs::DeleteAll() {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) {
+    WriteClosedLocked(s, "*");
+    return;
+  }
+  StmtScope scope(s.delAll);
+  RunWrite(s, s.delAll, "delete of", "*");
+}
+
+}  // namespace eng

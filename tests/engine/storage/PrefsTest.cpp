@@ -1,0 +1,258 @@
+#include "engine/storage/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+#include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
+#include "support/GameHarness.h"
+#include "support/LogCapture.h"
+
+namespace fs = std::filesystem;
+using eng::LogLevel;
+using eng::Prefs;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Prefs::Open(dir())); }
+  void TearDown() override { Prefs::Close(); }
+  const fs::path& dir() const { return harness_.saveDir(); }
+  fs::path dbFile() const { return dir() / Prefs::kFileName; }
+
+  std::vector<fs::path> CorruptFiles() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(std::string(Prefs::kFileName) + ".corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos)
+        out.push_back(e.path());
+    }
+    return out;
+  }
+
+ private:
+  tt::test::GameHarness harness_;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+TEST_F(PrefsTest, ValuesRoundTripExactlyPerType) {
+  const int ints[] = {0, -7, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const float floats[] = {0.1f, -3.5e-41f /* denormal */, std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::infinity()};
+  const std::string strings[] = {"", "plain", std::string("nul\0inside", 10), "\xc3\xbc\xe2\x82\xac", "{\"json\":[1,2]}"};
+  for (int v : ints) {
+    ASSERT_TRUE(Prefs::SetInt("i", v));
+    EXPECT_EQ(Prefs::GetInt("i", 42), v);
+  }
+  for (float v : floats) {
+    ASSERT_TRUE(Prefs::SetFloat("f", v));
+    EXPECT_EQ(Prefs::GetFloat("f", 42.f), v);
+  }
+  ASSERT_TRUE(Prefs::SetFloat("nan", std::nanf("")));
+  EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan", 1.f)));
+  for (const std::string& v : strings) {
+    ASSERT_TRUE(Prefs::SetString("s", v));
+    EXPECT_EQ(Prefs::GetString("s", "default"), v);
+  }
+  // Keys are exact, case-sensitive bytes.
+  ASSERT_TRUE(Prefs::SetInt(std::string("k\0x", 3), 1));
+  ASSERT_TRUE(Prefs::SetInt("Level", 2));
+  EXPECT_EQ(Prefs::GetInt(std::string("k\0x", 3)), 1);
+  EXPECT_EQ(Prefs::GetInt("k"), 0);
+  EXPECT_EQ(Prefs::GetInt("level", -1), -1);
+}
+
+TEST_F(PrefsTest, MissingKeyAndOtherTypeReadAsTheDefault) {
+  EXPECT_EQ(Prefs::GetInt("none", 5), 5);
+  EXPECT_EQ(Prefs::GetFloat("none", 2.5f), 2.5f);
+  EXPECT_EQ(Prefs::GetString("none", "d"), "d");
+  EXPECT_FALSE(Prefs::HasKey("none"));
+
+  Prefs::SetInt("n", 3);
+  Prefs::SetFloat("x", 1.5f);
+  Prefs::SetString("t", "12");
+  EXPECT_EQ(Prefs::GetFloat("n", -1.f), -1.f);
+  EXPECT_EQ(Prefs::GetString("n", "d"), "d");
+  EXPECT_EQ(Prefs::GetInt("x", -1), -1);
+  EXPECT_EQ(Prefs::GetInt("t", -1), -1);  // no parsing of text as a number
+
+  // A write of another type replaces the value and its type.
+  Prefs::SetString("n", "now text");
+  EXPECT_EQ(Prefs::GetInt("n", -1), -1);
+  EXPECT_EQ(Prefs::GetString("n"), "now text");
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
+  Prefs::SetInt("a", 1);
+  Prefs::SetFloat("b", 2.f);
+  Prefs::SetString("c", "3");
+  Prefs::DeleteKey("b");
+  Prefs::DeleteKey("never");
+  EXPECT_TRUE(Prefs::HasKey("a"));
+  EXPECT_FALSE(Prefs::HasKey("b"));
+  EXPECT_EQ(Prefs::GetFloat("b", 9.f), 9.f);
+  Prefs::DeleteAll();
+  for (const char* k : {"a", "b", "c"}) EXPECT_FALSE(Prefs::HasKey(k)) << k;
+  EXPECT_TRUE(Prefs::SetInt("a", 4));  // the store stays usable
+  EXPECT_EQ(Prefs::GetInt("a"), 4);
+}
+
+TEST_F(PrefsTest, ValuesSurviveReopenAndClosedStoreDropsWritesWithOneWarning) {
+  Prefs::SetInt("level", 12);
+  Prefs::SetFloat("vol", 0.25f);
+  Prefs::SetString("gameData", "{\"blocks\":[]}");
+  Prefs::DeleteKey("level");
+  Prefs::SetInt("level", 13);
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::isOpen());
+  {
+    tt::test::LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("level", -1), -1);
+    EXPECT_FALSE(Prefs::SetInt("level", 99));
+    EXPECT_FALSE(Prefs::SetString("other", "x"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "not open"), 1u);
+  }
+  ASSERT_TRUE(Prefs::Open(dir()));
+  EXPECT_EQ(Prefs::file(), dbFile());
+  EXPECT_EQ(Prefs::GetInt("level"), 13);
+  EXPECT_EQ(Prefs::GetFloat("vol"), 0.25f);
+  EXPECT_EQ(Prefs::GetString("gameData"), "{\"blocks\":[]}");
+  EXPECT_FALSE(Prefs::HasKey("other"));
+}
+
+TEST_F(PrefsTest, StaticStateResetClosesTheStore) {
+  Prefs::SetInt("a", 1);
+  eng::StaticState::ResetAll();
+  EXPECT_FALSE(Prefs::isOpen());
+  EXPECT_TRUE(Prefs::file().empty());
+}
+
+TEST_F(PrefsTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
+  // A real store with enough rows to span many pages, so truncation cuts into the tree.
+  for (int i = 0; i < 400; ++i) Prefs::SetString(eng::Concat("key", i), std::string(200, 'v'));
+  Prefs::Close();
+  const std::string realDb = ReadAll(dbFile());
+  ASSERT_GT(realDb.size(), 40000u);
+
+  std::string otherSchema;  // a valid SQLite file that is not a preferences store
+  {
+    const fs::path p = dir() / "other.sqlite";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE prefs(a); INSERT INTO prefs VALUES(1);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    otherSchema = ReadAll(p);
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"garbage", std::string(5000, '\x5a')},
+      {"garbage again (second file in the same second)", "not a database at all, just text\n"},
+      {"truncated to half", realDb.substr(0, realDb.size() / 2)},
+      {"truncated inside the header", realDb.substr(0, 60)},
+      {"header kept, pages zeroed", realDb.substr(0, 4096) + std::string(realDb.size() - 4096, '\0')},
+      {"other schema", otherSchema},
+  };
+  size_t moved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dbFile().string() + "-wal");
+    fs::remove(dbFile().string() + "-shm");
+    WriteAll(dbFile(), c.bytes);
+    tt::test::LogCapture log;
+    ASSERT_TRUE(Prefs::Open(dir()));
+    EXPECT_EQ(log.Count(LogLevel::Warning, Prefs::kCorruptWarning), 1u);
+    EXPECT_FALSE(Prefs::HasKey("key1"));
+    EXPECT_TRUE(Prefs::SetInt("fresh", 1));
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    Prefs::Close();
+
+    // The old bytes are kept aside, untouched, under a new name each time.
+    const auto aside = CorruptFiles();
+    ASSERT_EQ(aside.size(), ++moved);
+    bool found = false;
+    for (const auto& p : aside) found = found || ReadAll(p) == c.bytes;
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST_F(PrefsTest, DirectoryThatCannotHoldAStoreFailsToOpen) {
+  Prefs::Close();
+  const fs::path notADir = dir() / "plain-file";
+  WriteAll(notADir, "x");
+  tt::test::LogCapture log;
+  EXPECT_FALSE(Prefs::Open(notADir));
+  EXPECT_FALSE(Prefs::isOpen());
+  EXPECT_EQ(log.Count(LogLevel::Error, "cannot be opened"), 1u);
+  EXPECT_EQ(Prefs::GetInt("a", 3), 3);
+}
+
+// The child writes in a loop and reports each write after it returned; it is killed at an
+// arbitrary point. Every reported write must be in the store afterwards. Three rounds on
+// the same store also reopen it after a kill with its write-ahead log still hot.
+TEST_F(PrefsTest, AcknowledgedWritesSurviveSigkill) {
+  Prefs::Close();  // a connection must not cross fork()
+  int next = 0;
+  for (int killAfter : {1, 37, 400}) {
+    SCOPED_TRACE(killAfter);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      if (!Prefs::Open(dir())) _exit(3);
+      for (int i = next;; ++i) {
+        const bool ok = Prefs::SetInt(eng::Concat("n", i), i) && Prefs::SetString(eng::Concat("s", i), eng::Concat("v", i)) &&
+                        Prefs::SetInt("last", i);
+        if (!ok) _exit(4);
+        if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(5);
+      }
+    }
+    close(fds[1]);
+    std::vector<int> acked;
+    int v = 0;
+    while (static_cast<int>(acked.size()) < killAfter && read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v))
+      acked.push_back(v);
+    kill(pid, SIGKILL);
+    while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) acked.push_back(v);  // in the pipe already
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own, status " << status;
+    ASSERT_GE(static_cast<int>(acked.size()), killAfter);
+
+    ASSERT_TRUE(Prefs::Open(dir()));
+    for (int i : acked) {
+      ASSERT_EQ(Prefs::GetInt(eng::Concat("n", i), -1), i);
+      ASSERT_EQ(Prefs::GetString(eng::Concat("s", i)), eng::Concat("v", i));
+    }
+    EXPECT_GE(Prefs::GetInt("last", -1), acked.back());
+    next = Prefs::GetInt("last") + 1;
+    Prefs::Close();
+  }
+}
+
+}  // namespace
