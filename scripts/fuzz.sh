@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the "fuzz" preset (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
+# and runs every fuzz target for N seconds each (default 30). Fails on any crash, leak,
+# time-out or sanitizer report; the failing input is left in build/fuzz/findings/<target>/.
+#   scripts/fuzz.sh          # 30 s per target
+#   scripts/fuzz.sh 300      # 5 minutes per target
+set -euo pipefail
+
+seconds="${1:-30}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/fuzz"
+targets=(fuzz_custom_level fuzz_remote_values fuzz_save_file)
+
+cd "$root"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+status=0
+for target in "${targets[@]}"; do
+  seeds="$root/fuzz/corpus/${target#fuzz_}"
+  corpus="$build/corpus/$target"
+  findings="$build/findings/$target"
+  log="$build/$target.log"
+  mkdir -p "$corpus" "$findings"
+  echo "== $target: ${seconds}s"
+  if ! "$build/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=8192 -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1; then
+    echo "FAILED: $target (see $log)"
+    tail -n 30 "$log"
+    status=1
+    continue
+  fi
+  if grep -qE "runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)" "$log"; then
+    echo "FAILED: $target reported a sanitizer error (see $log)"
+    grep -m 5 -E "runtime error:|ERROR:" "$log"
+    status=1
+    continue
+  fi
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$log" | tr '\n' ' '
+  echo
+done
+exit "$status"

@@ -1,0 +1,135 @@
+#include "engine/core/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+struct AtomicFileState {
+  std::function<bool(size_t)> interruptHook;
+  void Reset() { interruptHook = nullptr; }
+};
+AtomicFileState& S() {
+  static AtomicFileState s;
+  return s;
+}
+const bool registered = StaticState::Register([] { S().Reset(); });
+
+bool Fail(std::string* error, const fs::path& file, const char* what, int err) {
+  if (error) *error = Concat(what, " '", file.string(), "': ", std::strerror(err));
+  return false;
+}
+
+// Written in slices so the interrupt hook can stop between them.
+constexpr size_t kSlice = 64 * 1024;
+
+}  // namespace
+
+fs::path AtomicFile::TempPathFor(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+
+void AtomicFile::SetInterruptHookForTest(std::function<bool(size_t)> hook) {
+  (void)registered;
+  S().interruptHook = std::move(hook);
+}
+
+bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string* error) {
+  const fs::path temp = TempPathFor(file);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(error, temp, "cannot create", errno);
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const size_t want = std::min(kSlice, bytes.size() - written);
+    const ssize_t n = ::write(fd, bytes.data() + written, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return Fail(error, temp, "cannot write", err);
+    }
+    written += static_cast<size_t>(n);
+    if (S().interruptHook && !S().interruptHook(written)) {
+      ::close(fd);
+      if (error) *error = Concat("write of '", file.string(), "' interrupted");
+      return false;
+    }
+  }
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Fail(error, temp, "cannot flush", err);
+  }
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, temp, "cannot close", err);
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, file, "cannot replace", err);
+  }
+  // The rename lives in the folder's entry list; sync it too (best effort: some file
+  // systems refuse fsync on folders, and the data itself is already safe).
+  fs::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+std::optional<std::string> AtomicFile::Read(const fs::path& file, size_t maxBytes, std::string* error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(error, file, "cannot open", errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = Concat("not a regular file: '", file.string(), "'");
+    return std::nullopt;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    if (error) *error = Concat("file too large: '", file.string(), "' (", st.st_size, " bytes)");
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[16 * 1024];
+  while (true) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      Fail(error, file, "cannot read", err);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      if (error) *error = Concat("file too large: '", file.string(), "'");
+      return std::nullopt;
+    }
+  }
+  ::close(fd);
+  return out;
+}
+
+}  // namespace eng

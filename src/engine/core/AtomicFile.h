@@ -1,0 +1,35 @@
+#pragma once
+// AtomicFile: whole-file writes that never leave a half-written file. The bytes go to a
+// temporary file beside the target ("<name>.tmp"), are flushed to the device (fsync), and the
+// temporary is renamed over the target; the folder is synced so the rename itself survives a
+// power cut. A crash at any moment leaves either the old file or the new one.
+//
+//   std::string error;
+//   if (!eng::AtomicFile::Write(dir / "save", bytes, &error)) eng::Log::Error(error);
+//   auto text = eng::AtomicFile::Read(dir / "save", 1 << 20, &error);   // nullopt: missing/too big
+//
+// Not a lock: two writers of one file race (last rename wins). Paths are used as given.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class AtomicFile {
+ public:
+  static bool Write(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+  // The whole file, or nullopt when it is missing, unreadable or larger than maxBytes.
+  static std::optional<std::string> Read(const std::filesystem::path& file, size_t maxBytes,
+                                         std::string* error = nullptr);
+  static std::filesystem::path TempPathFor(const std::filesystem::path& file);
+
+  // Test hook: called with the bytes written so far to the temporary file; returning false
+  // stops the write on the spot, as a crash would (the temporary is left behind, the target
+  // untouched, Write returns false). Cleared by a StaticState reset.
+  static void SetInterruptHookForTest(std::function<bool(size_t written)> hook);
+};
+
+}  // namespace eng

@@ -1,0 +1,161 @@
+#include "levels/RemoteConfigMgr.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
+#include "levels/LevelFailSupporter.h"
+#include "platform/RemoteConfigService.h"
+#include "services/AppServicesInstance.h"
+
+namespace tt {
+namespace {
+
+const bool registered = eng::StaticState::Register([] { RemoteConfigMgr::ResetStatics(); });
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool AllDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
+
+// "\d+,\d+"
+bool IsPair(std::string_view s) {
+  const auto parts = eng::Split(s, ',');
+  return parts.size() == 2 && AllDigits(parts[0]) && AllDigits(parts[1]);
+}
+
+// A part that does not fit 32 bits reads as 0.
+int ParseIntOrZero(std::string_view s) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() ? v : 0;
+}
+
+int Narrow(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+RemoteConfigValue Get(const char* key) { return RemoteConfigService::GetValue(key); }
+
+}  // namespace
+
+bool RemoteConfigMgr::MatchesOptionLevelFail(std::string_view value) {
+  const auto parts = eng::Split(value, '|');
+  if (parts.size() != 3 || !AllDigits(parts[0])) return false;
+  if (std::all_of(parts[0].begin(), parts[0].end(), [](char c) { return c == '0'; })) return false;
+  for (size_t i = 1; i < 3; ++i)
+    if (!AllDigits(parts[i]) || parts[i].size() > 10) return false;
+  return true;
+}
+
+bool RemoteConfigMgr::MatchesRepeatObject(std::string_view value) { return IsPair(value); }
+
+bool RemoteConfigMgr::MatchesSupportRestartTimeUp(std::string_view value) {
+  const auto rows = eng::Split(value, '|');
+  return std::all_of(rows.begin(), rows.end(), IsPair);
+}
+
+void RemoteConfigMgr::ResetStatics() {
+  continueWithTwoOption = true;
+  coinToContinue = 100;
+  enableCollection = false;
+  optionLevelFail = "1|0|0";
+  minLevelFailCount = 5;
+  bonusTime = 0;
+  enableSkip = 0;
+  optionLimitVideoContinue = 0;
+  repeatObject = "0,1";
+  enableRepeatObject = false;
+  loopObjectInLevel = 1;
+  customLevel.clear();
+  SupportRestartTimeUp = "20,4|15,2|10,1";
+  isFinish = false;
+  adBreakTime = 100.f;
+  adInterTime = 30.f;
+  OnAdIntervalsRead = nullptr;
+}
+
+void RemoteConfigMgr::OnEnable() {
+  (void)registered;
+  if (started_) return;
+  started_ = true;
+  // Waits, checking once per frame, until the app-services platform is usable.
+  StartRoutine([]() -> eng::Routine {
+    co_await eng::WaitUntil([] { return AppServicesInstance::HasInstance(); });
+    FetchAndRead();
+  }());
+}
+
+void RemoteConfigMgr::FetchAndRead() {
+  // "CustomLevel" has no registered default: it reads as empty.
+  nlohmann::ordered_json defaults = {
+      {CONTINUE_WITH_TWO_OPTION, true},
+      {TIME_BETWEEN_2_INTERS_GAMEPLAY, static_cast<int64_t>(adBreakTime)},
+      {TIME_BETWEEN_2_INTERS_GENERAL, static_cast<int64_t>(adInterTime)},
+      {COIN_TO_CONTINUE, 100},
+      {ENABLE_COLLECTION, false},
+      {OPTION_LEVEL_FAIL, "1|0|0"},
+      {OPTION_LIMIT_VIDEO_CONTINUE, 0},
+      {REPEAT_OBJECT, "0,1"},
+      {SUPPORT_RESTART_TIME_UP, "20,4|15,2|10,1"},
+  };
+  RemoteConfigService::SetConfigSettings(0);
+  RemoteConfigService::SetDefaults(defaults);
+  RemoteConfigService::FetchAsync([](const RemoteConfigService::FetchResult& r) {
+    if (!r.ok()) {
+      eng::Log::Warning(kLoadFailed);
+    } else {
+      eng::Log::Info(kLoadCompleted);
+      RemoteConfigService::Activate();
+    }
+    ReadValues();
+  });
+}
+
+void RemoteConfigMgr::ReadValues() {
+  continueWithTwoOption = Get(CONTINUE_WITH_TWO_OPTION).BooleanValue();
+  adBreakTime = static_cast<float>(Get(TIME_BETWEEN_2_INTERS_GAMEPLAY).LongValue());
+  adInterTime = static_cast<float>(Get(TIME_BETWEEN_2_INTERS_GENERAL).LongValue());
+  coinToContinue = Narrow(Get(COIN_TO_CONTINUE).LongValue());
+  enableCollection = Get(ENABLE_COLLECTION).BooleanValue();
+  optionLimitVideoContinue = Narrow(Get(OPTION_LIMIT_VIDEO_CONTINUE).LongValue());
+  if (optionLimitVideoContinue < 0 || optionLimitVideoContinue > 2) optionLimitVideoContinue = 0;
+
+  const std::string levelFail = Get(OPTION_LEVEL_FAIL).StringValue;
+  if (MatchesOptionLevelFail(levelFail))
+    optionLevelFail = levelFail;
+  else
+    eng::Log::Error(eng::Concat("level fail option: ", levelFail, " is incorrect format"));
+
+  const std::string repeat = Get(REPEAT_OBJECT).StringValue;
+  if (MatchesRepeatObject(repeat))
+    repeatObject = repeat;
+  else
+    eng::Log::Error(eng::Concat("Repeat object: ", repeat, " is incorrect format"));
+
+  customLevel = Get(CUSTOM_LEVEL).StringValue;
+
+  const std::string restart = Get(SUPPORT_RESTART_TIME_UP).StringValue;
+  if (MatchesSupportRestartTimeUp(restart))
+    SupportRestartTimeUp = restart;
+  else
+    eng::Log::Error(eng::Concat("SupportRestartTimeUp: ", restart, " is incorrect format"));
+
+  if (OnAdIntervalsRead) OnAdIntervalsRead(adBreakTime, adInterTime);
+  UpdatePara();
+  isFinish = true;
+}
+
+void RemoteConfigMgr::UpdatePara() {
+  const auto fail = eng::Split(optionLevelFail, '|');
+  minLevelFailCount = fail.size() > 0 ? ParseIntOrZero(fail[0]) : 0;
+  bonusTime = fail.size() > 1 ? ParseIntOrZero(fail[1]) : 0;
+  enableSkip = fail.size() > 2 ? ParseIntOrZero(fail[2]) : 0;
+  const auto repeat = eng::Split(repeatObject, ',');
+  enableRepeatObject = !repeat.empty() && ParseIntOrZero(repeat[0]) == 1;
+  loopObjectInLevel = repeat.size() > 1 ? ParseIntOrZero(repeat[1]) : 0;
+  LevelFailSupporter::Init(SupportRestartTimeUp);
+}
+
+}  // namespace tt

@@ -1,0 +1,100 @@
+#include "platform/RemoteConfigFetcher.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Strings.h"
+
+namespace tt {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+struct Body {
+  std::string text;
+  bool tooLarge = false;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<Body*>(user);
+  const size_t n = size * count;
+  if (body->text.size() + n > RemoteConfigFetcher::kMaxBytes) {
+    body->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  body->text.append(data, n);
+  return n;
+}
+
+RemoteConfigFetcher::Result Http(std::string_view url, double timeoutSeconds) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  RemoteConfigFetcher::Result r;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    r.error = "cannot start an HTTP request";
+    return r;
+  }
+  const std::string u(url);
+  const long timeoutMs = std::max(1L, static_cast<long>(timeoutSeconds * 1000.0));
+  Body body;
+  char errbuf[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, u.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for DNS time-outs
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  if (code != CURLE_OK) {
+    r.error = body.tooLarge ? eng::Concat("answer from ", u, " is larger than ", RemoteConfigFetcher::kMaxBytes, " bytes")
+                            : eng::Concat("cannot fetch ", u, ": ", errbuf[0] ? errbuf : curl_easy_strerror(code));
+    return r;
+  }
+  r.ok = true;
+  r.text = std::move(body.text);
+  return r;
+}
+
+}  // namespace
+
+RemoteConfigFetcher::Kind RemoteConfigFetcher::KindOf(std::string_view source) {
+  const size_t colon = source.find("://");
+  if (colon == std::string_view::npos) return Kind::File;
+  const std::string scheme = Lower(source.substr(0, colon));
+  return scheme == "http" || scheme == "https" ? Kind::Http : Kind::Refused;
+}
+
+RemoteConfigFetcher::Result RemoteConfigFetcher::Load(std::string_view source, double timeoutSeconds) {
+  switch (KindOf(source)) {
+    case Kind::Http: return Http(source, timeoutSeconds);
+    case Kind::Refused: return {false, {}, eng::Concat("refused remote values source '", source, "': only http(s) URLs and files")};
+    case Kind::File: break;
+  }
+  Result r;
+  std::string error;
+  if (auto text = eng::AtomicFile::Read(std::string(source), kMaxBytes, &error)) {
+    r.ok = true;
+    r.text = std::move(*text);
+  } else {
+    r.error = error;
+  }
+  return r;
+}
+
+}  // namespace tt

@@ -1,0 +1,34 @@
+#pragma once
+// RemoteConfigFetcher: reads the text of a remote-values source, blocking (the service calls
+// it on its worker thread). A source is an http:// or https:// URL (fetched with a time-out,
+// redirects kept to http/https, answers above 400 count as failures) or a local file path.
+// Any other scheme ("file://", "ftp://"...) is refused, so a settings file cannot make the
+// game reach for something else.
+//
+//   auto r = tt::RemoteConfigFetcher::Load("https://cfg.example/values.json", 3.0);
+//   if (!r.ok) log(r.error);
+//
+// It does not parse what it reads (RemoteConfigService does).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tt {
+
+class RemoteConfigFetcher {
+ public:
+  static constexpr size_t kMaxBytes = 1 << 20;  // remote-value documents are a few KB
+
+  enum class Kind { File, Http, Refused };
+  struct Result {
+    bool ok = false;
+    std::string text;
+    std::string error;  // one line, when !ok
+  };
+
+  static Kind KindOf(std::string_view source);
+  // timeoutSeconds bounds the whole request (connection included); files ignore it.
+  static Result Load(std::string_view source, double timeoutSeconds);
+};
+
+}  // namespace tt

@@ -1,0 +1,188 @@
+#include "platform/RemoteConfigService.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/SaveDir.h"
+#include "engine/core/Settings.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
+#include "platform/RemoteConfigFetcher.h"
+
+namespace tt {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct ServiceState {
+  RemoteConfigService::Values defaults;
+  RemoteConfigService::Values active;
+  std::optional<RemoteConfigService::Values> fetched;  // awaiting Activate
+  bool cacheRead = false;
+  bool inFlight = false;
+  double timeoutSeconds = RemoteConfigService::kDefaultFetchTimeoutSeconds;
+  uint64_t generation = 1;  // bumped by Reset: completions of older fetches are dropped
+  std::thread worker;
+
+  void Join() {
+    if (worker.joinable()) worker.join();
+  }
+  void Reset() {
+    ++generation;
+    Join();
+    defaults.clear();
+    active.clear();
+    fetched.reset();
+    cacheRead = false;
+    inFlight = false;
+    timeoutSeconds = RemoteConfigService::kDefaultFetchTimeoutSeconds;
+  }
+  ~ServiceState() { Join(); }
+};
+ServiceState& S() {
+  static ServiceState s;
+  return s;
+}
+const bool registered = eng::StaticState::Register([] { S().Reset(); });
+
+std::optional<std::string> ValueText(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::string: return v.get<std::string>();
+    case Json::value_t::boolean: return std::string(v.get<bool>() ? "true" : "false");
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+    case Json::value_t::object:
+    case Json::value_t::array: return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    default: return std::nullopt;
+  }
+}
+
+void ReadCacheOnce() {
+  auto& s = S();
+  if (s.cacheRead) return;
+  s.cacheRead = true;
+  const auto file = RemoteConfigService::CacheFile();
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return;
+  std::string error;
+  auto text = eng::AtomicFile::Read(file, RemoteConfigFetcher::kMaxBytes, &error);
+  std::string why;
+  auto values = text ? RemoteConfigService::ParseValues(*text, &why) : std::nullopt;
+  if (!values) {
+    eng::Log::Warning(eng::Concat("cached remote values ignored: ", text ? why : error));
+    return;
+  }
+  s.active = std::move(*values);
+}
+
+void WriteCache(const RemoteConfigService::Values& values) {
+  const auto file = RemoteConfigService::CacheFile();
+  if (file.empty()) return;
+  Json doc = Json::object();
+  for (const auto& [k, v] : values) doc[k] = v;
+  std::string error;
+  if (!eng::AtomicFile::Write(file, doc.dump(1, '\t', false, Json::error_handler_t::replace), &error))
+    eng::Log::Warning(eng::Concat("remote values not cached: ", error));
+}
+
+}  // namespace
+
+void RemoteConfigService::SetConfigSettings(double fetchTimeoutSeconds) {
+  (void)registered;
+  S().timeoutSeconds = fetchTimeoutSeconds > 0 ? std::min(fetchTimeoutSeconds, kDefaultFetchTimeoutSeconds)
+                                               : kDefaultFetchTimeoutSeconds;
+}
+
+void RemoteConfigService::SetDefaults(const Json& defaults) {
+  auto& s = S();
+  s.defaults.clear();
+  if (!defaults.is_object()) return;
+  for (const auto& [k, v] : defaults.items())
+    if (auto text = ValueText(v)) s.defaults[k] = std::move(*text);
+}
+
+std::optional<RemoteConfigService::Values> RemoteConfigService::ParseValues(std::string_view text, std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<Values> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return fail("not JSON");
+  if (!doc.is_object()) return fail("not a JSON object");
+  Values out;
+  for (const auto& [k, v] : doc.items()) {
+    auto value = ValueText(v);
+    if (!value) return fail(eng::Concat("value of '", k, "' is null"));
+    out[k] = std::move(*value);
+  }
+  return out;
+}
+
+std::filesystem::path RemoteConfigService::CacheFile() {
+  const auto& dir = eng::SaveDir::Current();
+  return dir.empty() ? std::filesystem::path() : dir / kCacheFileName;
+}
+
+void RemoteConfigService::FetchAsync(std::function<void(const FetchResult&)> done) {
+  auto& s = S();
+  const std::string source = eng::Settings::GetString(eng::Settings::kRemoteValuesSource);
+  const uint64_t generation = s.generation;
+  auto finish = [generation, done = std::move(done)](FetchResult result, std::optional<Values> values) {
+    auto& st = S();
+    if (st.generation != generation) return;  // reset since: a stale fetch
+    st.inFlight = false;
+    if (values) st.fetched = std::move(values);
+    if (!result.ok()) eng::Log::Warning(eng::Concat("remote values fetch failed: ", result.error));
+    if (done) done(result);
+  };
+  if (source.empty()) {
+    eng::MainThread::Post([finish] { finish({FetchResult::Status::Failure, "no remote values source set"}, std::nullopt); });
+    return;
+  }
+  ReadCacheOnce();
+  s.Join();
+  s.inFlight = true;
+  const double timeout = s.timeoutSeconds;
+  s.worker = std::thread([source, timeout, finish] {
+    FetchResult result;
+    std::optional<Values> values;
+    auto loaded = RemoteConfigFetcher::Load(source, timeout);
+    if (!loaded.ok) {
+      result.error = loaded.error;
+    } else if (std::string why; !(values = ParseValues(loaded.text, &why))) {
+      result.error = eng::Concat("malformed remote values from '", source, "': ", why);
+    } else {
+      result.status = FetchResult::Status::Success;
+    }
+    eng::MainThread::Post([finish, result = std::move(result), values = std::move(values)]() mutable {
+      finish(std::move(result), std::move(values));
+    });
+  });
+}
+
+bool RemoteConfigService::Activate() {
+  auto& s = S();
+  if (!s.fetched) return false;
+  s.active = std::move(*s.fetched);
+  s.fetched.reset();
+  WriteCache(s.active);
+  return true;
+}
+
+RemoteConfigValue RemoteConfigService::GetValue(std::string_view key) {
+  const auto& s = S();
+  if (auto it = s.active.find(key); it != s.active.end()) return {it->second, RemoteConfigValue::Source::Remote};
+  if (auto it = s.defaults.find(key); it != s.defaults.end()) return {it->second, RemoteConfigValue::Source::Default};
+  return {};
+}
+
+bool RemoteConfigService::fetchInFlight() { return S().inFlight; }
+
+void RemoteConfigService::JoinWorker() { S().Join(); }
+
+}  // namespace tt

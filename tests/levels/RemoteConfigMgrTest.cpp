@@ -1,0 +1,172 @@
+// Remote tuning values: every validation, the failed-fetch path, the cache from an earlier
+// run, and the component's wait for the app-services gate.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/MainThread.h"
+#include "engine/core/SaveDir.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Settings.h"
+#include "levels/LevelFailSupporter.h"
+#include "levels/RemoteConfigMgr.h"
+#include "platform/AppServices.h"
+#include "platform/RemoteConfigService.h"
+#include "services/AppServicesInstance.h"
+#include "support/GameHarness.h"
+#include "support/LogCapture.h"
+
+namespace tt {
+namespace {
+
+using eng::LogLevel;
+
+class RemoteConfigMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NewRun(); }
+  // A new run of the game on the same save folder.
+  void NewRun() {
+    eng::StaticState::ResetAll();
+    eng::SaveDir::Set(h.saveDir());
+  }
+  std::string WriteValues(const std::string& text) {
+    const auto file = h.saveDir() / "values.json";
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  // Registers defaults, fetches from `source` and runs the completion.
+  void Fetch(const std::string& source) {
+    eng::Settings::SetString(eng::Settings::kRemoteValuesSource, source);
+    RemoteConfigMgr::FetchAndRead();
+    RemoteConfigService::JoinWorker();
+    eng::MainThread::Drain();
+    ASSERT_TRUE(RemoteConfigMgr::isFinish);
+  }
+
+  test::GameHarness h;
+};
+
+TEST_F(RemoteConfigMgrTest, OptionLevelFailValidation) {
+  struct {
+    const char* value;
+    bool accepted;
+    int min, bonus, skip;
+  } cases[] = {
+      {"3|20|1", true, 3, 20, 1},          {"0|5|1", false, 1, 0, 0},     {"007|1|2", true, 7, 1, 2},
+      {"1|9999999999|0", true, 1, 0, 0},   {"1|99999999999|0", false, 1, 0, 0},
+      {"1|2", false, 1, 0, 0},             {"1|2|3|4", false, 1, 0, 0},   {"1|2|3\n", false, 1, 0, 0},
+      {"99999999999|1|1", true, 0, 1, 1},  {"", false, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    NewRun();
+    test::LogCapture log;
+    Fetch(WriteValues(nlohmann::json{{"OptionLevelFail", c.value}}.dump()));
+    EXPECT_EQ(RemoteConfigMgr::optionLevelFail, c.accepted ? c.value : "1|0|0") << c.value;
+    EXPECT_EQ(RemoteConfigMgr::minLevelFailCount, c.min) << c.value;
+    EXPECT_EQ(RemoteConfigMgr::bonusTime, c.bonus) << c.value;
+    EXPECT_EQ(RemoteConfigMgr::enableSkip, c.skip) << c.value;
+    EXPECT_EQ(log.Count(LogLevel::Error, "is incorrect format"), c.accepted ? 0u : 1u) << c.value;
+  }
+}
+
+TEST_F(RemoteConfigMgrTest, RepeatObjectAndRestartTableValidation) {
+  struct {
+    const char* repeat;
+    bool repeatOn;
+    int loop;
+    const char* restart;
+    const char* restartKept;
+  } cases[] = {
+      {"1,3", true, 3, "5,1", "5,1"},
+      {"2,3", false, 3, "20,4|", "20,4|15,2|10,1"},
+      {"1,3,", false, 1, "1,2|3,4|5,6", "1,2|3,4|5,6"},
+      {"1,99999999999", true, 0, "|1,2", "20,4|15,2|10,1"},
+      {"a,1", false, 1, "1;2", "20,4|15,2|10,1"},
+  };
+  for (const auto& c : cases) {
+    NewRun();
+    Fetch(WriteValues(nlohmann::json{{"RepeatObject", c.repeat}, {"SupportRestartTimeUp", c.restart}}.dump()));
+    EXPECT_EQ(RemoteConfigMgr::enableRepeatObject, c.repeatOn) << c.repeat;
+    EXPECT_EQ(RemoteConfigMgr::loopObjectInLevel, c.loop) << c.repeat;
+    EXPECT_EQ(RemoteConfigMgr::SupportRestartTimeUp, c.restartKept) << c.restart;
+  }
+  // The accepted restart table reaches level-fail support.
+  NewRun();
+  Fetch(WriteValues(R"({"SupportRestartTimeUp":"5,1"})"));
+  EXPECT_EQ(LevelFailSupporter::GetObjectWillSubtract(11), 1);
+  EXPECT_EQ(LevelFailSupporter::GetObjectWillSubtract(45), 1);
+}
+
+TEST_F(RemoteConfigMgrTest, PlainValuesAreReadAndVideoContinueIsBounded) {
+  Fetch(WriteValues(R"({"CoinToContinue":250,"ContinueWithTwoOption":false,"EnableCollection":"true",
+      "TimeBetween2IntersGameplay":90,"TimeBetween2IntersGeneral":"45","OptionLimitVideoContinue":2,
+      "CustomLevel":{"level":{"count":[9],"time":[90]}}})"));
+  EXPECT_EQ(RemoteConfigMgr::coinToContinue, 250);
+  EXPECT_FALSE(RemoteConfigMgr::continueWithTwoOption);
+  EXPECT_TRUE(RemoteConfigMgr::enableCollection);
+  EXPECT_EQ(RemoteConfigMgr::adBreakTime, 90.f);
+  EXPECT_EQ(RemoteConfigMgr::adInterTime, 45.f);
+  EXPECT_EQ(RemoteConfigMgr::optionLimitVideoContinue, 2);
+  EXPECT_EQ(RemoteConfigMgr::customLevel, R"({"level":{"count":[9],"time":[90]}})");
+
+  for (const char* v : {"5", "-1", "\"x\""}) {
+    NewRun();
+    Fetch(WriteValues(std::string(R"({"OptionLimitVideoContinue":)") + v + "}"));
+    EXPECT_EQ(RemoteConfigMgr::optionLimitVideoContinue, 0) << v;
+  }
+  // 64-bit values saturate instead of wrapping into a negative price.
+  NewRun();
+  Fetch(WriteValues(R"({"CoinToContinue":4294967396})"));
+  EXPECT_EQ(RemoteConfigMgr::coinToContinue, INT32_MAX);
+}
+
+TEST_F(RemoteConfigMgrTest, FailedFetchRunsOnDefaults) {
+  const std::string missing = (h.saveDir() / "nope.json").string();
+  for (const std::string& source : {std::string(), missing, WriteValues("{not json"), WriteValues(R"({"a":null})"),
+                                    std::string("ftp://example.invalid/values.json")}) {
+    NewRun();
+    test::LogCapture log;
+    RemoteConfigMgr::coinToContinue = 1;  // proves the read happened
+    Fetch(source);
+    EXPECT_EQ(log.Count(LogLevel::Warning, RemoteConfigMgr::kLoadFailed), 1u) << source;
+    EXPECT_EQ(RemoteConfigMgr::coinToContinue, 100) << source;
+    EXPECT_EQ(RemoteConfigMgr::optionLevelFail, "1|0|0");
+    EXPECT_EQ(RemoteConfigMgr::minLevelFailCount, 1);
+    EXPECT_EQ(RemoteConfigMgr::customLevel, "");
+  }
+}
+
+TEST_F(RemoteConfigMgrTest, NextRunReadsCachedValuesWhenTheFetchFails) {
+  const std::string file = WriteValues(R"({"CoinToContinue":250,"OptionLevelFail":"3|20|1"})");
+  {
+    test::LogCapture log;
+    Fetch(file);
+    EXPECT_EQ(log.Count(LogLevel::Info, RemoteConfigMgr::kLoadCompleted), 1u);
+  }
+  std::filesystem::remove(file);
+  NewRun();
+  Fetch(file);
+  EXPECT_EQ(RemoteConfigMgr::coinToContinue, 250);
+  EXPECT_EQ(RemoteConfigMgr::bonusTime, 20);
+}
+
+TEST_F(RemoteConfigMgrTest, ComponentWaitsForTheServicesGate) {
+  eng::Settings::SetString(eng::Settings::kRemoteValuesSource, WriteValues(R"({"CoinToContinue":7})"));
+  h.scene().CreateGameObject("RemoteConfig").AddComponent<RemoteConfigMgr>();
+  h.StepFrames(5);
+  EXPECT_FALSE(RemoteConfigMgr::isFinish);
+  EXPECT_FALSE(RemoteConfigService::fetchInFlight());
+
+  AppServicesInstance::ChecAndTryInit(nullptr);
+  for (int frame = 0; frame < 600 && !RemoteConfigMgr::isFinish; ++frame) {
+    h.StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(RemoteConfigMgr::isFinish);
+  EXPECT_EQ(RemoteConfigMgr::coinToContinue, 7);
+}
+
+}  // namespace
+}  // namespace tt

@@ -1,0 +1,174 @@
+// Remote-values stand-in: the values reader, conversions, sources (file, refused schemes,
+// HTTP through a one-shot local server) and the fallback order of lookups.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/MainThread.h"
+#include "engine/core/SaveDir.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Settings.h"
+#include "platform/RemoteConfigFetcher.h"
+#include "platform/RemoteConfigService.h"
+#include "support/GameHarness.h"
+
+namespace tt {
+namespace {
+
+TEST(RemoteConfigService, ReaderKeepsValuesAsText) {
+  auto v = RemoteConfigService::ParseValues(R"({"s":"a|b","n":12,"f":1.5,"b":true,"o":{"x":[1]},"a":[1,2]})");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->at("s"), "a|b");
+  EXPECT_EQ(v->at("n"), "12");
+  EXPECT_EQ(v->at("f"), "1.5");
+  EXPECT_EQ(v->at("b"), "true");
+  EXPECT_EQ(v->at("o"), R"({"x":[1]})");
+  EXPECT_EQ(v->at("a"), "[1,2]");
+  for (const char* bad : {"", "nope", "[1]", "42", R"({"k":null})", "{\"k\":\"\xff\"}"}) {
+    std::string why;
+    EXPECT_FALSE(RemoteConfigService::ParseValues(bad, &why)) << bad;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(RemoteConfigValue, Conversions) {
+  struct {
+    const char* text;
+    bool b;
+    int64_t l;
+    double d;
+  } cases[] = {
+      {"true", true, 0, 0},   {"TRUE", true, 0, 0},  {"1", true, 1, 1},        {"0", false, 0, 0},
+      {"42", false, 42, 42},  {" 7 ", false, 7, 7},  {"2.9", false, 2, 2.9},   {"-2.9", false, -2, -2.9},
+      {"1e30", false, 0, 1e30}, {"abc", false, 0, 0}, {"", false, 0, 0},      {"9223372036854775807", false, INT64_MAX, 9.223372036854775807e18},
+  };
+  for (const auto& c : cases) {
+    RemoteConfigValue v(c.text, RemoteConfigValue::Source::Remote);
+    EXPECT_EQ(v.BooleanValue(), c.b) << c.text;
+    EXPECT_EQ(v.LongValue(), c.l) << c.text;
+    EXPECT_DOUBLE_EQ(v.DoubleValue(), c.d) << c.text;
+  }
+}
+
+TEST(RemoteConfigFetcher, OnlyHttpSchemesAndFilesAreSources) {
+  using K = RemoteConfigFetcher::Kind;
+  EXPECT_EQ(RemoteConfigFetcher::KindOf("https://x.example/v.json"), K::Http);
+  EXPECT_EQ(RemoteConfigFetcher::KindOf("HTTP://x.example/v.json"), K::Http);
+  EXPECT_EQ(RemoteConfigFetcher::KindOf("config/values.json"), K::File);
+  for (const char* refused : {"file:///etc/passwd", "ftp://x/v.json", "gopher://x", "dict://x"}) {
+    EXPECT_EQ(RemoteConfigFetcher::KindOf(refused), K::Refused) << refused;
+    EXPECT_FALSE(RemoteConfigFetcher::Load(refused, 1).ok);
+  }
+}
+
+// A one-shot HTTP server on the loopback interface answering `reply` to one request.
+class OneShotServer {
+ public:
+  explicit OneShotServer(std::string reply, std::chrono::milliseconds delay = {}) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    ::listen(fd_, 1);
+    thread_ = std::thread([this, reply = std::move(reply), delay] {
+      const int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      char buf[4096];
+      (void)::recv(c, buf, sizeof buf, 0);
+      std::this_thread::sleep_for(delay);
+      (void)::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+      ::close(c);
+    });
+  }
+  ~OneShotServer() {
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    thread_.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/values.json"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+std::string HttpReply(const std::string& status, const std::string& body) {
+  return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
+
+class RemoteConfigServiceFetch : public ::testing::Test {
+ protected:
+  void SetUp() override { eng::SaveDir::Set(h.saveDir()); }
+  RemoteConfigService::FetchResult Fetch(const std::string& source) {
+    eng::Settings::SetString(eng::Settings::kRemoteValuesSource, source);
+    RemoteConfigService::FetchResult out;
+    bool done = false;
+    RemoteConfigService::FetchAsync([&](const RemoteConfigService::FetchResult& r) {
+      out = r;
+      done = true;
+    });
+    EXPECT_FALSE(done) << "completion must not run synchronously";
+    RemoteConfigService::JoinWorker();
+    eng::MainThread::Drain();
+    EXPECT_TRUE(done);
+    return out;
+  }
+  test::GameHarness h;
+};
+
+TEST_F(RemoteConfigServiceFetch, HttpSourceIsFetchedAndActivated) {
+  OneShotServer server(HttpReply("200 OK", R"({"CoinToContinue":55})"));
+  RemoteConfigService::SetDefaults({{"CoinToContinue", 100}, {"EnableCollection", true}});
+  ASSERT_TRUE(Fetch(server.Url()).ok());
+  EXPECT_EQ(RemoteConfigService::GetValue("CoinToContinue").LongValue(), 100);  // not active yet
+  EXPECT_TRUE(RemoteConfigService::Activate());
+  EXPECT_FALSE(RemoteConfigService::Activate());
+  auto coins = RemoteConfigService::GetValue("CoinToContinue");
+  EXPECT_EQ(coins.LongValue(), 55);
+  EXPECT_EQ(coins.source, RemoteConfigValue::Source::Remote);
+  EXPECT_EQ(RemoteConfigService::GetValue("EnableCollection").source, RemoteConfigValue::Source::Default);
+  EXPECT_EQ(RemoteConfigService::GetValue("Unknown").source, RemoteConfigValue::Source::Static);
+  EXPECT_TRUE(std::filesystem::exists(RemoteConfigService::CacheFile()));
+}
+
+TEST_F(RemoteConfigServiceFetch, HttpErrorsAndUnreachableHostsFail) {
+  {
+    OneShotServer server(HttpReply("404 Not Found", "{}"));
+    EXPECT_FALSE(Fetch(server.Url()).ok());
+  }
+  {
+    OneShotServer server(HttpReply("200 OK", "<html>"));
+    EXPECT_FALSE(Fetch(server.Url()).ok());
+  }
+  // A closed port: refused at once, well inside the time-out.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Fetch("http://127.0.0.1:1/values.json").ok());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(RemoteConfigServiceFetch, ResetDropsARunningFetch) {
+  OneShotServer server(HttpReply("200 OK", R"({"a":1})"), std::chrono::milliseconds(200));
+  eng::Settings::SetString(eng::Settings::kRemoteValuesSource, server.Url());
+  bool called = false;
+  RemoteConfigService::FetchAsync([&](const RemoteConfigService::FetchResult&) { called = true; });
+  eng::StaticState::ResetAll();  // waits for the worker; its completion is stale
+  eng::MainThread::Drain();
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(RemoteConfigService::fetchInFlight());
+}
+
+}  // namespace
+}  // namespace tt
