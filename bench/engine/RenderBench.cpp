@@ -1,0 +1,131 @@
+// Full frames of the renderer at phone resolution: 300 outlined, shadow-casting meshes and
+// 200 UI elements at 1080 x 1920 (target: 16 ms under Mesa llvmpipe). Needs a display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_RenderBench
+// llvmpipe's thread count follows LP_NUM_THREADS (default: the machine's cores).
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Strings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/window/Window.h"
+
+namespace {
+
+void BuildMeshes(eng::Scene& scene, int count, bool outlined, bool shadowed, bool cubes) {
+  auto& cam = scene.CreateGameObject("Cam");
+  cam.transform().SetPosition({0, 17, -1});
+  cam.transform().SetEulerAngles({85, 0, 0});
+  cam.AddComponent<eng::Camera>().SetFieldOfView(40);
+  auto& sun = scene.CreateGameObject("Sun");
+  sun.transform().SetEulerAngles({60, 30, 0});
+  sun.AddComponent<eng::Light>().SetShadowStrength(shadowed ? 0.8f : 0.f);
+  auto& floor = scene.CreateGameObject("Floor").AddComponent<eng::MeshRenderer>();
+  floor.SetMesh(eng::Primitives::Box({8, 0.2f, 11}));
+  floor.SetCastShadows(false);
+  const eng::MeshPtr meshes[] = {eng::Primitives::RoundedBox({0.6f, 0.6f, 0.6f}, 0.1f), eng::Primitives::Sphere(0.35f),
+                                 eng::Primitives::Cylinder(0.3f, 0.6f), eng::Primitives::Torus(0.28f, 0.12f),
+                                 eng::Primitives::Capsule(0.2f, 0.8f), eng::Primitives::Cone(0.3f, 0.7f)};
+  for (int i = 0; i < count; ++i) {
+    auto& go = scene.CreateGameObject("M");
+    go.transform().SetPosition({-3.5f + 0.5f * static_cast<float>(i % 15), 0.4f + 0.3f * static_cast<float>(i % 3),
+                                -5.f + 0.5f * static_cast<float>(i / 15)});
+    go.transform().SetEulerAngles({static_cast<float>(i * 37 % 90), static_cast<float>(i * 53 % 360), 0});
+    auto& r = go.AddComponent<eng::MeshRenderer>();
+    r.SetMesh(cubes ? eng::Primitives::Box({0.5f, 0.5f, 0.5f}) : meshes[i % 6]);
+    r.SetColor({0.3f + 0.7f * static_cast<float>(i % 3) / 2.f, 0.5f, 1.f - 0.3f * static_cast<float>(i % 4), 1});
+    r.SetCastShadows(shadowed);
+    r.SetOutline(outlined);
+  }
+}
+
+void BuildUi(eng::Scene& scene, int count) {
+  scene.Service<eng::Canvas>();
+  auto& rootGo = scene.CreateGameObject("Ui");
+  auto& root = rootGo.AddComponent<eng::RectTransform>();
+  root.Stretch();
+  for (int i = 0; i < count; ++i) {
+    auto& go = scene.CreateGameObject("E", &rootGo.transform());
+    auto& rt = go.AddComponent<eng::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {static_cast<float>(i % 10) / 10.f + 0.05f, static_cast<float>(i / 10) / 20.f + 0.025f};
+    rt.sizeDelta = {96, 80};
+    if (i % 4 == 3) {
+      auto& t = go.AddComponent<eng::Text>();
+      t.SetText(eng::Concat("x", i));
+      t.fontSize = 40;
+    } else {
+      auto& img = go.AddComponent<eng::Image>();
+      img.color = {1, 0.6f, 0.2f, 0.9f};
+      img.cornerRadius = 24;
+      img.borderWidth = 4;
+    }
+  }
+}
+
+void RunFrames(benchmark::State& state, int meshes, bool outlined, bool shadowed, int ui, bool cubes = false) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY: run under xvfb-run");
+    return;
+  }
+  eng::Scene scene;
+  eng::App app(scene);
+  BuildMeshes(scene, meshes, outlined, shadowed, cubes);
+  if (ui) BuildUi(scene, ui);
+  auto& window = scene.Service<eng::Window>();
+  eng::Window::Config config;
+  config.width = 1080;
+  config.height = 1920;
+  config.hidden = true;
+  config.fixedTimeStep = true;
+  config.samples = static_cast<int>(state.range(0));
+  std::string error;
+  if (!window.Open(config, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (int i = 0; i < 3; ++i) app.Run(window, 1);  // uploads and warm-up
+  // Present (the copy to the X server) is timed separately: on a phone it is the
+  // compositor's work, under Xvfb it is a software copy of the whole frame.
+  const bool present = state.range(1) != 0;
+  for (auto _ : state) {
+    if (present) {
+      app.Run(window, 1);
+    } else {
+      app.Frame(eng::App::kFixedStep);
+    }
+    glFinish();
+  }
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  state.counters["llvmpipe_threads"] = lp ? std::atof(lp) : std::thread::hardware_concurrency();
+  state.counters["msaa"] = window.renderer()->samples();
+  state.counters["draws"] = window.renderer()->stats().drawCalls;
+}
+
+void BM_FullFrame300Outlined200Ui(benchmark::State& s) { RunFrames(s, 300, true, true, 200); }
+// The calibration case: 300 plain lit cubes, no shadow, no outline, no UI.
+void BM_PlainCubes300(benchmark::State& s) { RunFrames(s, 300, false, false, 0, true); }
+
+}  // namespace
+
+// Args: MSAA samples, present to the window (1) or not (0).
+BENCHMARK(BM_FullFrame300Outlined200Ui)
+    ->ArgNames({"msaa", "present"})
+    ->Args({4, 0})
+    ->Args({1, 0})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlainCubes300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();

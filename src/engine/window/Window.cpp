@@ -1,0 +1,249 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Strings.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+
+// The UI canvas is drawn on top once its GL drawing exists (the build defines this when
+// src/engine/window/UiRenderer.cpp is present).
+#if defined(TT_HAVE_UI_RENDERER)
+#include "engine/ui/Canvas.h"
+#include "engine/window/UiRenderer.h"
+#endif
+
+namespace eng {
+
+struct Window::Impl {
+#if defined(TT_HAVE_UI_RENDERER)
+  UiRenderer ui;
+  bool uiReady = false;
+#endif
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+  std::vector<uint8_t> pixels;
+};
+
+namespace {
+SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+// Core 3.3 first; a GLES 3.0 context where desktop GL is missing (the shaders fit both).
+SDL_GLContext CreateContext(SDL_Window* window) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  if (SDL_GLContext c = SDL_GL_CreateContext(window)) return c;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  return SDL_GL_CreateContext(window);
+}
+}  // namespace
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+Window::~Window() { Close(); }
+
+bool Window::Open(const Config& config, std::string* error) {
+  Close();
+  config_ = config;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Close();
+    return false;
+  };
+  if (config.width <= 0 || config.height <= 0) return fail(Concat("bad window size ", config.width, "x", config.height));
+  // Touch is read as touch; SDL's synthetic mouse events would double every tap.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A hidden window needs no display: try the offscreen driver before giving up.
+    if (!config.hidden) return fail(Concat("cannot start video: ", SDL_GetError()));
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(Concat("cannot start video: ", SDL_GetError()));
+  }
+  sdlVideo_ = true;
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                             config.height, flags);
+  if (!window_) return fail(Concat("cannot open a window: ", SDL_GetError()));
+  context_ = CreateContext(Sdl(window_));
+  if (!context_) return fail(Concat("cannot create an OpenGL 3.3 or GLES 3 context: ", SDL_GetError()));
+  SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+  if (epoxy_gl_version() < 30) return fail(Concat("OpenGL ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
+                                                  " is too old (3.3 or GLES 3 needed)"));
+  vsyncOn_ = config.vsync && !config.hidden && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsyncOn_) SDL_GL_SetSwapInterval(0);
+
+  UpdateFrameSize();
+  gl_ = std::make_unique<GlRenderer>();
+  std::string why;
+  gl_->SetFrameSize(fbWidth_, fbHeight_);
+  if (!gl_->Init(&why, config.samples, config.shadowMapSize)) {
+    gl_.reset();
+    return fail(Concat("GPU setup failed: ", why));
+  }
+#if defined(TT_HAVE_UI_RENDERER)
+  impl_->uiReady = impl_->ui.Init();
+  if (!impl_->uiReady) Log::Warning("UI drawing unavailable: the canvas will not be shown");
+#endif
+  scene_->Service<Renderer>().Attach(gl_.get());
+  Log::Info(Concat("window ", fbWidth_, "x", fbHeight_, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                   ", MSAA x", gl_->samples()));
+  return true;
+}
+
+void Window::Close() {
+  if (scene_)
+    if (auto* r = scene_->FindService<Renderer>(); r && r->backend() == gl_.get()) r->Attach(nullptr);
+  if (context_ && window_) SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+#if defined(TT_HAVE_UI_RENDERER)
+  if (impl_->uiReady) impl_->ui.Shutdown();
+  impl_->uiReady = false;
+#endif
+  if (gl_) gl_->Shutdown();
+  gl_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(Sdl(window_));
+  window_ = nullptr;
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdlVideo_ = false;
+}
+
+void Window::Shutdown() { Close(); }
+
+void Window::ScheduleScreenshot(std::filesystem::path file, uint64_t frames) {
+  screenshotFile_ = std::move(file);
+  screenshotFrame_ = presented_ + (frames < 1 ? 1 : frames);
+  screenshotResult_.clear();
+}
+
+double Window::Now() {
+  if (config_.fixedTimeStep) return static_cast<double>(presented_) * App::kFixedStep;
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Window::UpdateFrameSize() {
+  if (!window_) return;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(Sdl(window_), &w, &h);
+  SDL_GL_GetDrawableSize(Sdl(window_), &pw, &ph);
+  fbWidth_ = pw > 0 ? pw : (w > 0 ? w : config_.width);
+  fbHeight_ = ph > 0 ? ph : (h > 0 ? h : config_.height);
+  Input::SetScreenSize({fbWidth_, fbHeight_});
+  if (gl_) gl_->SetFrameSize(fbWidth_, fbHeight_);
+}
+
+void Window::PumpEvents() {
+  if (!window_) return;
+  int w = 1, h = 1;
+  SDL_GetWindowSize(Sdl(window_), &w, &h);
+  UpdateFrameSize();
+  // Mouse positions come in window points; the game works in drawable pixels.
+  const glm::vec2 toPixels(static_cast<float>(fbWidth_) / static_cast<float>(w > 0 ? w : 1),
+                           static_cast<float>(fbHeight_) / static_cast<float>(h > 0 ? h : 1));
+  const glm::vec2 screen(static_cast<float>(fbWidth_), static_cast<float>(fbHeight_));
+  App* app = App::Current();
+  auto background = [&](bool on) {
+    if (app && !config_.hidden) app->SetBackground(on);
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          Input::FeedPointerDown(glm::vec2(e.button.x, e.button.y) * toPixels);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          Input::FeedPointerUp(glm::vec2(e.button.x, e.button.y) * toPixels);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) Input::FeedPointerMove(glm::vec2(e.motion.x, e.motion.y) * toPixels);
+        break;
+      // The first finger down is the pointer until it lifts; other fingers are ignored.
+      case SDL_FINGERDOWN:
+        if (!impl_->fingerDown) {
+          impl_->fingerDown = true;
+          impl_->finger = e.tfinger.fingerId;
+          Input::FeedPointerDown(glm::vec2(e.tfinger.x, e.tfinger.y) * screen);
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger)
+          Input::FeedPointerMove(glm::vec2(e.tfinger.x, e.tfinger.y) * screen);
+        break;
+      case SDL_FINGERUP:
+        if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger) {
+          impl_->fingerDown = false;
+          Input::FeedPointerUp(glm::vec2(e.tfinger.x, e.tfinger.y) * screen);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::FeedBack();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        background(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        background(false);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            background(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            background(false);
+            break;
+          default:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Window::Render() {
+  if (!gl_) return;
+  gl_->BeginOverlay();
+#if defined(TT_HAVE_UI_RENDERER)
+  if (impl_->uiReady)
+    if (const Canvas* canvas = scene_->FindService<Canvas>()) impl_->ui.Draw(*canvas, fbWidth_, fbHeight_);
+#endif
+}
+
+void Window::Present() {
+  if (!window_ || !gl_) return;
+  ++presented_;
+  if (screenshotFrame_ && presented_ == screenshotFrame_) {
+    gl_->ReadPixels(impl_->pixels);
+    std::string why;
+    screenshotResult_ = Screenshot::WritePng(screenshotFile_, gl_->width(), gl_->height(), impl_->pixels, &why) ? "ok" : why;
+  }
+  gl_->Present(0);
+  SDL_GL_SwapWindow(Sdl(window_));
+}
+
+}  // namespace eng

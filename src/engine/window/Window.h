@@ -1,0 +1,92 @@
+#pragma once
+// Window: the desktop window and GL context (SDL2 + libepoxy), as a scene service and the
+// App's frame host. Each frame it turns SDL events into eng::Input feeds (mouse or first
+// finger as the pointer, Escape / AC Back as the back key, the drawable size as the screen
+// size) and minimise / focus loss into App::SetBackground; after the scene is drawn it puts
+// the UI canvas on top, presents, and writes a scheduled screenshot.
+//
+//   eng::Window& w = scene.Service<eng::Window>();
+//   eng::Window::Config cfg;  cfg.width = 540;  cfg.height = 960;
+//   if (!w.Open(cfg, &error)) { print error; exit 1; }
+//   w.ScheduleScreenshot("shot.png", 30);      // written after 30 more presented frames
+//   app.Run(w, frames);
+//
+// Coordinates: pointer positions and the screen size are drawable pixels (high-DPI aware),
+// top-left origin, y down. A hidden window (Config::hidden) renders the same frames
+// offscreen; when no display is reachable at all, a hidden window falls back to SDL's
+// offscreen video driver. Without Open() (headless) the service does nothing.
+// Not here: sound, haptics, message boxes (device services).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/SceneService.h"
+
+namespace eng {
+
+class GlRenderer;
+
+class Window : public SceneService, public FrameHost {
+ public:
+  struct Config {
+    int width = 540, height = 960;  // window size in screen points
+    std::string title = "Trinket Tray";
+    bool hidden = false;     // no visible window (screenshots, benchmarks)
+    bool vsync = true;
+    bool fixedTimeStep = false;  // Now() advances 1/60 s per presented frame (repeatable shots)
+    int samples = 4;         // MSAA of the scene target (1 = off)
+    int shadowMapSize = 2048;
+  };
+
+  Window();
+  ~Window() override;
+
+  // Runs last in the render stage: the scene is already drawn (Renderer, order 900).
+  int order() const override { return 1000; }
+
+  // False with a one-line reason; the caller exits with code 1.
+  bool Open(const Config& config, std::string* error);
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+  GlRenderer* renderer() const { return gl_.get(); }
+  int drawableWidth() const { return fbWidth_; }
+  int drawableHeight() const { return fbHeight_; }
+
+  // Writes the frame presented `frames` frames from now (1 = the next one) to a PNG.
+  void ScheduleScreenshot(std::filesystem::path file, uint64_t frames);
+  // Empty until the screenshot was attempted; then "ok" or the reason it failed.
+  const std::string& screenshotResult() const { return screenshotResult_; }
+
+  // ---- FrameHost
+  double Now() override;
+  void Present() override;
+  bool QuitRequested() override { return quit_; }
+  bool Vsync() const override { return vsyncOn_; }
+
+  // ---- SceneService
+  void PumpEvents() override;
+  void Render() override;
+  void Shutdown() override;
+
+ private:
+  struct Impl;
+  void UpdateFrameSize();
+
+  std::unique_ptr<Impl> impl_;
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  std::unique_ptr<GlRenderer> gl_;
+  Config config_;
+  int fbWidth_ = 0, fbHeight_ = 0;
+  bool quit_ = false;
+  bool vsyncOn_ = false;
+  bool sdlVideo_ = false;
+  uint64_t presented_ = 0;
+  std::filesystem::path screenshotFile_;
+  uint64_t screenshotFrame_ = 0;
+  std::string screenshotResult_;
+};
+
+}  // namespace eng

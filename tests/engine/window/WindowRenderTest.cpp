@@ -1,0 +1,155 @@
+// Draws small scenes through a hidden window and checks the pixels. Needs a display (CI runs
+// these under xvfb-run); without one they are skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/window/Window.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr int kW = 160, kH = 240;
+
+class WindowRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    eng::Window::Config c;
+    c.width = kW;
+    c.height = kH;
+    c.hidden = true;
+    c.fixedTimeStep = true;
+    window = &h.scene().Service<eng::Window>();
+    std::string error;
+    ASSERT_TRUE(window->Open(c, &error)) << error;
+
+    auto& cam = h.scene().CreateGameObject("Cam");
+    cam.transform().SetPosition({0, 10, 0});
+    cam.transform().SetEulerAngles({90, 0, 0});
+    camera = &cam.AddComponent<eng::Camera>();
+    camera->SetFieldOfView(40);
+    camera->SetBackgroundColor({0, 0, 1, 1});
+    auto& sun = h.scene().CreateGameObject("Sun");
+    sun.transform().SetEulerAngles({90, 0, 0});  // straight down: shadows right under casters
+    light = &sun.AddComponent<eng::Light>();
+    light->SetShadowStrength(1.f);
+  }
+
+  eng::MeshRenderer& Add(const eng::MeshPtr& mesh, glm::vec3 pos, glm::vec4 color) {
+    auto& go = h.scene().CreateGameObject("M");
+    go.transform().SetPosition(pos);
+    auto& r = go.AddComponent<eng::MeshRenderer>();
+    r.SetMesh(mesh);
+    r.SetColor(color);
+    r.SetSpecular(0);
+    return r;
+  }
+
+  glm::ivec2 ScreenOf(glm::vec3 world) const {
+    const glm::vec3 s = camera->WorldToScreenPoint(world, glm::vec2(kW, kH));
+    return {static_cast<int>(s.x), static_cast<int>(s.y)};
+  }
+
+  // Runs frames through the app loop and reads the finished frame back.
+  void Frame(int frames = 2) {
+    h.app().Run(*window, frames);
+    window->renderer()->ReadPixels(pixels);
+  }
+  glm::ivec3 Pixel(glm::ivec2 p) const {
+    const size_t i = (static_cast<size_t>(p.y) * kW + static_cast<size_t>(p.x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+
+  tt::test::GameHarness h;
+  eng::Window* window = nullptr;
+  eng::Camera* camera = nullptr;
+  eng::Light* light = nullptr;
+  std::vector<uint8_t> pixels;
+};
+
+TEST_F(WindowRender, LitMeshOutlineAndShadowLandWhereTheCameraSays) {
+  EXPECT_EQ(eng::Input::ScreenSize(), glm::ivec2(kW, kH)) << "the window reports its drawable size";
+  auto& ball = Add(eng::Primitives::Sphere(0.6f), {0, 2, 0}, {1, 0, 0, 1});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
+  Frame();
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(kW * kH * 4));
+  const glm::ivec3 centre = Pixel(ScreenOf({0, 2, 0}));
+  EXPECT_GT(centre.r, 150);
+  EXPECT_LT(centre.g, 60);
+  EXPECT_LT(centre.b, 60);
+  const glm::ivec3 floorFar = Pixel(ScreenOf({3, 0, 3}));
+  EXPECT_GT(floorFar.r, 100);
+  EXPECT_NEAR(floorFar.r, floorFar.b, 8) << "grey floor stays grey";
+
+  // Outline: a pixel just outside the silhouette turns to the outline colour.
+  const glm::ivec2 edge = ScreenOf({0.6f, 2, 0}) + glm::ivec2(2, 0);
+  const glm::ivec3 before = Pixel(edge);
+  ball.SetOutline(true);
+  ball.SetOutlineColor({0, 1, 0, 1});
+  ball.SetOutlineWidth(8 * 1920.f / kH);  // 8 pixels on this small target
+  Frame();
+  const glm::ivec3 after = Pixel(edge);
+  EXPECT_GT(before.r, 100) << "grey floor there before";
+  EXPECT_GT(after.g, 240);
+  EXPECT_LT(after.r, 20);
+  ball.SetOutlineWidth(0);
+  Frame();
+  EXPECT_EQ(Pixel(edge), before) << "width 0 draws no outline";
+}
+
+TEST_F(WindowRender, CastersDarkenReceiversUnlessSwitchedOff) {
+  // A small flat caster off to the side, the light straight down: its shadow is the square
+  // right below it, which the perspective camera sees beside the caster's own image.
+  auto& roof = Add(eng::Primitives::Box({1.f, 0.1f, 1.f}), {2, 6, 0}, {1, 1, 0, 1});
+  auto& floor = Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.9f, 0.9f, 0.9f, 1});
+  floor.SetCastShadows(false);
+  const glm::ivec2 underEdge = ScreenOf({2, 0, 0});
+  Frame();
+  const int shaded = Pixel(underEdge).r, lit = Pixel(ScreenOf({-3, 0, -3})).r;
+  EXPECT_LT(shaded + 40, lit);
+  floor.SetReceiveShadows(false);
+  Frame();
+  EXPECT_NEAR(Pixel(underEdge).r, lit, 6);
+  floor.SetReceiveShadows(true);
+  roof.SetCastShadows(false);
+  Frame();
+  EXPECT_NEAR(Pixel(underEdge).r, lit, 6);
+}
+
+TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
+  Add(eng::Primitives::Box({2, 2, 2}), {0, 0, 0}, {1, 0.5f, 0, 1});
+  const auto file = h.saveDir() / "shot.png";
+  window->ScheduleScreenshot(file, 3);
+  h.app().Run(*window, 3);
+  ASSERT_EQ(window->screenshotResult(), "ok");
+  int w = 0, hh = 0, n = 0;
+  unsigned char* img = stbi_load(file.string().c_str(), &w, &hh, &n, 3);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(w, kW);
+  EXPECT_EQ(hh, kH);
+  // Top row is the top of the screen: the corner is background blue, the middle orange.
+  EXPECT_GT(img[2], 200);
+  const size_t mid = (static_cast<size_t>(kH / 2) * kW + kW / 2) * 3;
+  EXPECT_GT(img[mid], 200);
+  EXPECT_LT(img[mid + 2], 60);
+  stbi_image_free(img);
+
+  window->ScheduleScreenshot(h.saveDir() / "no-such-dir" / "x.png", 1);
+  h.app().Run(*window, 1);
+  EXPECT_NE(window->screenshotResult(), "ok");
+  EXPECT_FALSE(window->screenshotResult().empty());
+}
+
+}  // namespace
