@@ -16,18 +16,14 @@
 
 // The UI canvas is drawn on top once its GL drawing exists (the build defines this when
 // src/engine/window/UiRenderer.cpp is present).
-#if defined(TT_HAVE_UI_RENDERER)
 #include "engine/ui/Canvas.h"
 #include "engine/window/UiRenderer.h"
-#endif
 
 namespace eng {
 
 struct Window::Impl {
-#if defined(TT_HAVE_UI_RENDERER)
   UiRenderer ui;
   bool uiReady = false;
-#endif
   SDL_FingerID finger = 0;
   bool fingerDown = false;
   std::vector<uint8_t> pixels;
@@ -96,10 +92,8 @@ bool Window::Open(const Config& config, std::string* error) {
     gl_.reset();
     return fail(Concat("GPU setup failed: ", why));
   }
-#if defined(TT_HAVE_UI_RENDERER)
   impl_->uiReady = impl_->ui.Init();
   if (!impl_->uiReady) Log::Warning("UI drawing unavailable: the canvas will not be shown");
-#endif
   scene_->Service<Renderer>().Attach(gl_.get());
   Log::Info(Concat("window ", fbWidth_, "x", fbHeight_, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                    ", MSAA x", gl_->samples()));
@@ -110,10 +104,8 @@ void Window::Close() {
   if (scene_)
     if (auto* r = scene_->FindService<Renderer>(); r && r->backend() == gl_.get()) r->Attach(nullptr);
   if (context_ && window_) SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
-#if defined(TT_HAVE_UI_RENDERER)
   if (impl_->uiReady) impl_->ui.Shutdown();
   impl_->uiReady = false;
-#endif
   if (gl_) gl_->Shutdown();
   gl_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -228,10 +220,8 @@ void Window::PumpEvents() {
 void Window::Render() {
   if (!gl_) return;
   gl_->BeginOverlay();
-#if defined(TT_HAVE_UI_RENDERER)
   if (impl_->uiReady)
     if (const Canvas* canvas = scene_->FindService<Canvas>()) impl_->ui.Draw(*canvas, fbWidth_, fbHeight_);
-#endif
 }
 
 void Window::Present() {
