@@ -38,6 +38,31 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) { return !(o.saveDir = std::string(v)).empty(); }},
       {"--settings", "FILE", "read settings from FILE instead of config/settings.json",
        [](Options& o, std::string_view v) { return !(o.settingsFile = std::string(v)).empty(); }},
+      {"--remote-values", "FILE", "read remote values from FILE (or an http(s) URL) for this run",
+       [](Options& o, std::string_view v) { return !(o.remoteValuesFile = std::string(v)).empty(); }},
+      {"--window", "WxH", "window size in screen points (default 540x960)",
+       [](Options& o, std::string_view v) {
+         const auto x = v.find('x');
+         if (x == std::string_view::npos) return false;
+         int w = 0, h = 0;
+         if (!ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h)) return false;
+         if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+         o.windowWidth = w;
+         o.windowHeight = h;
+         return true;
+       }},
+      {"--notch", "PIXELS", "simulate a phone's top safe-area inset of PIXELS window pixels",
+       [](Options& o, std::string_view v) { return ParseNumber(v, o.notch) && o.notch >= 0 && o.notch <= 1000; }},
+      {"--screenshot", "FILE", "write the last frame to FILE (PNG); with --frames N, after N frames",
+       [](Options& o, std::string_view v) { return !(o.screenshot = std::string(v)).empty(); }},
+      {"--showcase", nullptr, "show the presentation scene (renderer, canvas, effects)",
+       [](Options& o, std::string_view) { return o.showcase = true; }},
+      {"--tray-demo", nullptr, "drop a heap and tap a scripted sequence into the tray (grouping, a merge, a full tray)",
+       [](Options& o, std::string_view) { return o.trayDemo = true; }},
+      {"--sandbox", "N", "play level index N on the bare board (headless: a built-in tapper plays)",
+       [](Options& o, std::string_view v) {
+         return ParseNumber(v, o.sandboxLevel) && o.sandboxLevel >= 0 && o.sandboxLevel < 100000;
+       }},
   };
   return specs;
 }

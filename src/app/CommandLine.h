@@ -18,6 +18,14 @@ struct Options {
   std::optional<uint64_t> seed;  // absent: seeded from the clock
   std::string saveDir;           // empty: the per-user default
   std::string settingsFile;      // empty: config/settings.json
+  std::string remoteValuesFile;  // --remote-values FILE: overrides the remote values source
+  int windowWidth = 540;         // --window WxH, screen points
+  int windowHeight = 960;
+  int notch = 0;                 // --notch PIXELS: simulated top safe-area inset
+  std::string screenshot;        // --screenshot FILE: a PNG of the last frame
+  bool showcase = false;         // --showcase: the presentation scene instead of the game
+  int sandboxLevel = -1;         // --sandbox N: play level index N on the bare board
+  bool trayDemo = false;         // --tray-demo: the scripted tray walk-through
 };
 
 class CommandLine {

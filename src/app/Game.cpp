@@ -10,6 +10,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/window/Window.h"
+#include "app/Sandbox.h"
+#include "app/Showcase.h"
+#include "app/TrayDemo.h"
 
 namespace tt {
 namespace {
@@ -27,6 +32,8 @@ int SetUpServices(const Options& options) {
       return 2;
     }
   }
+  if (!options.remoteValuesFile.empty())
+    eng::Settings::SetString(eng::Settings::kRemoteValuesSource, options.remoteValuesFile);
   std::string err;
   auto dir = eng::SaveDir::Resolve(options.saveDir, &err);
   if (dir.empty()) {
@@ -40,17 +47,55 @@ int SetUpServices(const Options& options) {
   return 0;
 }
 
+// The window path: GPU failures stop with exit code 1. A screenshot run steps a fixed 1/60 s
+// per frame (so the picture repeats) and writes the PNG after the last frame.
+int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app) {
+  eng::Window& window = scene.Service<eng::Window>();
+  eng::Window::Config config;
+  config.width = options.windowWidth;
+  config.height = options.windowHeight;
+  config.hidden = options.headless;
+  config.fixedTimeStep = !options.screenshot.empty();
+  std::string err;
+  if (!window.Open(config, &err)) {
+    std::fprintf(stderr, "trinket-tray: %s\n", err.c_str());
+    return 1;
+  }
+  int64_t frames = options.frames;
+  if (!options.screenshot.empty()) {
+    if (frames <= 0) frames = 1;
+    window.ScheduleScreenshot(options.screenshot, static_cast<uint64_t>(frames));
+  }
+  app.Run(window, frames);
+  if (!options.screenshot.empty() && window.screenshotResult() != "ok") {
+    std::fprintf(stderr, "trinket-tray: %s\n",
+                 window.screenshotResult().empty() ? "screenshot not taken" : window.screenshotResult().c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int Game::Main(const Options& options) {
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (int code = SetUpServices(options)) return code;
+  eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
   eng::Scene scene;
   eng::App app(scene);
-  app.RunHeadless(options.frames);
+  if (options.showcase) Showcase::Build(scene);
+  if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
+  if (options.trayDemo) TrayDemo::Build(scene, options);
+  // A window (or, headless, a hidden one) only when something must be drawn.
+  if (options.headless && options.screenshot.empty()) {
+    app.RunHeadless(options.frames);
+    eng::Prefs::Close();
+    return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;
+  }
+  const int code = RunWindowed(options, scene, app);
   eng::Prefs::Close();
-  return 0;
+  return code;
 }
 
 }  // namespace tt

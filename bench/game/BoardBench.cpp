@@ -1,0 +1,213 @@
+// The board with a 100-triple level (300 objects): the spawn and the frames until the heap
+// settles (with the frame time while it settles), the per-frame pointer tracking over the
+// settled heap, and the memory such a level holds in play (allocations and RSS).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "app/BoardScene.h"
+#include "board/DragableObject.h"
+#include "board/GameLogicController.h"
+#include "board/LevelController.h"
+#include "board/ObjectLoader.h"
+#include "engine/core/App.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StaticState.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+
+// ---- allocation counting (whole process; read as differences around the measured work)
+namespace {
+std::atomic<uint64_t> gAllocs{0}, gBytes{0};
+}
+void* operator new(std::size_t n) {
+  gAllocs.fetch_add(1, std::memory_order_relaxed);
+  gBytes.fetch_add(n, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// The replaced new takes from malloc, so free is the matching release here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kTriples = 100;
+
+class BenchLevel : public tt::LevelController {
+ public:
+  bool spawning = false, touch = false;
+  int CurrentLevelIndex() const override { return 50; }
+  bool disableTouch() const override { return touch; }
+  void SetDisableTouch(bool v) override { touch = v; }
+  bool isSpawning() const override { return spawning; }
+  void SetIsSpawning(bool v) override { spawning = v; }
+  float ratioScale() const override { return 1.f; }
+  glm::vec4 Blue() const override { return {0.1f, 0.5f, 1.f, 1.f}; }
+  eng::Camera* CameraMain() const override { return eng::Camera::main(); }
+  void OnClear() override {}
+};
+
+long RssKb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * 4;
+}
+
+struct World {
+  std::unique_ptr<eng::Scene> scene;
+  std::unique_ptr<eng::App> app;
+  BenchLevel* level = nullptr;
+  tt::GameLogicController* board = nullptr;
+
+  World() {
+    eng::StaticState::ResetAll();
+    eng::Log::SetEnabled(false);
+    eng::Random::Seed(99);
+    eng::Input::SetScreenSize({1080, 1920});
+    scene = std::make_unique<eng::Scene>();
+    app = std::make_unique<eng::App>(*scene);
+    auto parts = tt::BoardScene::Build(*scene);
+    level = &scene->CreateGameObject("Level").AddComponent<BenchLevel>();
+    board = parts.board;
+    parts.loader->InitPrefab();
+    app->Frame(eng::App::kFixedStep);
+  }
+  ~World() {
+    app.reset();
+    scene.reset();
+  }
+  void Frame() { app->Frame(eng::App::kFixedStep); }
+  int SpawnFrames() {
+    board->StartRoutine(board->SpawnDraggableObject(kTriples, 0));
+    int frames = 0;
+    while (level->spawning && frames < 60 * 60) Frame(), ++frames;
+    return frames;
+  }
+  bool Settled() const {
+    for (const tt::DragableObject* o : board->DragableObjects()) {
+      const eng::RigidBody* rb = o->Rig();
+      if (!rb->IsSleeping() && (glm::length(rb->velocity()) > 0.05f || glm::length(rb->angularVelocity()) > 0.1f))
+        return false;
+    }
+    return true;
+  }
+};
+
+// One iteration: spawn 100 triples, then step until every body is at rest (or 20 s).
+void BM_Spawn100TriplesAndSettle(benchmark::State& state) {
+  double spawnFrames = 0, settleFrames = 0, settleMs = 0, worstMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>();
+    World& w = *world;
+    state.ResumeTiming();
+    spawnFrames += w.SpawnFrames();
+    int frames = 0;
+    while (!w.Settled() && frames < 60 * 20) {
+      const auto t0 = std::chrono::steady_clock::now();
+      w.Frame();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      settleMs += ms;
+      worstMs = std::max(worstMs, ms);
+      ++frames;
+    }
+    settleFrames += frames;
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["spawn_frames"] = spawnFrames / n;
+  state.counters["settle_frames"] = settleFrames / n;
+  state.counters["settle_frame_ms"] = settleFrames > 0 ? settleMs / settleFrames : 0;
+  state.counters["worst_frame_ms"] = worstMs;
+}
+BENCHMARK(BM_Spawn100TriplesAndSettle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A frame of play over the settled heap with a finger held down and moving: pointer
+// tracking (ray and sphere queries) plus physics, tweens and the rest of the frame.
+void BM_TrackingFrameOverSettledHeap(benchmark::State& state) {
+  World w;
+  w.SpawnFrames();
+  for (int i = 0; i < 60 * 8; ++i) w.Frame();
+  eng::Input::FeedPointerDown({540.f, 700.f});
+  w.Frame();
+  w.board->OnPointerDown();
+  uint64_t allocs = 0, frames = 0;
+  float x = 100.f;
+  for (auto _ : state) {
+    x = x > 980.f ? 100.f : x + 7.f;
+    eng::Input::FeedPointerMove({x, 700.f});
+    const uint64_t a0 = gAllocs.load();
+    w.Frame();
+    w.board->OnUpdate();
+    allocs += gAllocs.load() - a0;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_TrackingFrameOverSettledHeap)->Unit(benchmark::kMicrosecond);
+
+// The board's own query per tracked frame: ray first, then the sphere on the board plane.
+void BM_GetClickedObject(benchmark::State& state) {
+  World w;
+  w.SpawnFrames();
+  for (int i = 0; i < 60 * 8; ++i) w.Frame();
+  uint64_t allocs = 0, hits = 0, n = 0;
+  float x = 100.f;
+  for (auto _ : state) {
+    x = x > 980.f ? 100.f : x + 7.f;
+    eng::Input::FeedPointerMove({x, 700.f});
+    eng::Input::BeginFrame();
+    const uint64_t a0 = gAllocs.load();
+    hits += w.board->GetClickedObject() ? 1 : 0;
+    allocs += gAllocs.load() - a0;
+    ++n;
+  }
+  state.counters["allocs_per_query"] = n ? static_cast<double>(allocs) / static_cast<double>(n) : 0;
+  state.counters["hit_rate"] = n ? static_cast<double>(hits) / static_cast<double>(n) : 0;
+}
+BENCHMARK(BM_GetClickedObject)->Unit(benchmark::kMicrosecond);
+
+// Memory of a 100-triple level in play: allocations made by the scene and the spawn, and
+// the resident set before and after.
+void BM_MemoryOf100TripleLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    const long rss0 = RssKb();
+    const uint64_t a0 = gAllocs.load(), b0 = gBytes.load();
+    World w;
+    const uint64_t a1 = gAllocs.load(), b1 = gBytes.load();
+    const long rss1 = RssKb();
+    w.SpawnFrames();
+    for (int i = 0; i < 60 * 5; ++i) w.Frame();
+    const uint64_t a2 = gAllocs.load(), b2 = gBytes.load();
+    const long rss2 = RssKb();
+    state.counters["scene_allocs"] = static_cast<double>(a1 - a0);
+    state.counters["scene_MB"] = static_cast<double>(b1 - b0) / 1e6;
+    state.counters["level_allocs"] = static_cast<double>(a2 - a1);
+    state.counters["level_MB"] = static_cast<double>(b2 - b1) / 1e6;
+    state.counters["rss_scene_MB"] = static_cast<double>(rss1 - rss0) / 1024.0;
+    state.counters["rss_level_MB"] = static_cast<double>(rss2 - rss1) / 1024.0;
+    state.counters["rss_total_MB"] = static_cast<double>(rss2) / 1024.0;
+  }
+}
+BENCHMARK(BM_MemoryOf100TripleLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "app/Sandbox.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "app/BoardScene.h"
+#include "app/CommandLine.h"
+#include "board/BoxManager.h"
+#include "board/CardListManager.h"
+#include "board/DragableObject.h"
+#include "board/GameEvents.h"
+#include "board/GameLogicController.h"
+#include "board/ObjectLoader.h"
+#include "board/WallManager.h"
+#include "common/Constant.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/App.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "levels/LevelHelper.h"
+#include "persistence/GameData.h"
+
+namespace tt {
+namespace {
+
+struct State {
+  int exitCode = 0;
+  std::string summary;
+  bool openedDevice = false;
+};
+State& S() {
+  static State s;
+  return s;
+}
+const bool registered = eng::StaticState::Register([] { S() = State{}; });
+
+constexpr float kScreenMargin = 8.f;  // pixels: the tapper keeps off the very edge
+
+}  // namespace
+
+void Sandbox::Build(eng::Scene& scene, const Options& options) {
+  (void)registered;
+  // The layout reads the screen's shape when it is built; the window reports the same
+  // aspect in drawable pixels once it is open.
+  eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+  if (!options.headless) {
+    eng::Audio::Open(eng::AudioOutput::Device);
+    S().openedDevice = true;
+  }
+  BoardScene::Build(scene);
+  const bool autoTap = options.headless;  // no visible window: the built-in tapper plays
+  scene.CreateGameObject("Sandbox").AddComponent<Sandbox>(options.sandboxLevel, autoTap);
+}
+
+int Sandbox::ExitCode() { return S().exitCode; }
+const std::string& Sandbox::LastSummary() { return S().summary; }
+
+eng::Camera* Sandbox::CameraMain() const { return eng::Camera::main(); }
+
+void Sandbox::Awake() {
+  const glm::vec2 s = glm::max(glm::vec2(eng::Input::ScreenSize()), glm::vec2(1.f));
+  _ratioScale = std::min(1.f, (s.x / s.y) / 0.5625f);
+}
+
+void Sandbox::OnEnable() {
+  EventManager::StartListening(GameEvents::OnEndGame, EventListener::Of<&Sandbox::OnEndGame>(this));
+}
+
+void Sandbox::OnDisable() {
+  if (EventManager::live())
+    EventManager::StopListening(GameEvents::OnEndGame, EventListener::Of<&Sandbox::OnEndGame>(this));
+}
+
+void Sandbox::Start() {
+  if (ObjectLoader* loader = ObjectLoader::I()) {
+    loader->InitPrefab();
+    GameLogicController* board = GameLogicController::I();
+    if (board && board->TutorialObjects.empty()) {
+      const auto& main = loader->GetPrefabs();
+      for (size_t i = 0; i < main.size() && i < GameLogicController::kMaxTutorialTemplates; ++i)
+        board->TutorialObjects.push_back(main[i]);
+    }
+  }
+  if (CardListManager* cards = CardListManager::I()) cards->UpdateOriginPoint();
+  if (WallManager* walls = WallManager::I()) walls->UpdateBoundsObject();
+  StartLevel();
+}
+
+void Sandbox::StartLevel() {
+  GameLogicController* board = GameLogicController::I();
+  if (!board) return;
+  EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
+  if (WallManager* walls = WallManager::I()) walls->UpdateBoundsObject();
+  _disableTouch = false;
+  if (CardListManager* cards = CardListManager::I()) cards->ClearList(false);
+  board->DeSpawnDraggableObjects();
+  board->ClearCurrentDragableObject();
+  board->SetIsComplete(false);
+  board->SetIsOutOfBox(false);
+  if (ObjectLoader* loader = ObjectLoader::I()) loader->CheckAndMergePrefabsAndTempPrefabs(_level);
+  _startedAt = eng::Time::time();
+  _nextTapAt = 0.f;
+  if (_level == 0) {
+    board->SpawnTutorial();
+    _triples = static_cast<int>(board->DragableObjects().size() / 3);
+    return;
+  }
+  _triples = LevelHelper::GetObjectCountByLevel(_level);
+  board->StartRoutine(board->SpawnDraggableObject(_triples, GameData::GetCurrentStartIndex()));
+}
+
+// ---- input, as the level controller forwards it
+
+void Sandbox::PointerDown() {
+  if (_disableTouch || _isSpawning) return;
+  if (GameLogicController* board = GameLogicController::I()) board->OnPointerDown();
+}
+
+void Sandbox::PointerUp() {
+  if (_disableTouch || _isSpawning) return;
+  if (GameLogicController* board = GameLogicController::I()) board->OnPointerUp();
+}
+
+void Sandbox::Update() {
+  if (_ended) return;
+  GameLogicController* board = GameLogicController::I();
+  if (!board) return;
+  if (eng::Input::PointerDown() && !eng::Input::PointerOverUi()) PointerDown();
+  // The per-frame step: tracking runs only while play runs.
+  if (!_disableTouch && !_isSpawning && !board->IsComplete() && !board->IsOutOfBox()) board->OnUpdate();
+  if (eng::Input::PointerUp()) PointerUp();
+  if (_ended) return;
+  if (_autoTap) {
+    Tap();
+    if (eng::Time::time() - _startedAt > kStallSeconds) End(kStalled);
+  }
+}
+
+void Sandbox::OnClear() {
+  _disableTouch = true;
+  End(kCleared);
+}
+
+void Sandbox::OnEndGame(const EventMessage* message) {
+  const bool* complete = GetEventValue<bool>(message, GameEvents::Complete);
+  if (!complete || *complete || _ended) return;  // the win comes through OnClear
+  if (GameLogicController* board = GameLogicController::I()) board->SetIsOutOfBox(true);
+  End(kTrayFull);
+}
+
+int Sandbox::objectsLeft() const {
+  int left = 0;
+  if (GameLogicController* board = GameLogicController::I()) left += static_cast<int>(board->DragableObjects().size());
+  if (BoxManager* box = BoxManager::I())
+    for (const DragableObject* obj : box->Blocks()) left += obj->WillDestroy() ? 0 : 1;
+  return left;
+}
+
+void Sandbox::End(const char* result) {
+  if (_ended) return;
+  _ended = true;
+  _result = result;
+  GameLogicController* board = GameLogicController::I();
+  const int spawned = board && _level != 0 ? static_cast<int>(board->spawnedKinds().size()) : _triples;
+  S().summary = eng::Concat("sandbox: level ", _level, " (Lv. ", _level + 1, "), triples spawned ", spawned,
+                            ", objects left ", objectsLeft(), ", result ", result);
+  S().exitCode = _result == kStalled ? 1 : 0;
+  std::printf("%s\n", S().summary.c_str());
+  std::fflush(stdout);
+  if (_result != kStopped)
+    if (eng::App* app = eng::App::Current()) app->Quit();
+}
+
+void Sandbox::OnDestroy() {
+  if (!_ended) End(kStopped);
+  if (S().openedDevice) {
+    eng::Audio::Close();
+    S().openedDevice = false;
+  }
+}
+
+// ---- the built-in tapper
+
+void Sandbox::Tap() {
+  if (_holdFrames > 0) {
+    if (--_holdFrames == 0) eng::Input::FeedPointerUp(_tapPoint);
+    return;
+  }
+  if (_disableTouch || _isSpawning || eng::Time::time() < _nextTapAt) return;
+  glm::vec2 point;
+  if (!ChooseTapTarget(point)) return;
+  _tapPoint = point;
+  eng::Input::FeedPointerDown(point);
+  _holdFrames = kTapHoldFrames;
+  _nextTapAt = eng::Time::time() + kTapGap;
+  ++_taps;
+}
+
+// An object on top of the heap (the ray through its centre reaches it first), preferring the
+// kind the tray holds most of, then kinds with enough exposed copies to make a three; any
+// object on screen when none is exposed.
+DragableObject* Sandbox::ChooseTapTarget(glm::vec2& screenPoint) const {
+  GameLogicController* board = GameLogicController::I();
+  eng::Camera* cam = CameraMain();
+  if (!board || !cam) return nullptr;
+  std::map<int, int> inTray, exposedOfKind;
+  if (BoxManager* box = BoxManager::I())
+    for (const DragableObject* obj : box->Blocks())
+      if (!obj->WillDestroy()) ++inTray[obj->Index()];
+  struct Candidate {
+    DragableObject* obj;
+    glm::vec2 at;
+    bool exposed;
+  };
+  std::vector<Candidate> candidates;
+  candidates.reserve(board->DragableObjects().size());
+  const glm::vec2 screen = glm::vec2(eng::Input::ScreenSize());
+  const uint32_t mask = eng::LayerMask::Of(Constant::DRAGABLE_LAYER_INDEX);
+  for (DragableObject* obj : board->DragableObjects()) {
+    if (!obj->gameObject().activeInHierarchy()) continue;
+    const glm::vec3 s = cam->WorldToScreenPoint(obj->transform().position());
+    if (s.z <= 0.f || s.x < kScreenMargin || s.y < kScreenMargin || s.x > screen.x - kScreenMargin ||
+        s.y > screen.y - kScreenMargin)
+      continue;
+    eng::RaycastHit hit;
+    const bool exposed =
+        eng::Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, GameLogicController::kRayLength, mask) &&
+        hit.collider && &hit.collider->gameObject() == &obj->gameObject();
+    if (exposed) ++exposedOfKind[obj->Index()];
+    candidates.push_back({obj, {s.x, s.y}, exposed});
+  }
+  auto count = [](const std::map<int, int>& m, int kind) {
+    const auto it = m.find(kind);
+    return it == m.end() ? 0 : it->second;
+  };
+  const Candidate* best = nullptr;
+  int bestScore = -1;
+  for (const Candidate& c : candidates) {
+    const int tray = count(inTray, c.obj->Index());
+    const int score = (c.exposed ? 1000 : 0) + tray * 100 + std::min(tray + count(exposedOfKind, c.obj->Index()), 3) * 10;
+    if (score > bestScore) {
+      bestScore = score;
+      best = &c;
+    }
+  }
+  if (!best) return nullptr;
+  screenPoint = best->at;
+  return best->obj;
+}
+
+}  // namespace tt

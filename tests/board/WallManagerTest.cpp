@@ -1,0 +1,137 @@
+#include "board/WallManager.h"
+
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "board/SafeAreaPanel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "levels/RemoteConfigMgr.h"
+#include "support/GameHarness.h"
+
+namespace tt::test {
+namespace {
+
+// The level camera alone (no level controller: the walls work the screen factor out
+// themselves), the walls and, with a notch, the in-level screen's safe-area panel.
+class Walls : public ::testing::Test {
+ protected:
+  ~Walls() override { RemoteConfigMgr::ResetStatics(); }
+
+  void Build(glm::ivec2 screen, float notchPixels = 0.f) {
+    eng::Input::SetScreenSize(screen);
+    if (notchPixels > 0.f) eng::Canvas::SetSafeAreaTopInset(notchPixels);
+    auto& camGo = h->scene().CreateGameObject("Camera");
+    camGo.transform().SetPosition({0.f, 15.f, 0.f});
+    camGo.transform().SetEulerAngles({90.f, 0.f, 0.f});
+    camera = &camGo.AddComponent<eng::Camera>();
+    camera->SetFieldOfView(67.4f);
+    auto& panelGo = h->scene().CreateGameObject("SafeArea");
+    panelGo.AddComponent<eng::RectTransform>().Stretch();
+    panel = &panelGo.AddComponent<SafeAreaPanel>();
+    walls = &h->scene().CreateGameObject("Walls").AddComponent<WallManager>();
+    walls->_safeAreaPanel = panel;
+    walls->camera = camera;
+    for (auto** wall : {&walls->TopBoundary, &walls->BotBoundary, &walls->LeftBoundary, &walls->RightBoundary})
+      *wall = &h->scene().CreateGameObject("Wall").transform();
+    h->StepFrames(1);
+  }
+
+  std::unique_ptr<GameHarness> h = std::make_unique<GameHarness>();
+  eng::Camera* camera = nullptr;
+  SafeAreaPanel* panel = nullptr;
+  WallManager* walls = nullptr;
+};
+
+TEST_F(Walls, ScreenCornerAndSideLimitsComeFromTheCamera) {
+  Build({1080, 1920});
+  const glm::vec3 b = walls->ScreenBounds();
+  const glm::vec3 corner = camera->WorldToScreenPoint({b.x, 0.f, b.z});
+  EXPECT_NEAR(corner.x, 1080.f, 0.5f);
+  EXPECT_NEAR(corner.y, 0.f, 0.5f);
+  EXPECT_NEAR(b.x, b.z * 0.5625f, 1e-3f);
+  EXPECT_FLOAT_EQ(walls->LeftLimit(), -1.95f - b.x);
+  EXPECT_FLOAT_EQ(walls->RightLimit(), b.x + 1.95f);
+  walls->UpdateBoundsObject();
+  EXPECT_EQ(walls->TopBoundary->position(), glm::vec3(0.f, 0.f, walls->TopLimit()));
+  EXPECT_EQ(walls->BotBoundary->position(), glm::vec3(0.f, 0.f, -6.62f));
+  EXPECT_EQ(walls->LeftBoundary->position(), glm::vec3(walls->LeftLimit(), 0.f, 0.f));
+  EXPECT_EQ(walls->RightBoundary->position(), glm::vec3(walls->RightLimit(), 0.f, 0.f));
+}
+
+TEST_F(Walls, TopLimitMakesRoomForNotchAndCollectedRow) {
+  struct Case {
+    glm::ivec2 screen;
+    float notch;
+    bool collection;
+    float drop;  // bz - TopLimit; negative: 1.x / ratioScale
+  };
+  const Case cases[] = {
+      {{1080, 1920}, 0.f, false, 0.f},    {{1080, 1920}, 120.f, false, 0.f},  // full 9:16: notch ignored
+      {{1080, 2340}, 120.f, false, 0.5f}, {{1080, 2340}, 0.f, false, 0.f},
+      {{1080, 2340}, 120.f, true, -1.3f}, {{1080, 2340}, 0.f, true, -1.1f},
+      {{1080, 1920}, 0.f, true, -1.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.y << " notch " << c.notch << " row " << c.collection);
+    h = std::make_unique<GameHarness>();  // a fresh world per case
+    RemoteConfigMgr::enableCollection = c.collection;
+    Build(c.screen, c.notch);
+    EXPECT_EQ(walls->SafeAreaDiffers(), c.notch > 0.f);
+    const float ratio = std::min(1.f, (static_cast<float>(c.screen.x) / c.screen.y) / 0.5625f);
+    const float drop = c.drop >= 0.f ? c.drop : -c.drop / ratio;
+    EXPECT_NEAR(walls->ScreenBounds().z - walls->TopLimit(), drop, 1e-4f);
+  }
+}
+
+TEST_F(Walls, LaterSpawnsDrawFromANarrowerStrip) {
+  Build({1080, 1920});
+  const float bx = walls->ScreenBounds().x;
+  const float wide = bx - 1.3f;  // leftOffset - bx + 3.25 = -(bx - 1.3)
+  const float narrow = wide - 49 * 0.0013f;
+  float widest0 = 0.f, widest49 = 0.f;
+  for (int i = 0; i < 3000; ++i) {
+    const glm::vec3 p0 = walls->RandomPosInBounce(0), p49 = walls->RandomPosInBounce(49);
+    widest0 = std::max(widest0, std::abs(p0.x));
+    widest49 = std::max(widest49, std::abs(p49.x));
+    ASSERT_LE(std::abs(p0.x), wide + 1e-4f);
+    ASSERT_LE(std::abs(p49.x), narrow + 1e-4f);
+    ASSERT_GE(p0.z, -3.4199998f);
+    ASSERT_LE(p0.z, walls->TopLimit() - 3.7f + 1e-4f);
+    ASSERT_EQ(p0.y, 0.f);
+  }
+  EXPECT_GT(widest0, narrow);  // the first object really can go wider (0.0637 per side)
+  EXPECT_NEAR(wide - narrow, 0.0637f, 1e-5f);
+}
+
+TEST_F(Walls, RelocationSpotsStayOnScreenEvenWhenNarrow) {
+  for (glm::ivec2 screen : {glm::ivec2(1080, 1920), glm::ivec2(700, 1920)}) {
+    h = std::make_unique<GameHarness>();  // a fresh world per case
+    Build(screen);
+    const float reach = std::min(5.f, walls->ScreenBounds().x - WallManager::kRelocateEdgeGap);
+    for (int i = 0; i < 500; ++i) {
+      const glm::vec3 p = walls->GetRandomPosInBound(100);
+      ASSERT_LE(std::abs(p.x), reach + 1e-4f);
+      ASSERT_FLOAT_EQ(p.y, 4.f);
+      ASSERT_GE(p.z, 1.38f - 3.f - 1e-4f);
+      ASSERT_LE(p.z, walls->TopLimit() - 3.f + 1e-4f);
+    }
+  }
+}
+
+TEST_F(Walls, TooNarrowAStripCollapsesToItsMiddle) {
+  Build({200, 1920});  // the side insets cross over
+  for (int i = 0; i < 50; ++i) {
+    const glm::vec3 p = walls->RandomPosInBounce(i);
+    ASSERT_TRUE(std::isfinite(p.x));
+    ASSERT_FLOAT_EQ(p.x, 0.f);
+  }
+}
+
+}  // namespace
+}  // namespace tt::test
