@@ -59,8 +59,14 @@ Scene::~Scene() {
   pendingStart_.clear();
   roots_.clear();
   objects_.clear();
+  // Services go newest first, each taken out of the lists before it is deleted, so one that
+  // looks up an older service while it shuts down finds it alive (and never finds itself).
   serviceOrder_.clear();
-  serviceSlots_.clear();
+  while (!serviceSlots_.empty()) {
+    std::unique_ptr<SceneService> last = std::move(serviceSlots_.back().service);
+    serviceSlots_.pop_back();
+    last.reset();
+  }
   if (S().active == this) S().active = nullptr;
 }
 

@@ -87,3 +87,31 @@ TEST(AppLoop, BackgroundIsDeliveredInTheFrame) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+struct OlderService : SceneService {
+  bool alive = true;
+  ~OlderService() override { alive = false; }
+};
+struct NewerService : SceneService {
+  bool* sawOlderAlive = nullptr;
+  ~NewerService() override {
+    OlderService* older = scene_->FindService<OlderService>();
+    *sawOlderAlive = older && older->alive && !scene_->FindService<NewerService>();
+  }
+};
+
+TEST(AppLoop, ServicesAreTornDownNewestFirst) {
+  bool sawOlderAlive = false;
+  {
+    tt::test::GameHarness h;
+    h.scene().Service<OlderService>();
+    h.scene().Service<NewerService>().sawOlderAlive = &sawOlderAlive;
+  }
+  EXPECT_TRUE(sawOlderAlive);
+}
+
+}  // namespace
+}  // namespace eng
