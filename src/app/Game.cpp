@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/device/Rumble.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SaveDir.h"
@@ -41,6 +44,7 @@ int SetUpServices(const Options& options) {
     return 2;
   }
   eng::SaveDir::Set(dir);
+  eng::DeviceInfo::Init(dir);  // the per-install identifier lives in the save folder
   // A damaged store is moved aside and a fresh one starts; only an unusable folder fails,
   // and then the game still runs, on defaults, without keeping progress.
   if (!eng::Prefs::Open(dir)) eng::Log::Error("preferences store could not be opened in " + dir.string());
@@ -82,20 +86,29 @@ int Game::Main(const Options& options) {
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (int code = SetUpServices(options)) return code;
   eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
+  // Diagnostics go to stderr at warning and above; information lines would drown a terminal.
+  eng::Log::SetMinLevel(eng::LogLevel::Warning);
+  eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
+  const int code = Run(options);
+  eng::Audio::Close();
+  eng::Rumble::Close();
+  eng::Prefs::Close();
+  return code;
+}
+
+int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
   if (options.showcase) Showcase::Build(scene);
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
+  if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) Sandbox::BuildPlayOn(scene, options);
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     app.RunHeadless(options.frames);
-    eng::Prefs::Close();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;
   }
-  const int code = RunWindowed(options, scene, app);
-  eng::Prefs::Close();
-  return code;
+  return RunWindowed(options, scene, app);
 }
 
 }  // namespace tt

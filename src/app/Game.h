@@ -8,6 +8,10 @@ namespace tt {
 class Game {
  public:
   static int Main(const Options& options);
+
+ private:
+  // Builds the scene the options ask for and runs its frames; returns the exit code.
+  static int Run(const Options& options);
 };
 
 }  // namespace tt

@@ -15,7 +15,6 @@
 #include "board/ObjectLoader.h"
 #include "board/WallManager.h"
 #include "common/Constant.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -34,7 +33,6 @@ namespace {
 struct State {
   int exitCode = 0;
   std::string summary;
-  bool openedDevice = false;
 };
 State& S() {
   static State s;
@@ -46,18 +44,20 @@ constexpr float kScreenMargin = 8.f;  // pixels: the tapper keeps off the very e
 
 }  // namespace
 
-void Sandbox::Build(eng::Scene& scene, const Options& options) {
+void Sandbox::Build(eng::Scene& scene, const Options& options) { Build(scene, options, options.sandboxLevel, false); }
+
+void Sandbox::BuildPlayOn(eng::Scene& scene, const Options& options) {
+  Build(scene, options, GameData::GetCurrentLevel(), true);
+}
+
+void Sandbox::Build(eng::Scene& scene, const Options& options, int levelIndex, bool playOn) {
   (void)registered;
   // The layout reads the screen's shape when it is built; the window reports the same
   // aspect in drawable pixels once it is open.
   eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
-  if (!options.headless) {
-    eng::Audio::Open(eng::AudioOutput::Device);
-    S().openedDevice = true;
-  }
   BoardScene::Build(scene);
   const bool autoTap = options.headless;  // no visible window: the built-in tapper plays
-  scene.CreateGameObject("Sandbox").AddComponent<Sandbox>(options.sandboxLevel, autoTap);
+  scene.CreateGameObject("Sandbox").AddComponent<Sandbox>(levelIndex, autoTap, playOn);
 }
 
 int Sandbox::ExitCode() { return S().exitCode; }
@@ -175,16 +175,26 @@ void Sandbox::End(const char* result) {
   S().exitCode = _result == kStalled ? 1 : 0;
   std::printf("%s\n", S().summary.c_str());
   std::fflush(stdout);
-  if (_result != kStopped)
-    if (eng::App* app = eng::App::Current()) app->Quit();
+  if (_result == kStopped) return;
+  if (_playOn && _result != kStalled) {
+    StartRoutine(C_NextLevel(_result == kCleared));
+    return;
+  }
+  if (eng::App* app = eng::App::Current()) app->Quit();
+}
+
+eng::Routine Sandbox::C_NextLevel(bool won) {
+  _disableTouch = true;
+  co_await eng::WaitRealtime(kNextLevelDelay);
+  if (won) GameData::IncreaseLevel();
+  _level = GameData::GetCurrentLevel();
+  _ended = false;
+  _result.clear();
+  StartLevel();
 }
 
 void Sandbox::OnDestroy() {
   if (!_ended) End(kStopped);
-  if (S().openedDevice) {
-    eng::Audio::Close();
-    S().openedDevice = false;
-  }
 }
 
 // ---- the built-in tapper

@@ -14,7 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/Prefs.h"
 #include "levels/LevelHelper.h"
+#include "persistence/GameData.h"
 #include "support/GameHarness.h"
 
 namespace tt::test {
@@ -54,6 +56,19 @@ TEST_F(SandboxRun, HeadlessTapperPlaysTheLevelToAnEnd) {
   }
   EXPECT_TRUE(h->app().quitRequested());
   EXPECT_EQ(Sandbox::ExitCode(), 0);
+}
+
+TEST_F(SandboxRun, PlayOnKeepsGoingAndKeepsProgressInTheProfile) {
+  eng::Prefs::Open(h->saveDir());
+  Options o;
+  o.headless = true;
+  Sandbox::BuildPlayOn(h->scene(), o);  // a new profile starts on the tutorial
+  Sandbox* sb = h->scene().FindObjectOfType<Sandbox>();
+  ASSERT_NE(sb, nullptr);
+  EXPECT_EQ(sb->CurrentLevelIndex(), 0);
+  StepUntil([&] { return sb->CurrentLevelIndex() == 2; }, 60 * 600);
+  EXPECT_EQ(GameData::GetCurrentLevel(), 2);  // two wins banked
+  EXPECT_FALSE(h->app().quitRequested());
 }
 
 TEST_F(SandboxRun, MouseTapPicksThroughTheRealPointerPath) {
