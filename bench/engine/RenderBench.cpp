@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -25,7 +27,16 @@
 
 namespace {
 
-void BuildMeshes(eng::Scene& scene, int count, bool outlined, bool shadowed, bool cubes) {
+// CPU seconds of the whole process (main thread and llvmpipe's rasteriser threads): the work
+// a frame costs, which wall time alone hides on a machine busy with other jobs.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// outlined: how many of the meshes draw an outline (the first ones).
+void BuildMeshes(eng::Scene& scene, int count, int outlined, bool shadowed, bool cubes) {
   auto& cam = scene.CreateGameObject("Cam");
   cam.transform().SetPosition({0, 17, -1});
   cam.transform().SetEulerAngles({85, 0, 0});
@@ -48,7 +59,7 @@ void BuildMeshes(eng::Scene& scene, int count, bool outlined, bool shadowed, boo
     r.SetMesh(cubes ? eng::Primitives::Box({0.5f, 0.5f, 0.5f}) : meshes[i % 6]);
     r.SetColor({0.3f + 0.7f * static_cast<float>(i % 3) / 2.f, 0.5f, 1.f - 0.3f * static_cast<float>(i % 4), 1});
     r.SetCastShadows(shadowed);
-    r.SetOutline(outlined);
+    r.SetOutline(i < outlined);
   }
 }
 
@@ -75,7 +86,7 @@ void BuildUi(eng::Scene& scene, int count) {
   }
 }
 
-void RunFrames(benchmark::State& state, int meshes, bool outlined, bool shadowed, int ui, bool cubes = false) {
+void RunFrames(benchmark::State& state, int meshes, int outlined, bool shadowed, int ui, bool cubes = false) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
     return;
@@ -100,6 +111,7 @@ void RunFrames(benchmark::State& state, int meshes, bool outlined, bool shadowed
   // Present (the copy to the X server) is timed separately: on a phone it is the
   // compositor's work, under Xvfb it is a software copy of the whole frame.
   const bool present = state.range(1) != 0;
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     if (present) {
       app.Run(window, 1);
@@ -108,13 +120,23 @@ void RunFrames(benchmark::State& state, int meshes, bool outlined, bool shadowed
     }
     glFinish();
   }
+  state.counters["cpu_all_ms"] =
+      1e3 * (ProcessCpuSeconds() - cpu0) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   const char* lp = std::getenv("LP_NUM_THREADS");
   state.counters["llvmpipe_threads"] = lp ? std::atof(lp) : std::thread::hardware_concurrency();
   state.counters["msaa"] = window.renderer()->samples();
   state.counters["draws"] = window.renderer()->stats().drawCalls;
 }
 
-void BM_FullFrame300Outlined200Ui(benchmark::State& s) { RunFrames(s, 300, true, true, 200); }
+void BM_FullFrame300Outlined200Ui(benchmark::State& s) { RunFrames(s, 300, 300, true, 200); }
+// As the game draws: a few objects outlined at a time.
+void BM_Frame300Shadowed3Outlined200Ui(benchmark::State& s) { RunFrames(s, 300, 3, true, 200); }
+// Pieces of the full frame, to see where the time goes.
+void BM_Shadowed300(benchmark::State& s) { RunFrames(s, 300, 0, true, 0); }
+void BM_Plain300(benchmark::State& s) { RunFrames(s, 300, 0, false, 0); }
+void BM_Outlined300(benchmark::State& s) { RunFrames(s, 300, 300, false, 0); }
+void BM_Ui200(benchmark::State& s) { RunFrames(s, 0, 0, false, 200); }
+void BM_FloorOnly(benchmark::State& s) { RunFrames(s, 0, 0, false, 0); }
 // The calibration case: 300 plain lit cubes, no shadow, no outline, no UI.
 void BM_PlainCubes300(benchmark::State& s) { RunFrames(s, 300, false, false, 0, true); }
 
@@ -128,4 +150,15 @@ BENCHMARK(BM_FullFrame300Outlined200Ui)
     ->Args({4, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_Frame300Shadowed3Outlined200Ui)
+    ->ArgNames({"msaa", "present"})
+    ->Args({4, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Shadowed300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Plain300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Outlined300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ui200)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorOnly)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCubes300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();

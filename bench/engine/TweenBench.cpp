@@ -2,27 +2,14 @@
 // makes once the pool is warm (counted by the operator new hook below).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// Not inlined: g++ would otherwise see malloc/free pairs through new/delete and warn.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -40,10 +27,10 @@ void BM_UpdateLiveTweens(benchmark::State& state) {
         .SetEase(static_cast<eng::Ease>(i % eng::Easing::kCount));
   }
   tw.Update(kFrame, kFrame);
-  const long before = g_allocations.load();
+  const uint64_t before = tt::bench::Allocations();
   for (auto _ : state) tw.Update(kFrame, kFrame);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(tt::bench::Allocations() - before) / static_cast<double>(state.iterations());
   state.counters["tweens"] = static_cast<double>(tw.activeCount());
 }
 BENCHMARK(BM_UpdateLiveTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -62,10 +49,10 @@ void BM_StartAndFinish(benchmark::State& state) {
     tw.Update(kFrame, kFrame);
   };
   for (int i = 0; i < 64; ++i) once();  // warm the pool
-  const long before = g_allocations.load();
+  const uint64_t before = tt::bench::Allocations();
   for (auto _ : state) once();
   state.counters["allocs_per_start"] =
-      static_cast<double>(g_allocations.load() - before) / (2.0 * static_cast<double>(state.iterations()));
+      static_cast<double>(tt::bench::Allocations() - before) / (2.0 * static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_StartAndFinish);
@@ -83,10 +70,10 @@ void BM_SequenceStartAndFinish(benchmark::State& state) {
     tw.Update(kFrame, kFrame);
   };
   for (int i = 0; i < 64; ++i) once();
-  const long before = g_allocations.load();
+  const uint64_t before = tt::bench::Allocations();
   for (auto _ : state) once();
   state.counters["allocs_per_sequence"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(tt::bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SequenceStartAndFinish);
 

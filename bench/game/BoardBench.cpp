@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "app/BoardScene.h"
 #include "board/DragableObject.h"
@@ -24,24 +22,8 @@
 #include "engine/core/StaticState.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "support/AllocationCounter.h"
 
-// ---- allocation counting (whole process; read as differences around the measured work)
-namespace {
-std::atomic<uint64_t> gAllocs{0}, gBytes{0};
-}
-void* operator new(std::size_t n) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  gBytes.fetch_add(n, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replaced new takes from malloc, so free is the matching release here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -155,10 +137,10 @@ void BM_TrackingFrameOverSettledHeap(benchmark::State& state) {
   for (auto _ : state) {
     x = x > 980.f ? 100.f : x + 7.f;
     eng::Input::FeedPointerMove({x, 700.f});
-    const uint64_t a0 = gAllocs.load();
+    const uint64_t a0 = tt::bench::Allocations();
     w.Frame();
     w.board->OnUpdate();
-    allocs += gAllocs.load() - a0;
+    allocs += tt::bench::Allocations() - a0;
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
@@ -176,9 +158,9 @@ void BM_GetClickedObject(benchmark::State& state) {
     x = x > 980.f ? 100.f : x + 7.f;
     eng::Input::FeedPointerMove({x, 700.f});
     eng::Input::BeginFrame();
-    const uint64_t a0 = gAllocs.load();
+    const uint64_t a0 = tt::bench::Allocations();
     hits += w.board->GetClickedObject() ? 1 : 0;
-    allocs += gAllocs.load() - a0;
+    allocs += tt::bench::Allocations() - a0;
     ++n;
   }
   state.counters["allocs_per_query"] = n ? static_cast<double>(allocs) / static_cast<double>(n) : 0;
@@ -191,13 +173,13 @@ BENCHMARK(BM_GetClickedObject)->Unit(benchmark::kMicrosecond);
 void BM_MemoryOf100TripleLevel(benchmark::State& state) {
   for (auto _ : state) {
     const long rss0 = RssKb();
-    const uint64_t a0 = gAllocs.load(), b0 = gBytes.load();
+    const uint64_t a0 = tt::bench::Allocations(), b0 = tt::bench::AllocatedBytes();
     World w;
-    const uint64_t a1 = gAllocs.load(), b1 = gBytes.load();
+    const uint64_t a1 = tt::bench::Allocations(), b1 = tt::bench::AllocatedBytes();
     const long rss1 = RssKb();
     w.SpawnFrames();
     for (int i = 0; i < 60 * 5; ++i) w.Frame();
-    const uint64_t a2 = gAllocs.load(), b2 = gBytes.load();
+    const uint64_t a2 = tt::bench::Allocations(), b2 = tt::bench::AllocatedBytes();
     const long rss2 = RssKb();
     state.counters["scene_allocs"] = static_cast<double>(a1 - a0);
     state.counters["scene_MB"] = static_cast<double>(b1 - b0) / 1e6;

@@ -2,9 +2,6 @@
 // collider shapes), and taking pooled copies out and back once warm, counting allocations.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "board/CatalogueTemplate.h"
 #include "board/DragableObject.h"
@@ -14,21 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Primitives.h"
 #include "progression/NewPackController.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the process; the pool benchmark reads the difference.
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -74,9 +58,9 @@ void BM_PoolSpawnReturnWarm(benchmark::State& state) {
   round();
   uint64_t allocations = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = tt::bench::Allocations();
     round();
-    allocations += g_allocations.load() - before;
+    allocations += tt::bench::Allocations() - before;
   }
   state.counters["allocs_per_round"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -76,6 +76,8 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;        // enabled and active: in the scene's update list
   bool destroyed_ = false;   // OnDestroy has run
+  int liveIndex_ = -1;       // slot in the scene's live list, -1 when not there
+  int startIndex_ = -1;      // slot in the scene's pending-Start list
 };
 
 }  // namespace eng

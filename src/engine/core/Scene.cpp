@@ -203,30 +203,45 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::RegisterLive(Component& c) {
+  c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);
-  if (!c.started_) pendingStart_.push_back(&c);
+  if (!c.started_) {
+    c.startIndex_ = static_cast<int>(pendingStart_.size());
+    pendingStart_.push_back(&c);
+  }
 }
 
+// O(1): the component knows its slots. Pooled objects go in and out of play by the hundred.
 void Scene::UnregisterLive(Component& c) {
-  for (auto& p : live_)
-    if (p == &c) {
-      p = nullptr;
-      liveDirty_ = true;
-    }
-  for (auto& p : pendingStart_)
-    if (p == &c) p = nullptr;
+  if (c.liveIndex_ >= 0) {
+    live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
+    c.liveIndex_ = -1;
+    liveDirty_ = true;
+  }
+  if (c.startIndex_ >= 0) {
+    pendingStart_[static_cast<size_t>(c.startIndex_)] = nullptr;
+    c.startIndex_ = -1;
+  }
 }
 
 void Scene::RunUpdate() {
   // Start runs for everything that went live since the last update stage, before any
   // Update of this frame.
-  auto starting = std::move(pendingStart_);
-  pendingStart_.clear();
-  for (Component* c : starting)
-    if (c && c->live_ && !c->started_ && !c->destroyPending()) {
+  // Components that go live during this pass wait for the next frame's pass.
+  const size_t starting = pendingStart_.size();
+  for (size_t i = 0; i < starting; ++i) {
+    Component* c = pendingStart_[i];
+    if (!c) continue;
+    pendingStart_[i] = nullptr;
+    c->startIndex_ = -1;
+    if (c->live_ && !c->started_ && !c->destroyPending()) {
       c->started_ = true;
       c->Start();
     }
+  }
+  pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(starting));
+  for (size_t i = 0; i < pendingStart_.size(); ++i)
+    if (pendingStart_[i]) pendingStart_[i]->startIndex_ = static_cast<int>(i);
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
@@ -242,6 +257,7 @@ void Scene::RunLateUpdate() {
   }
   if (liveDirty_) {
     std::erase(live_, nullptr);
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
     liveDirty_ = false;
   }
 }
