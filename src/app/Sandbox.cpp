@@ -63,13 +63,6 @@ void Sandbox::Build(eng::Scene& scene, const Options& options, int levelIndex, b
 int Sandbox::ExitCode() { return S().exitCode; }
 const std::string& Sandbox::LastSummary() { return S().summary; }
 
-eng::Camera* Sandbox::CameraMain() const { return eng::Camera::main(); }
-
-void Sandbox::Awake() {
-  const glm::vec2 s = glm::max(glm::vec2(eng::Input::ScreenSize()), glm::vec2(1.f));
-  _ratioScale = std::min(1.f, (s.x / s.y) / 0.5625f);
-}
-
 void Sandbox::OnEnable() {
   EventManager::StartListening(GameEvents::OnEndGame, EventListener::Of<&Sandbox::OnEndGame>(this));
 }

@@ -24,14 +24,14 @@
 #include <glm/glm.hpp>
 
 #include "board/EventManager.h"
-#include "board/LevelController.h"
+#include "app/StandaloneLevelController.h"
 
 namespace tt {
 
 struct Options;
 class DragableObject;
 
-class Sandbox : public LevelController {
+class Sandbox : public StandaloneLevelController {
  public:
   // Game time after which an unfinished tapper run gives up (seconds).
   static constexpr float kStallSeconds = 1200.f;
@@ -60,13 +60,6 @@ class Sandbox : public LevelController {
 
   // ---- LevelController
   int CurrentLevelIndex() const override { return _level; }
-  bool disableTouch() const override { return _disableTouch; }
-  void SetDisableTouch(bool value) override { _disableTouch = value; }
-  bool isSpawning() const override { return _isSpawning; }
-  void SetIsSpawning(bool value) override { _isSpawning = value; }
-  float ratioScale() const override { return _ratioScale; }
-  glm::vec4 Blue() const override { return {0.16f, 0.55f, 1.f, 1.f}; }
-  eng::Camera* CameraMain() const override;
   void OnClear() override;
 
   // Press and release as the level controller forwards them (ignored while input is gated).
@@ -81,7 +74,6 @@ class Sandbox : public LevelController {
   int taps() const { return _taps; }
 
  protected:
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnEnable() override;
@@ -99,9 +91,6 @@ class Sandbox : public LevelController {
   int _level;
   bool _autoTap;
   bool _playOn;
-  bool _disableTouch = true;
-  bool _isSpawning = false;
-  float _ratioScale = 1.f;
   int _triples = 0;
   bool _ended = false;
   std::string _result;

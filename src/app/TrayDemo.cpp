@@ -25,13 +25,6 @@ void TrayDemo::Build(eng::Scene& scene, const Options& options) {
   scene.CreateGameObject("TrayDemo").AddComponent<TrayDemo>(quitWhenDone);
 }
 
-eng::Camera* TrayDemo::CameraMain() const { return eng::Camera::main(); }
-
-void TrayDemo::Awake() {
-  const glm::vec2 s = glm::max(glm::vec2(eng::Input::ScreenSize()), glm::vec2(1.f));
-  _ratioScale = std::min(1.f, (s.x / s.y) / 0.5625f);
-}
-
 void TrayDemo::OnEnable() {
   EventManager::StartListening(GameEvents::OnEndGame, EventListener::Of<&TrayDemo::OnEndGame>(this));
   EventManager::StartListening(GameEvents::OnMatch, EventListener::Of<&TrayDemo::OnMatch>(this));

@@ -12,14 +12,14 @@
 #include <glm/glm.hpp>
 
 #include "board/EventManager.h"
-#include "board/LevelController.h"
+#include "app/StandaloneLevelController.h"
 
 namespace tt {
 
 struct Options;
 class DragableObject;
 
-class TrayDemo : public LevelController {
+class TrayDemo : public StandaloneLevelController {
  public:
   static constexpr int kKinds = 6;
   static constexpr float kSettleSeconds = 2.5f;
@@ -31,13 +31,6 @@ class TrayDemo : public LevelController {
   static void Build(eng::Scene& scene, const Options& options);
 
   int CurrentLevelIndex() const override { return 5; }
-  bool disableTouch() const override { return true; }
-  void SetDisableTouch(bool) override {}
-  bool isSpawning() const override { return false; }
-  void SetIsSpawning(bool) override {}
-  float ratioScale() const override { return _ratioScale; }
-  glm::vec4 Blue() const override { return {0.16f, 0.55f, 1.f, 1.f}; }
-  eng::Camera* CameraMain() const override;
   void OnClear() override {}
 
   void OnEndGame(const EventMessage* message);
@@ -46,7 +39,6 @@ class TrayDemo : public LevelController {
   int matches() const { return _matches; }
 
  protected:
-  void Awake() override;
   void Start() override;
   void OnEnable() override;
 
@@ -55,7 +47,6 @@ class TrayDemo : public LevelController {
   DragableObject* FindOnBoard(int kind) const;
 
   bool _quitWhenDone = true;
-  float _ratioScale = 1.f;
   bool _trayFull = false;
   int _matches = 0;
 };
