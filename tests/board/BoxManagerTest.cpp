@@ -112,6 +112,16 @@ TEST_F(BoxManagerTest, HintQuestions) {
   EXPECT_EQ(hint->second, 2);
 }
 
+TEST_F(BoxManagerTest, LevelStartInsideTheMergeDelayCancelsTheMerge) {
+  LogCapture log;
+  for (int k : {3, 3, 3}) tray->Add(Make(k));
+  EventManager::TriggerEvent(GameEvents::OnPlayNewGame);  // before the 0.2 s removal step
+  h.Step(0.7f);
+  EXPECT_TRUE(matches.empty());  // no match raised into the new level
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, GPoolManager::kUnknownDespawn), 0u);
+  EXPECT_EQ(pool->pools()[0]._objectPool.size(), 3u);
+}
+
 TEST_F(BoxManagerTest, ExitKeepsTheRunningIndex) {
   for (int k : {1, 2}) tray->Add(Make(k));
   EventManager::TriggerEvent(GameEvents::OnExitGame);
