@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlShader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiAtlases.h"
 #include "engine/ui/UiDrawList.h"
@@ -126,22 +127,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source) {
-  GLuint s = glCreateShader(type);
-  const char* src = source.c_str();
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("UI shader does not compile: ") + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 struct Texture {
   GLuint id = 0;
@@ -170,7 +155,8 @@ void Upload(Texture& t, const TextureAtlas& atlas) {
 }  // namespace
 
 struct UiRenderer::Impl {
-  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+  GlShader shader;
+  GLuint vao = 0, vbo = 0, ibo = 0;
   GLint uCanvasSize = -1;
   Texture glyphs, images;
   size_t indexQuads = 0;
@@ -182,32 +168,18 @@ UiRenderer::~UiRenderer() { Shutdown(); }
 
 bool UiRenderer::Init() {
   if (impl_) return true;
-  const std::string version = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-  GLuint vs = Compile(GL_VERTEX_SHADER, version + kVertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, version + kFragment);
-  if (!vs || !fs) return false;
   auto* im = new Impl();
-  im->program = glCreateProgram();
-  glAttachShader(im->program, vs);
-  glAttachShader(im->program, fs);
-  glLinkProgram(im->program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(im->program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(im->program, sizeof log, nullptr, log);
-    Log::Error(std::string("UI shader does not link: ") + log);
-    glDeleteProgram(im->program);
+  std::string err;
+  if (!im->shader.Build("ui", kVertex, kFragment, &err)) {
+    Log::Error(err);
     delete im;
     return false;
   }
   impl_ = im;
-  im->uCanvasSize = glGetUniformLocation(im->program, "uCanvasSize");
-  glUseProgram(im->program);
-  glUniform1i(glGetUniformLocation(im->program, "uGlyphs"), 0);
-  glUniform1i(glGetUniformLocation(im->program, "uImages"), 1);
+  im->uCanvasSize = im->shader.Uniform("uCanvasSize");
+  im->shader.Use();
+  glUniform1i(im->shader.Uniform("uGlyphs"), 0);
+  glUniform1i(im->shader.Uniform("uImages"), 1);
 
   glGenVertexArrays(1, &im->vao);
   glGenBuffers(1, &im->vbo);
@@ -287,7 +259,7 @@ void UiRenderer::Draw(const Canvas& canvas, int framebufferWidth, int framebuffe
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha throughout
   glViewport(0, 0, framebufferWidth, framebufferHeight);
 
-  glUseProgram(im->program);
+  im->shader.Use();
   const glm::vec2 size = canvas.size();
   glUniform2f(im->uCanvasSize, size.x, size.y);
   glBindVertexArray(im->vao);
@@ -315,7 +287,7 @@ void UiRenderer::Shutdown() {
   glDeleteBuffers(1, &im->vbo);
   glDeleteBuffers(1, &im->ibo);
   glDeleteVertexArrays(1, &im->vao);
-  glDeleteProgram(im->program);
+  im->shader.Destroy();
   delete im;
 }
 
