@@ -65,10 +65,11 @@ eng::Light& BuildLight(eng::Scene& scene) {
   auto& go = scene.CreateGameObject("Sun");
   go.transform().SetEulerAngles({68.f, -25.f, 0.f});  // high, a little from the upper left
   auto& sun = go.AddComponent<eng::Light>();
-  sun.SetIntensity(0.95f);
+  // Sun plus sky stay below white on the pale mat, so shadows on it can still be seen.
+  sun.SetIntensity(0.8f);
   sun.SetAmbient({0.86f, 0.90f, 1.f}, {0.75f, 0.66f, 0.58f});
-  sun.SetAmbientIntensity(0.62f);
-  sun.SetShadowStrength(0.45f);
+  sun.SetAmbientIntensity(0.45f);
+  sun.SetShadowStrength(0.7f);
   return sun;
 }
 
