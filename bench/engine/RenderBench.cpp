@@ -1,7 +1,12 @@
 // Full frames of the renderer at phone resolution: 300 outlined, shadow-casting meshes and
-// 200 UI elements at 1080 x 1920 (target: 16 ms under Mesa llvmpipe). Needs a display:
+// 200 UI elements at 1080 x 1920 (target: 16 ms under Mesa llvmpipe), the same with three
+// outlines as the game draws, pieces of the frame, and 300 plain cubes as the machine's
+// calibration. Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_RenderBench
-// llvmpipe's thread count follows LP_NUM_THREADS (default: the machine's cores).
+// llvmpipe's thread count follows LP_NUM_THREADS (default: the machine's cores). Counters:
+// cpu_all_ms is the CPU time of the whole process per frame (main thread plus rasteriser
+// threads), which stays meaningful when other jobs load the machine; the "CPU" column is the
+// main thread alone, whose vertex work is serial under llvmpipe.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 

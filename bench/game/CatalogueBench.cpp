@@ -39,7 +39,7 @@ void BM_BuildWholeCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildWholeCatalogue)->Unit(benchmark::kMillisecond);
 
-// 300 board objects out of warm pools and back, as a level start and end do.
+// 300 board objects out of warm pools and back, as a level start and end do, then a frame.
 void BM_PoolSpawnReturnWarm(benchmark::State& state) {
   eng::Scene scene;
   eng::App app(scene);
@@ -49,10 +49,12 @@ void BM_PoolSpawnReturnWarm(benchmark::State& state) {
   for (auto& t : templates) catalogue.push_back(std::make_unique<tt::CatalogueTemplate>(std::move(t)));
   std::vector<eng::GameObject*> out;
   out.reserve(300);
+  // One frame per round, as in play: the frame is where the scene tidies its live lists.
   auto round = [&] {
     for (int i = 0; i < 300; ++i) out.push_back(pool.Spawn(catalogue[static_cast<size_t>(i) % catalogue.size()].get()));
     for (auto* go : out) pool.Despawn(go);
     out.clear();
+    app.Frame(eng::App::kFixedStep);
   };
   round();  // grow the pools
   round();

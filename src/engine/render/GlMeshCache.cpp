@@ -1,6 +1,8 @@
 #include "engine/render/GlMeshCache.h"
 
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -10,7 +12,76 @@ void Free(GlMesh& m) {
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
+  if (m.shadowVao != m.hullVao) {
+    glDeleteVertexArrays(1, &m.shadowVao);
+    glDeleteBuffers(1, &m.shadowVbo);
+    glDeleteBuffers(1, &m.shadowIbo);
+  }
+  glDeleteVertexArrays(1, &m.hullVao);
+  glDeleteBuffers(1, &m.hullVbo);
+  glDeleteBuffers(1, &m.hullIbo);
   m = GlMesh{};
+}
+
+struct HullVertex {
+  glm::vec3 position, outlineNormal;
+};
+
+// One vertex per distinct position (bit-exact: the shapes repeat corners exactly); the
+// outline normal is already the same for every copy of a position. Triangles that collapse
+// are dropped.
+void Weld(const MeshData& mesh, std::vector<HullVertex>& vertices, std::vector<uint32_t>& indices) {
+  struct Key {
+    uint32_t bits[3];
+    bool operator==(const Key& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const { return (k.bits[0] * 73856093u) ^ (k.bits[1] * 19349663u) ^ (k.bits[2] * 83492791u); }
+  };
+  std::unordered_map<Key, uint32_t, Hash> index;
+  std::vector<uint32_t> remap(mesh.vertices().size());
+  for (size_t i = 0; i < mesh.vertices().size(); ++i) {
+    const MeshVertex& v = mesh.vertices()[i];
+    Key k;
+    std::memcpy(k.bits, &v.position, sizeof k.bits);
+    auto [it, added] = index.emplace(k, static_cast<uint32_t>(vertices.size()));
+    if (added) vertices.push_back({v.position, v.outlineNormal});
+    remap[i] = it->second;
+  }
+  const auto& src = mesh.indices();
+  for (size_t t = 0; t + 2 < src.size(); t += 3) {
+    const uint32_t a = remap[src[t]], b = remap[src[t + 1]], c = remap[src[t + 2]];
+    if (a == b || b == c || a == c) continue;
+    indices.insert(indices.end(), {a, b, c});
+  }
+}
+
+void Upload(unsigned& vao, unsigned& vbo, unsigned& ibo, const void* vertices, size_t vertexBytes,
+            const std::vector<uint32_t>& indices) {
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_STATIC_DRAW);
+  glGenBuffers(1, &ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+}
+// Welds a mesh and uploads it as a position + outline-normal vertex array; returns the
+// index count.
+int UploadHull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo) {
+  std::vector<HullVertex> hull;
+  std::vector<uint32_t> indices;
+  Weld(mesh, hull, indices);
+  Upload(vao, vbo, ibo, hull.data(), hull.size() * sizeof(HullVertex), indices);
+  const auto stride = static_cast<GLsizei>(sizeof(HullVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(HullVertex, position)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(HullVertex, outlineNormal)));
+  glBindVertexArray(0);
+  return static_cast<int>(indices.size());
 }
 }  // namespace
 
@@ -20,16 +91,9 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
   GlMesh m;
   m.source = mesh;
   m.indexCount = static_cast<int>(mesh->indices().size());
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
-               mesh->vertices().data(), GL_STATIC_DRAW);
-  glGenBuffers(1, &m.ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(uint32_t)),
-               mesh->indices().data(), GL_STATIC_DRAW);
+  m.boundsMin = mesh->boundsMin();
+  m.boundsMax = mesh->boundsMax();
+  Upload(m.vao, m.vbo, m.ibo, mesh->vertices().data(), mesh->vertices().size() * sizeof(MeshVertex), mesh->indices());
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -37,7 +101,16 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, outlineNormal)));
-  glBindVertexArray(0);
+
+  m.hullIndexCount = UploadHull(*mesh, m.hullVao, m.hullVbo, m.hullIbo);
+  if (const auto proxy = MeshLod::ShadowProxy(*mesh)) {
+    m.shadowIndexCount = UploadHull(*proxy, m.shadowVao, m.shadowVbo, m.shadowIbo);
+  } else {
+    m.shadowVao = m.hullVao;
+    m.shadowVbo = m.hullVbo;
+    m.shadowIbo = m.hullIbo;
+    m.shadowIndexCount = m.hullIndexCount;
+  }
   return &meshes_.emplace(mesh->id(), m).first->second;
 }
 

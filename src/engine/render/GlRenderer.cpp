@@ -34,42 +34,49 @@ layout(location = 2) in vec3 aOutlineNormal;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 iParams;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iParams;
+vec3 ToWorld(vec3 p) {
+  vec4 q = vec4(p, 1.0);
+  return vec3(dot(iModel0, q), dot(iModel1, q), dot(iModel2, q));
+}
 )";
 
+// Per-instance values travel flat: under a software rasteriser every smooth varying costs
+// set-up work per triangle on the main thread.
 const char* kLitVs = R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 out vec3 vNormal;
 out vec3 vWorld;
-out vec3 vAlbedo;
-out vec4 vShadow;
-out vec2 vMaterial;
+out vec3 vShadow;
+flat out vec3 vAlbedo;
+flat out float vSpecular;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPos, 1.0);
+  vec3 world = ToWorld(aPos);
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vNormal = n;
-  vWorld = world.xyz;
-  vAlbedo = pow(iColor.rgb, vec3(2.2));
-  vMaterial = iParams.xy;
-  vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
-  gl_Position = uViewProj * world;
+  vWorld = world;
+  vAlbedo = iColor.rgb;
+  vSpecular = iParams.x;
+  vShadow = (uLightViewProj * vec4(world + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
+// Built twice: with RECEIVE_SHADOWS for receivers while the light casts shadows, and without
+// for everything else. A software rasteriser runs both sides of every branch, so the shadow
+// taps would otherwise cost every pixel, receiver or not.
 const char* kLitFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-in vec3 vAlbedo;
-in vec4 vShadow;
-in vec2 vMaterial;
+in vec3 vShadow;
+flat in vec3 vAlbedo;
+flat in float vSpecular;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -80,70 +87,119 @@ uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
-float Shadow() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // 3x3 taps of hardware 2x2 compares: a soft 4x4-texel penumbra.
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, p.z));
-  return sum / 9.0;
+#ifdef RECEIVE_SHADOWS
+float Shadow(vec3 p) {
+  // Two hardware 2x2 compares on a diagonal 1.5 texels long, the diagonal alternating from
+  // pixel to pixel: neighbouring pixels together see four taps, a smooth penumbra about
+  // three texels wide, for half the cost of four taps everywhere.
+  float flip = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
+  vec2 o = uShadowTexel * vec2(0.75, 0.75 * flip);
+  float s = 0.5 * (texture(uShadowMap, vec3(p.xy - o, p.z)) + texture(uShadowMap, vec3(p.xy + o, p.z)));
+  // Outside the map (or beyond its far side) nothing casts.
+  bool outside = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0;
+  return outside ? 1.0 : s;
 }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPos - vWorld);
-  float lit = 1.0;
-  if (vMaterial.y > 0.5 && uShadowStrength > 0.0) lit = mix(1.0, Shadow(), uShadowStrength);
   // Wrapped diffuse keeps the dark side soft, as toys under a big window light look.
   float ndl = dot(n, uToLight);
   float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+#ifdef RECEIVE_SHADOWS
+  float lit = mix(1.0, Shadow(vShadow), uShadowStrength);
+#else
+  float lit = 1.0;
+#endif
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(uToLight + v);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * vMaterial.x * step(0.0, ndl);
+  // Specular power 48 by squaring (x^16 cubed): exact, and far cheaper than pow().
+  float x = max(dot(n, h), 0.0);
+  float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+  float spec = x16 * x16 * x16 * vSpecular * step(0.0, ndl);
   float f = 1.0 - max(dot(n, v), 0.0);
   float rim = f * f * f * 0.18;
   vec3 color = vAlbedo * (ambient + uLightColor * diffuse * lit) + uLightColor * spec * lit + uSky * rim * vAlbedo;
-  fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+  // Linear to display gamma (1/2.2) within 2.5/255 of pow(), for one square root.
+  color = clamp(color, 0.0, 1.0);
+  fragColor = vec4(1.154 * sqrt(color) - 0.154 * color, 1.0);
 }
 )";
 
 const char* kOutlineVs = R"(
 uniform mat4 uViewProj;
 uniform vec2 uPixelsToClip;
-out vec4 vColor;
+flat out vec3 vColor;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 clip = uViewProj * model * vec4(aPos, 1.0);
+  vec4 clip = uViewProj * vec4(ToWorld(aPos), 1.0);
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aOutlineNormal);
   vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
   float len = length(dir);
   dir = len > 1e-6 ? dir / len : vec2(0.0);
   // Width in pixels whatever the distance: the offset is scaled by w before the divide.
   clip.xy += dir * iParams.z * uPixelsToClip * clip.w;
-  vColor = iColor;
+  vColor = iColor.rgb;
   gl_Position = clip;
 }
 )";
 
 const char* kOutlineFs = R"(
-in vec4 vColor;
+flat in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, 1.0); }
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kDepthVs = R"(
 uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * vec4(ToWorld(aPos), 1.0); }
+)";
+
+// No colour attachment: depth only.
+const char* kDepthFs = R"(
+void main() {}
+)";
+
+// Edge smoothing for the single-sample target (an FXAA-like filter cut down to five
+// unfiltered taps, the cost of a plain full-screen copy and a half: under a software
+// rasteriser every texture tap of a 1080 x 1920 pass costs about half a millisecond, and
+// shader branches do not skip work, so the usual edge walk along bilinear taps would cost
+// several times more). Where the luma contrast of the cross of neighbours is high, the pixel
+// is blended towards its neighbour across the edge: a quarter for a straight edge, up to a
+// half for a stair corner, which softens the steps of silhouettes without blurring flat
+// areas or text-sized detail.
+const char* kSmoothVs = R"(
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  gl_Position = uLightViewProj * model * vec4(aPos, 1.0);
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
-const char* kDepthFs = R"(
+const char* kSmoothFs = R"(
+uniform sampler2D uScene;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 top = textureSize(uScene, 0) - 1;
+  vec3 m = texelFetch(uScene, p, 0).rgb;
+  vec3 n = texelFetch(uScene, ivec2(p.x, min(p.y + 1, top.y)), 0).rgb;
+  vec3 s = texelFetch(uScene, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+  vec3 e = texelFetch(uScene, ivec2(min(p.x + 1, top.x), p.y), 0).rgb;
+  vec3 w = texelFetch(uScene, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+  float lo = min(lm, min(min(ln, ls), min(le, lw)));
+  float hi = max(lm, max(max(ln, ls), max(le, lw)));
+  float range = hi - lo;
+  // How much the centre stands out of its cross: 1/4 on a straight edge, 1/2 at a corner.
+  float sub = clamp(abs(0.25 * (ln + ls + le + lw) - lm) / max(range, 1e-4), 0.0, 1.0);
+  float amount = range < max(0.05, hi * 0.125) ? 0.0 : min(0.5, 0.125 + 0.75 * sub);
+  bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+  vec3 a = horizontal ? n : e, b = horizontal ? s : w;
+  float la = horizontal ? ln : le, lb = horizontal ? ls : lw;
+  vec3 other = abs(la - lm) >= abs(lb - lm) ? a : b;
+  fragColor = vec4(mix(m, other, amount), 1.0);
+}
 )";
 
 const char* kParticleVs = R"(
@@ -193,22 +249,43 @@ void main() {
 }
 )";
 
-void Store(float* out, const glm::mat4& m) { std::memcpy(out, glm::value_ptr(m), sizeof(float) * 16); }
-void Store(float* out, const glm::mat3& m) { std::memcpy(out, glm::value_ptr(m), sizeof(float) * 9); }
 void Store(float* out, const glm::vec4& v) { std::memcpy(out, glm::value_ptr(v), sizeof(float) * 4); }
+// Rows of the affine part (the last row of an object matrix is 0 0 0 1).
+void StoreRows(float* out, const glm::mat4& m) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) out[r * 4 + c] = m[c][r];
+}
+void Store(float* out, const glm::mat3& m) { std::memcpy(out, glm::value_ptr(m), sizeof(float) * 9); }
 
 glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.f)), glm::vec3(2.2f)); }
 
 void EnsureBuffer(unsigned& vbo, size_t& capacity, size_t bytes, const void* data) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  if (bytes > capacity) {
-    capacity = std::max(bytes, capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  } else {
-    // Orphan the old storage so the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  }
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  // Fresh storage each frame (orphaning) so the driver need not wait for last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+// The six planes of a view-projection (GL clip space), each as (normal, distance) with the
+// inside positive.
+void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
+  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+      r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = r3 + r0;
+  planes[1] = r3 - r0;
+  planes[2] = r3 + r1;
+  planes[3] = r3 - r1;
+  planes[4] = r3 + r2;
+  planes[5] = r3 - r2;
+}
+
+bool BoxInFrustum(const glm::vec4 (&planes)[6], const glm::vec3& c, const glm::vec3& e) {
+  for (const glm::vec4& p : planes) {
+    const glm::vec3 n(p);
+    if (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e) < 0.f) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -218,9 +295,12 @@ bool GlRenderer::Init(std::string* error, int samples, int shadowMapSize) {
   shadowSize_ = std::clamp(shadowMapSize, 256, 4096);
   const std::string inputs = kInstanceInputs;
   const std::string litVs = inputs + kLitVs, outlineVs = inputs + kOutlineVs, depthVs = inputs + kDepthVs;
-  if (!lit_.Build("lit", litVs.c_str(), kLitFs, error) || !outline_.Build("outline", outlineVs.c_str(), kOutlineFs, error) ||
+  const std::string litShadowedFs = std::string("#define RECEIVE_SHADOWS\n") + kLitFs;
+  if (!lit_.Build("lit", litVs.c_str(), kLitFs, error) ||
+      !litShadowed_.Build("lit shadowed", litVs.c_str(), litShadowedFs.c_str(), error) || !outline_.Build("outline", outlineVs.c_str(), kOutlineFs, error) ||
       !depth_.Build("depth", depthVs.c_str(), kDepthFs, error) ||
-      !particle_.Build("particle", kParticleVs, kParticleFs, error)) {
+      !particle_.Build("particle", kParticleVs, kParticleFs, error) ||
+      !smooth_.Build("smooth", kSmoothVs, kSmoothFs, error)) {
     Shutdown();
     return false;
   }
@@ -270,6 +350,12 @@ bool GlRenderer::Init(std::string* error, int samples, int shadowMapSize) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
+  smooth_.Use();
+  glUniform1i(smooth_.Uniform("uScene"), 0);
+  litShadowed_.Use();
+  glUniform1i(litShadowed_.Uniform("uShadowMap"), 0);
+  glUseProgram(0);
+
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = std::clamp(requestedSamples_, 1, std::max(1, static_cast<int>(maxSamples)));
@@ -285,9 +371,11 @@ void GlRenderer::Shutdown() {
   FreeTargets();
   meshes_.Destroy();
   lit_.Destroy();
+  litShadowed_.Destroy();
   outline_.Destroy();
   depth_.Destroy();
   particle_.Destroy();
+  smooth_.Destroy();
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteBuffers(1, &quadVbo_);
   glDeleteBuffers(1, &particleVbo_);
@@ -315,41 +403,58 @@ void GlRenderer::FreeTargets() {
   glDeleteFramebuffers(1, &msaaFbo_);
   glDeleteRenderbuffers(1, &msaaColor_);
   glDeleteRenderbuffers(1, &msaaDepth_);
+  glDeleteFramebuffers(1, &sceneFbo_);
+  glDeleteTextures(1, &sceneColor_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
   glDeleteFramebuffers(1, &resolveFbo_);
   glDeleteTextures(1, &resolveColor_);
-  glDeleteRenderbuffers(1, &resolveDepth_);
-  msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
+  msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
   targetsBuilt_ = false;
 }
 
-bool GlRenderer::BuildTargets(std::string* error) {
-  FreeTargets();
-  glGenTextures(1, &resolveColor_);
-  glBindTexture(GL_TEXTURE_2D, resolveColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+namespace {
+unsigned ColorTexture(int w, int h) {
+  unsigned t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glGenRenderbuffers(1, &resolveDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+unsigned DepthBuffer(int w, int h, int samples) {
+  unsigned rb = 0;
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  if (samples > 1)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  return rb;
+}
+}  // namespace
+
+bool GlRenderer::BuildTargets(std::string* error) {
+  FreeTargets();
+  samples_ = std::max(1, samples_);
+  resolveColor_ = ColorTexture(width_, height_);
   glGenFramebuffers(1, &resolveFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (ok && samples_ > 1) {
     glGenRenderbuffers(1, &msaaColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
-    glGenRenderbuffers(1, &msaaDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_, height_);
+    msaaDepth_ = DepthBuffer(width_, height_, samples_);
     glGenFramebuffers(1, &msaaFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      // Fall back to no multisampling rather than fail.
+      // Fall back to no multisampling (and the smoothing pass) rather than fail.
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glDeleteFramebuffers(1, &msaaFbo_);
       glDeleteRenderbuffers(1, &msaaColor_);
@@ -357,6 +462,15 @@ bool GlRenderer::BuildTargets(std::string* error) {
       msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
       samples_ = 1;
     }
+  }
+  if (ok && samples_ == 1) {
+    sceneColor_ = ColorTexture(width_, height_);
+    sceneDepth_ = DepthBuffer(width_, height_, 1);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
@@ -368,10 +482,11 @@ bool GlRenderer::BuildTargets(std::string* error) {
   return true;
 }
 
-void GlRenderer::GatherMeshes(const Renderer& renderer) {
+void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
+                              const glm::vec3& camForward) {
   items_.clear();
-  bool any = false;
-  glm::vec3 lo(0.f), hi(0.f);
+  glm::vec4 planes[6];
+  FrustumPlanes(viewProj, planes);
   for (MeshRenderer* r : renderer.meshRenderers()) {
     const GlMesh* gpu = meshes_.Get(r->mesh());
     if (!gpu) continue;
@@ -382,55 +497,84 @@ void GlRenderer::GatherMeshes(const Renderer& renderer) {
     item.outline = r->drawsOutline();
     item.outlineColor = r->outlineColor();
     item.outlineWidth = r->outlineWidth();
-    Store(item.instance.model, model);
+    // World bounds: centre and half extents through the absolute matrix.
+    item.centre = glm::vec3(model * glm::vec4((gpu->boundsMin + gpu->boundsMax) * 0.5f, 1.f));
+    const glm::mat3 a(glm::abs(glm::vec3(model[0])), glm::abs(glm::vec3(model[1])), glm::abs(glm::vec3(model[2])));
+    item.extent = a * ((gpu->boundsMax - gpu->boundsMin) * 0.5f);
+    // An outline reaches a few pixels past the bounds: a looser test keeps its rim.
+    item.visible = BoxInFrustum(planes, item.centre, item.outline ? item.extent * 1.25f + 0.05f : item.extent);
+    if (!item.visible && !item.caster) {
+      ++stats_.culled;
+      continue;
+    }
+    if (!item.visible) ++stats_.culled;
+    item.depth = glm::dot(item.centre - camPos, camForward);
+    StoreRows(item.instance.model, model);
     Store(item.instance.normal, glm::transpose(glm::inverse(glm::mat3(model))));
-    Store(item.instance.color, r->color());
-    const glm::vec4 params(std::clamp(r->specular(), 0.f, 4.f), r->receiveShadows() ? 1.f : 0.f, 0.f, 0.f);
+    Store(item.instance.color, glm::vec4(ToLinear(glm::vec3(r->color())), 1.f));
+    item.receives = r->receiveShadows();
+    const glm::vec4 params(std::clamp(r->specular(), 0.f, 4.f), 0.f, 0.f, 0.f);
     Store(item.instance.params, params);
     items_.push_back(item);
-    // World bounds (centre and half extents through the absolute matrix).
-    const MeshData& m = *r->mesh();
-    const glm::vec3 c = glm::vec3(model * glm::vec4((m.boundsMin() + m.boundsMax()) * 0.5f, 1.f));
-    const glm::vec3 e = (m.boundsMax() - m.boundsMin()) * 0.5f;
-    const glm::mat3 a(glm::abs(glm::vec3(model[0])), glm::abs(glm::vec3(model[1])), glm::abs(glm::vec3(model[2])));
-    const glm::vec3 we = a * e;
-    // The shadow map covers the casters only: a shadow falls on a receiver along the
-    // light, so it lands inside the casters' light-space footprint.
-    if (!item.caster) continue;
-    lo = any ? glm::min(lo, c - we) : c - we;
-    hi = any ? glm::max(hi, c + we) : c + we;
-    any = true;
   }
-  sceneCentre_ = (lo + hi) * 0.5f;
-  sceneRadius_ = std::max(0.5f * glm::length(hi - lo), 0.01f);
+}
 
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.caster > b.caster;
-  });
+// Instance ranges, one after another in one buffer: lit (visible, grouped by mesh, groups
+// and instances nearest first), shadow casters (grouped by mesh), outlines.
+void GlRenderer::BuildBatches() {
   instances_.clear();
   groups_.clear();
+  shadowGroups_.clear();
   outlineGroups_.clear();
-  for (const Item& item : items_) {
-    if (groups_.empty() || groups_.back().mesh != item.mesh)
-      groups_.push_back({item.mesh, static_cast<int>(instances_.size()), 0, 0});
-    instances_.push_back(item.instance);
+  order_.clear();
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+    if (items_[static_cast<size_t>(i)].visible) order_.push_back(i);
+  auto item = [this](int i) -> const Item& { return items_[static_cast<size_t>(i)]; };
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    if (item(a).mesh != item(b).mesh) return item(a).mesh < item(b).mesh;
+    if (item(a).receives != item(b).receives) return item(a).receives;
+    return item(a).depth < item(b).depth;
+  });
+  // Groups (mesh, receives) in order of their nearest instance; `first` is first the start
+  // in order_, then, once the groups are sorted, the start in the instance buffer.
+  for (int k = 0; k < static_cast<int>(order_.size()); ++k) {
+    const Item& it = item(order_[static_cast<size_t>(k)]);
+    if (groups_.empty() || groups_.back().mesh != it.mesh || groups_.back().receives != it.receives)
+      groups_.push_back({it.mesh, k, 0, it.depth, it.receives});
     ++groups_.back().count;
-    if (item.caster) ++groups_.back().casters;
   }
-  for (const Item& item : items_) {
-    if (!item.outline) continue;
-    if (outlineGroups_.empty() || outlineGroups_.back().mesh != item.mesh)
-      outlineGroups_.push_back({item.mesh, static_cast<int>(instances_.size()), 0, 0});
-    Instance inst = item.instance;
-    Store(inst.color, item.outlineColor);
-    inst.params[2] = item.outlineWidth;
+  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
+  for (Group& g : groups_) {
+    const int from = g.first;
+    g.first = static_cast<int>(instances_.size());
+    for (int k = 0; k < g.count; ++k) instances_.push_back(item(order_[static_cast<size_t>(from + k)]).instance);
+  }
+  stats_.meshes = static_cast<int>(instances_.size());
+
+  for (int i : order_) {
+    if (!item(i).outline) continue;
+    if (outlineGroups_.empty() || outlineGroups_.back().mesh != item(i).mesh)
+      outlineGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false});
+    Instance inst = item(i).instance;
+    Store(inst.color, item(i).outlineColor);
+    inst.params[2] = item(i).outlineWidth;
     instances_.push_back(inst);
     ++outlineGroups_.back().count;
   }
+  stats_.outlines = static_cast<int>(instances_.size()) - stats_.meshes;
+
+  order_.clear();
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+    if (items_[static_cast<size_t>(i)].caster) order_.push_back(i);
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).mesh < item(b).mesh; });
+  for (int i : order_) {
+    if (shadowGroups_.empty() || shadowGroups_.back().mesh != item(i).mesh)
+      shadowGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false});
+    instances_.push_back(item(i).instance);
+    ++shadowGroups_.back().count;
+  }
+  stats_.casters = static_cast<int>(order_.size());
   EnsureBuffer(instanceVbo_, instanceCapacity_, instances_.size() * sizeof(Instance), instances_.data());
-  stats_.meshes = static_cast<int>(items_.size());
-  stats_.outlines = static_cast<int>(instances_.size() - items_.size());
 }
 
 void GlRenderer::BindInstances(int first) {
@@ -442,33 +586,60 @@ void GlRenderer::BindInstances(int first) {
     glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
     glVertexAttribDivisor(loc, 1);
   };
-  for (GLuint i = 0; i < 4; ++i) attrib(3 + i, 4, offsetof(Instance, model) + sizeof(float) * 4 * i);
-  for (GLuint i = 0; i < 3; ++i) attrib(7 + i, 3, offsetof(Instance, normal) + sizeof(float) * 3 * i);
-  attrib(10, 4, offsetof(Instance, color));
-  attrib(11, 4, offsetof(Instance, params));
+  for (GLuint i = 0; i < 3; ++i) attrib(3 + i, 4, offsetof(Instance, model) + sizeof(float) * 4 * i);
+  for (GLuint i = 0; i < 3; ++i) attrib(6 + i, 3, offsetof(Instance, normal) + sizeof(float) * 3 * i);
+  attrib(9, 4, offsetof(Instance, color));
+  attrib(10, 4, offsetof(Instance, params));
 }
 
-void GlRenderer::DrawGroups(const std::vector<Group>& groups, bool castersOnly) {
+void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry) {
   for (const Group& g : groups) {
-    const int count = castersOnly ? g.casters : g.count;
-    if (count <= 0) continue;
-    glBindVertexArray(g.mesh->vao);
+    if (g.count <= 0) continue;
+    const GlMesh& m = *g.mesh;
+    const int indices = geometry == Geometry::Full   ? m.indexCount
+                        : geometry == Geometry::Hull ? m.hullIndexCount
+                                                     : m.shadowIndexCount;
+    if (indices <= 0) continue;
+    if (geometry == Geometry::Full) (g.receives ? litShadowed_ : lit_).Use();
+    glBindVertexArray(geometry == Geometry::Full ? m.vao : geometry == Geometry::Hull ? m.hullVao : m.shadowVao);
     BindInstances(g.first);
-    glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count);
     ++stats_.drawCalls;
   }
 }
 
-void GlRenderer::ShadowPass(const glm::vec3& lightDir, glm::mat4& lightViewProj) {
-  const float r = sceneRadius_;
+// An orthographic box along the light around the casters' bounds, as seen from the light:
+// no texel is spent outside them. Depth reaches well past the casters so receivers far
+// below them still get their shadows.
+void GlRenderer::FitShadow(const glm::vec3& lightDir) {
   const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::vec3 eye = sceneCentre_ - lightDir * (2.f * r);
-  const glm::mat4 view = glm::lookAtLH(eye, sceneCentre_, up);
-  // Depth reaches well past the casters so receivers far below them still get shadows.
-  lightViewProj = glm::orthoLH_NO(-r, r, -r, r, 0.5f * r, 3.f * r + kShadowReach) * view;
+  const glm::mat4 view = glm::lookAtLH(glm::vec3(0.f), lightDir, up);
+  const glm::mat3 rot(view);
+  const glm::mat3 absRot(glm::abs(rot[0]), glm::abs(rot[1]), glm::abs(rot[2]));
+  bool any = false;
+  glm::vec3 lo(0.f), hi(0.f);
+  for (const Item& item : items_) {
+    if (!item.caster) continue;
+    const glm::vec3 c = rot * item.centre, e = absRot * item.extent;
+    lo = any ? glm::min(lo, c - e) : c - e;
+    hi = any ? glm::max(hi, c + e) : c + e;
+    any = true;
+  }
+  anyCaster_ = any;
+  if (!any) return;
+  const float span = std::max({hi.x - lo.x, hi.y - lo.y, 0.01f});
+  // Room for the filter taps and the normal offset at the border.
+  const float pad = 3.f * span / static_cast<float>(shadowSize_);
+  lo -= glm::vec3(pad);
+  hi += glm::vec3(pad);
+  shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
+  lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z - 0.1f, hi.z + kShadowReach) * view;
+}
 
+void GlRenderer::ShadowPass() {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -477,8 +648,8 @@ void GlRenderer::ShadowPass(const glm::vec3& lightDir, glm::mat4& lightViewProj)
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   depth_.Use();
-  glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  DrawGroups(groups_, true);
+  glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+  DrawGroups(shadowGroups_, Geometry::Shadow);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -489,29 +660,38 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   meshes_.Sweep();
   Camera* camera = renderer.mainCamera();
   const glm::vec4 clear = camera ? camera->backgroundColor() : glm::vec4(0.1f, 0.1f, 0.12f, 1.f);
-  const unsigned sceneFbo = samples_ > 1 ? msaaFbo_ : resolveFbo_;
+  const unsigned sceneFbo = samples_ > 1 ? msaaFbo_ : sceneFbo_;
   if (!camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, width_, height_);
     glClearColor(clear.r, clear.g, clear.b, 1.f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
   // Meshes are front-facing where cross(b - a, c - a) points outward; the left-handed
   // world reaches the screen without a mirror, so those triangles arrive clockwise.
   glFrontFace(GL_CW);
-  GatherMeshes(renderer);
-
-  const Light* light = renderer.mainLight();
-  const glm::vec3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(glm::vec3(0.3f, -1.f, 0.4f));
-  const float shadowStrength = light ? std::clamp(light->shadowStrength(), 0.f, 1.f) : 0.f;
-  glm::mat4 lightViewProj(1.f);
-  if (shadowStrength > 0.f && !groups_.empty()) ShadowPass(lightDir, lightViewProj);
-
   const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
   const glm::mat4 view = camera->worldToCameraMatrix();
   const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
   const glm::vec3 camPos = camera->transform().position();
+  const glm::quat camRot = camera->transform().rotation();
+  GatherMeshes(renderer, viewProj, camPos, camRot * glm::vec3(0, 0, 1));
+
+  const Light* light = renderer.mainLight();
+  const glm::vec3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(glm::vec3(0.3f, -1.f, 0.4f));
+  float shadowStrength = light ? std::clamp(light->shadowStrength(), 0.f, 1.f) : 0.f;
+  anyCaster_ = false;
+  if (shadowStrength > 0.f) FitShadow(lightDir);
+  if (!anyCaster_) {
+    shadowStrength = 0.f;
+    // Nothing is drawn from the light: leave casters out of the batches, and nothing
+    // receives.
+    for (Item& item : items_) item.caster = item.receives = false;
+  }
+  BuildBatches();
+  if (shadowStrength > 0.f) ShadowPass();
 
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
   glViewport(0, 0, width_, height_);
@@ -524,26 +704,28 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  // Lit meshes.
-  lit_.Use();
-  glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(lit_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform1f(lit_.Uniform("uNormalOffset"), 1.5f * (2.f * sceneRadius_ / static_cast<float>(shadowSize_)));
+  // Lit meshes, shadow receivers with the program that samples the shadow map.
   const glm::vec3 lightColor = light ? ToLinear(light->color()) * light->intensity() : glm::vec3(1.f);
   const float ambient = light ? light->ambientIntensity() : 0.6f;
   const glm::vec3 sky = light ? light->skyColor() : glm::vec3(0.8f, 0.88f, 1.f);
   const glm::vec3 ground = light ? light->groundColor() : glm::vec3(0.6f, 0.55f, 0.5f);
-  glUniform3fv(lit_.Uniform("uToLight"), 1, glm::value_ptr(-lightDir));
-  glUniform3fv(lit_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(lit_.Uniform("uSky"), 1, glm::value_ptr(ToLinear(sky) * ambient));
-  glUniform3fv(lit_.Uniform("uGround"), 1, glm::value_ptr(ToLinear(ground) * ambient));
-  glUniform3fv(lit_.Uniform("uCameraPos"), 1, glm::value_ptr(camPos));
-  glUniform1f(lit_.Uniform("uShadowStrength"), groups_.empty() ? 0.f : shadowStrength);
-  glUniform2f(lit_.Uniform("uShadowTexel"), 1.f / static_cast<float>(shadowSize_), 1.f / static_cast<float>(shadowSize_));
+  for (const GlShader* lit : {&lit_, &litShadowed_}) {
+    lit->Use();
+    glUniformMatrix4fv(lit->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform1f(lit->Uniform("uNormalOffset"), 1.5f * shadowTexelWorld_);
+    glUniform3fv(lit->Uniform("uToLight"), 1, glm::value_ptr(-lightDir));
+    glUniform3fv(lit->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(lit->Uniform("uSky"), 1, glm::value_ptr(ToLinear(sky) * ambient));
+    glUniform3fv(lit->Uniform("uGround"), 1, glm::value_ptr(ToLinear(ground) * ambient));
+    glUniform3fv(lit->Uniform("uCameraPos"), 1, glm::value_ptr(camPos));
+    glUniform1f(lit->Uniform("uShadowStrength"), shadowStrength);
+    glUniform2f(lit->Uniform("uShadowTexel"), 1.f / static_cast<float>(shadowSize_),
+                1.f / static_cast<float>(shadowSize_));
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glUniform1i(lit_.Uniform("uShadowMap"), 0);
-  DrawGroups(groups_, false);
+  DrawGroups(groups_, Geometry::Full);
 
   // Outlines: the back faces of a hull pushed out along the smoothed normals; the object
   // itself hides the inner part, leaving a rim of the given pixel width.
@@ -554,11 +736,10 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     glUniform2f(outline_.Uniform("uPixelsToClip"), 2.f * pixelScale / static_cast<float>(width_),
                 2.f * pixelScale / static_cast<float>(height_));
     glCullFace(GL_FRONT);
-    DrawGroups(outlineGroups_, false);
+    DrawGroups(outlineGroups_, Geometry::Hull);
     glCullFace(GL_BACK);
   }
 
-  const glm::quat camRot = camera->transform().rotation();
   DrawParticles(renderer, viewProj, camPos, camRot * glm::vec3(1, 0, 0), camRot * glm::vec3(0, 1, 0));
   glBindVertexArray(0);
 }
@@ -622,13 +803,31 @@ void GlRenderer::DrawParticles(const Renderer& renderer, const glm::mat4& viewPr
   glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::BeginOverlay() {
-  if (!targetsBuilt_) return;
-  if (samples_ > 1 && !resolved_) {
+void GlRenderer::Resolve() {
+  if (samples_ > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  smooth_.Use();
+  glUniform2f(smooth_.Uniform("uTexel"), 1.f / static_cast<float>(width_), 1.f / static_cast<float>(height_));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(quadVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+}
+
+void GlRenderer::BeginOverlay() {
+  if (!targetsBuilt_) return;
+  if (!resolved_) Resolve();
   resolved_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   glViewport(0, 0, width_, height_);

@@ -1,7 +1,7 @@
 #pragma once
 // GlRenderer: the forward renderer on OpenGL 3.3 core / GLES 3. Draws a scene's registered
-// meshes, outlines and particles into its own offscreen target (multisampled where the GPU
-// allows), so a window, a hidden window and a screenshot all share one path:
+// meshes, outlines and particles into its own offscreen target (multisampled where asked
+// and the GPU allows), so a window, a hidden window and a screenshot all share one path:
 //
 //   eng::GlRenderer gl;                          // with a current GL context
 //   if (!gl.Init(&error)) { print error; exit 1; }
@@ -10,9 +10,14 @@
 //              gl.BeginOverlay();  ui.Draw(...);  gl.Present(0);   // or ReadPixels
 //   gl.Shutdown();                               // before the context goes
 //
-// Passes: shadow map (casters, from the light), lit opaque meshes (one instanced draw per
-// mesh), inverted-hull outlines, particles (billboards, additive then alpha), then the
-// resolve into a single-sample colour buffer that the overlay (UI) draws on top of.
+// Passes: shadow map (casters, from the light, fitted tightly around them in light space),
+// lit opaque meshes (frustum-culled, one instanced draw per mesh, nearest first so hidden
+// pixels are rejected by the depth test before shading), inverted-hull outlines (only the
+// objects whose outline is on), particles (billboards, additive then alpha), then the
+// resolve into a single-sample colour buffer that the overlay (UI) draws on top of. Without
+// MSAA the resolve is an edge-smoothing pass (a small FXAA-like filter on luma) instead.
+// Shadow and outline passes draw each mesh's welded hull (GlMeshCache), which has fewer
+// vertices: under a software rasteriser vertex work runs on the main thread.
 // Lighting runs in linear space and the shader writes gamma-encoded colour, so the target
 // is a plain RGBA8 buffer and the UI blends in sRGB as designers expect. Every per-frame
 // array is kept and reused: a steady scene allocates nothing per frame.
@@ -31,7 +36,8 @@ namespace eng {
 class GlRenderer : public RenderBackend {
  public:
   struct Stats {
-    int meshes = 0, outlines = 0, particles = 0, drawCalls = 0;
+    // meshes: drawn in the lit pass (after culling); culled: outside the view.
+    int meshes = 0, outlines = 0, particles = 0, drawCalls = 0, culled = 0, casters = 0;
   };
 
   GlRenderer() = default;
@@ -39,9 +45,9 @@ class GlRenderer : public RenderBackend {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Samples: requested MSAA level (clamped to what the GPU offers; 1 = off). Shadow map
-  // size in texels (square).
-  bool Init(std::string* error, int samples = 4, int shadowMapSize = 2048);
+  // Samples: requested MSAA level (clamped to what the GPU offers; 1 = off, edges then get
+  // the smoothing pass). Shadow map size in texels (square).
+  bool Init(std::string* error, int samples = 1, int shadowMapSize = 1024);
   void Shutdown();
 
   // Pixel size of the frame; targets are rebuilt when it changes.
@@ -60,23 +66,27 @@ class GlRenderer : public RenderBackend {
   const Stats& stats() const { return stats_; }
 
  private:
+  // Per-instance attributes, one layout for every mesh pass.
   struct Instance {
-    float model[16];
-    float normal[9];
-    float color[4];
-    float params[4];  // specular, receives shadows, outline width (px), unused
+    float model[12];  // rows of the affine object-to-world matrix
+    float normal[9];  // inverse transpose of its 3x3 part, by columns
+    float color[4];   // lit: linear albedo; outline: the outline colour as given (sRGB)
+    float params[4];  // specular, unused, outline width (px), unused
   };
   struct Item {
     const GlMesh* mesh;
-    bool caster;
-    bool outline;
+    float depth;  // along the camera's view axis, of the bounds' centre
+    bool visible, caster, outline, receives;
     Instance instance;
     glm::vec4 outlineColor;
     float outlineWidth;
+    glm::vec3 centre, extent;  // world bounds
   };
   struct Group {
     const GlMesh* mesh;
-    int first, count, casters;  // casters come first in the group
+    int first, count;
+    float depth;    // nearest instance
+    bool receives;  // lit pass: drawn with the shadow-sampling program
   };
   struct ParticleInstance {
     float posSize[4];
@@ -86,26 +96,33 @@ class GlRenderer : public RenderBackend {
 
   bool BuildTargets(std::string* error);
   void FreeTargets();
-  void GatherMeshes(const Renderer& renderer);
-  void ShadowPass(const glm::vec3& lightDir, glm::mat4& lightViewProj);
-  void DrawGroups(const std::vector<Group>& groups, bool castersOnly);
+  void GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
+                    const glm::vec3& camForward);
+  void BuildBatches();
+  void FitShadow(const glm::vec3& lightDir);
+  void ShadowPass();
+  enum class Geometry { Full, Hull, Shadow };  // which of a GlMesh's vertex arrays
+  void DrawGroups(const std::vector<Group>& groups, Geometry geometry);
   void BindInstances(int first);
   void DrawParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
                      const glm::vec3& camRight, const glm::vec3& camUp);
+  void Resolve();
 
   bool ready_ = false;
-  int requestedSamples_ = 4, samples_ = 1, shadowSize_ = 2048;
+  int requestedSamples_ = 1, samples_ = 1, shadowSize_ = 1024;
   int width_ = 0, height_ = 0;
   bool targetsBuilt_ = false;
   bool resolved_ = false;
 
-  // Targets: msaa (colour+depth renderbuffers) resolving into resolve (colour texture +
-  // depth); without MSAA the scene draws straight into resolve.
+  // Targets: the scene draws into msaa (colour+depth renderbuffers, blitted into resolve)
+  // or, without MSAA, into scene (colour texture + depth) which the smoothing pass filters
+  // into resolve. Overlays draw on resolve, which is what is presented and read back.
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  unsigned resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  unsigned resolveFbo_ = 0, resolveColor_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
 
-  GlShader lit_, outline_, depth_, particle_;
+  GlShader lit_, litShadowed_, outline_, depth_, particle_, smooth_;
   GlMeshCache meshes_;
   unsigned instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;  // bytes
@@ -113,12 +130,14 @@ class GlRenderer : public RenderBackend {
   size_t particleCapacity_ = 0;  // bytes
 
   std::vector<Item> items_;
+  std::vector<int> order_;  // indices into items_, sorted per pass
   std::vector<Instance> instances_;
-  std::vector<Group> groups_, outlineGroups_;
+  std::vector<Group> groups_, shadowGroups_, outlineGroups_;
   std::vector<ParticleInstance> additive_, alpha_;
   std::vector<std::pair<float, ParticleInstance>> alphaSort_;
-  glm::vec3 sceneCentre_{0.f};
-  float sceneRadius_ = 1.f;
+  glm::mat4 lightViewProj_{1.f};
+  float shadowTexelWorld_ = 0.01f;  // world size of one shadow-map texel
+  bool anyCaster_ = false;
   Stats stats_;
 };
 

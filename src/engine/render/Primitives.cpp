@@ -7,6 +7,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
+#include "engine/render/MeshLod.h"
 
 namespace eng {
 namespace {
@@ -35,6 +36,24 @@ MeshPtr Cached(const std::string& key, Build&& build) {
   meshes.emplace(key, shared);
   return shared;
 }
+
+// As Cached, and builds the same shape with fewer segments (`coarse`, uncached) as the
+// mesh's shadow stand-in.
+template <class Build, class Coarse>
+MeshPtr Cached(const std::string& key, Build&& build, Coarse&& coarse) {
+  const size_t before = C().meshes.size();
+  MeshPtr mesh = Cached(key, std::forward<Build>(build));
+  if (C().meshes.size() != before) {
+    auto proxy = std::make_shared<MeshData>();
+    coarse(*proxy);
+    proxy->Finish();
+    if (proxy->triangleCount() < mesh->triangleCount()) MeshLod::SetShadowProxy(*mesh, proxy);
+  }
+  return mesh;
+}
+
+// Segments of a shadow stand-in: about two thirds, never below `least`.
+int Coarse(int segments, int least) { return std::min(segments, std::max(least, (segments * 2 + 2) / 3)); }
 
 int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 float Positive(float v) { return std::isfinite(v) && v > 1e-5f ? v : 1e-5f; }
@@ -238,89 +257,107 @@ MeshPtr Primitives::RoundedBox(const glm::vec3& size, float radius, int segments
   const float r = std::min(std::isfinite(radius) ? radius : 0.f, 0.5f * std::min({s.x, s.y, s.z}));
   if (r <= 1e-4f) return Box(s);
   const int seg = Clamp(segments, 1, 16);
-  return Cached(Concat("rbox ", s.x, ' ', s.y, ' ', s.z, ' ', r, ' ', seg), [&](MeshData& m) {
-    const glm::vec3 h = s * 0.5f, inner = h - r;
-    // Grid coordinates along an axis: the rounded bands are spaced by equal angles.
-    auto axisValues = [&](float e) {
-      std::vector<float> v;
-      for (int t = seg; t >= 0; --t) v.push_back(-(e - r) - r * std::tan(0.25f * kPi * t / seg));
-      for (int t = 0; t <= seg; ++t) v.push_back((e - r) + r * std::tan(0.25f * kPi * t / seg));
-      return v;
+  const auto build = [s, r](int steps) {
+    return [s, r, steps](MeshData& m) {
+      const glm::vec3 h = s * 0.5f, inner = h - r;
+      // Grid coordinates along an axis: the rounded bands are spaced by equal angles.
+      auto axisValues = [&](float e) {
+        std::vector<float> v;
+        for (int t = steps; t >= 0; --t) v.push_back(-(e - r) - r * std::tan(0.25f * kPi * t / steps));
+        for (int t = 0; t <= steps; ++t) v.push_back((e - r) + r * std::tan(0.25f * kPi * t / steps));
+        return v;
+      };
+      for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.f, 1.f}) {
+          const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+          const std::vector<float> ui = axisValues(h[i]), vj = axisValues(h[j]);
+          const int nu = static_cast<int>(ui.size()) - 1, nv = static_cast<int>(vj.size()) - 1;
+          Grid(m, nu, nv, [&](float u, float v, glm::vec3& p, glm::vec3& n) {
+            glm::vec3 q;
+            q[axis] = sign * h[axis];
+            q[i] = ui[static_cast<size_t>(std::lround(u * nu))];
+            q[j] = vj[static_cast<size_t>(std::lround(v * nv))];
+            const glm::vec3 c = glm::clamp(q, -inner, inner);
+            n = glm::normalize(q - c);
+            p = c + n * r;
+          });
+        }
     };
-    for (int axis = 0; axis < 3; ++axis)
-      for (float sign : {-1.f, 1.f}) {
-        const int i = (axis + 1) % 3, j = (axis + 2) % 3;
-        const std::vector<float> ui = axisValues(h[i]), vj = axisValues(h[j]);
-        const int nu = static_cast<int>(ui.size()) - 1, nv = static_cast<int>(vj.size()) - 1;
-        Grid(m, nu, nv, [&](float u, float v, glm::vec3& p, glm::vec3& n) {
-          glm::vec3 q;
-          q[axis] = sign * h[axis];
-          q[i] = ui[static_cast<size_t>(std::lround(u * nu))];
-          q[j] = vj[static_cast<size_t>(std::lround(v * nv))];
-          const glm::vec3 c = glm::clamp(q, -inner, inner);
-          n = glm::normalize(q - c);
-          p = c + n * r;
-        });
-      }
-  });
+  };
+  return Cached(Concat("rbox ", s.x, ' ', s.y, ' ', s.z, ' ', r, ' ', seg), build(seg), build(std::max(1, seg / 2)));
 }
 
 MeshPtr Primitives::Sphere(float radius, int segments, int rings) {
   const float r = Positive(radius);
   const int su = Clamp(segments, 3, 128), sv = Clamp(rings, 2, 64);
-  return Cached(Concat("sphere ", r, ' ', su, ' ', sv), [&](MeshData& m) {
-    Grid(m, su, sv, [&](float u, float v, glm::vec3& p, glm::vec3& n) {
-      const float t = u * 2.f * kPi, f = v * kPi;
-      n = {std::sin(f) * std::cos(t), -std::cos(f), std::sin(f) * std::sin(t)};
-      p = n * r;
-    });
-  });
+  const auto build = [r](int u, int v) {
+    return [r, u, v](MeshData& m) {
+      Grid(m, u, v, [&](float fu, float fv, glm::vec3& p, glm::vec3& n) {
+        const float t = fu * 2.f * kPi, f = fv * kPi;
+        n = {std::sin(f) * std::cos(t), -std::cos(f), std::sin(f) * std::sin(t)};
+        p = n * r;
+      });
+    };
+  };
+  return Cached(Concat("sphere ", r, ' ', su, ' ', sv), build(su, sv), build(Coarse(su, 6), Coarse(sv, 4)));
 }
 
 MeshPtr Primitives::Capsule(float radius, float height, int segments, int capRings) {
   const float r = Positive(radius);
   const float h = std::max(Positive(height), 2.f * r);
   const int su = Clamp(segments, 3, 128), cr = Clamp(capRings, 1, 32);
-  return Cached(Concat("capsule ", r, ' ', h, ' ', su, ' ', cr), [&](MeshData& m) {
-    std::vector<Ring> rings;
-    const float half = 0.5f * h - r;
-    for (int k = 0; k <= cr; ++k) {
-      const float a = -0.5f * kPi + 0.5f * kPi * k / cr;
-      rings.push_back({{r * std::cos(a), -half + r * std::sin(a)}, {std::cos(a), std::sin(a)}});
-    }
-    for (int k = 0; k <= cr; ++k) {
-      const float a = 0.5f * kPi * k / cr;
-      rings.push_back({{r * std::cos(a), half + r * std::sin(a)}, {std::cos(a), std::sin(a)}});
-    }
-    Revolve(m, rings, su);
-  });
+  const auto build = [r, h](int segs, int caps) {
+    return [r, h, segs, caps](MeshData& m) {
+      std::vector<Ring> rings;
+      const float half = 0.5f * h - r;
+      for (int k = 0; k <= caps; ++k) {
+        const float a = -0.5f * kPi + 0.5f * kPi * k / caps;
+        rings.push_back({{r * std::cos(a), -half + r * std::sin(a)}, {std::cos(a), std::sin(a)}});
+      }
+      for (int k = 0; k <= caps; ++k) {
+        const float a = 0.5f * kPi * k / caps;
+        rings.push_back({{r * std::cos(a), half + r * std::sin(a)}, {std::cos(a), std::sin(a)}});
+      }
+      Revolve(m, rings, segs);
+    };
+  };
+  return Cached(Concat("capsule ", r, ' ', h, ' ', su, ' ', cr), build(su, cr), build(Coarse(su, 6), Coarse(cr, 2)));
 }
 
 MeshPtr Primitives::Cylinder(float radius, float height, int segments) {
   const float r = Positive(radius), h = Positive(height);
   const int su = Clamp(segments, 3, 128);
-  return Cached(Concat("cylinder ", r, ' ', h, ' ', su), [&](MeshData& m) {
-    BuildLathe(m, {{0, -0.5f * h}, {r, -0.5f * h}, {r, 0.5f * h}, {0, 0.5f * h}}, su);
-  });
+  const auto build = [r, h](int segs) {
+    return [r, h, segs](MeshData& m) {
+      BuildLathe(m, {{0, -0.5f * h}, {r, -0.5f * h}, {r, 0.5f * h}, {0, 0.5f * h}}, segs);
+    };
+  };
+  return Cached(Concat("cylinder ", r, ' ', h, ' ', su), build(su), build(Coarse(su, 6)));
 }
 
 MeshPtr Primitives::Cone(float radius, float height, int segments) {
   const float r = Positive(radius), h = Positive(height);
   const int su = Clamp(segments, 3, 128);
-  return Cached(Concat("cone ", r, ' ', h, ' ', su),
-                [&](MeshData& m) { BuildLathe(m, {{0, -0.5f * h}, {r, -0.5f * h}, {0, 0.5f * h}}, su); });
+  const auto build = [r, h](int segs) {
+    return [r, h, segs](MeshData& m) { BuildLathe(m, {{0, -0.5f * h}, {r, -0.5f * h}, {0, 0.5f * h}}, segs); };
+  };
+  return Cached(Concat("cone ", r, ' ', h, ' ', su), build(su), build(Coarse(su, 6)));
 }
 
 MeshPtr Primitives::Torus(float majorRadius, float minorRadius, int segments, int sides) {
   const float big = Positive(majorRadius), small = Positive(minorRadius);
   const int su = Clamp(segments, 3, 128), sv = Clamp(sides, 3, 64);
-  return Cached(Concat("torus ", big, ' ', small, ' ', su, ' ', sv), [&](MeshData& m) {
-    Grid(m, su, sv, [&](float u, float v, glm::vec3& p, glm::vec3& n) {
-      const float t = u * 2.f * kPi, f = v * 2.f * kPi;
-      n = {std::cos(f) * std::cos(t), std::sin(f), std::cos(f) * std::sin(t)};
-      p = glm::vec3(big * std::cos(t), 0.f, big * std::sin(t)) + n * small;
-    });
-  });
+  const auto build = [big, small](int u, int v) {
+    return [big, small, u, v](MeshData& m) {
+      Grid(m, u, v, [&](float fu, float fv, glm::vec3& p, glm::vec3& n) {
+        const float t = fu * 2.f * kPi, f = fv * 2.f * kPi;
+        n = {std::cos(f) * std::cos(t), std::sin(f), std::cos(f) * std::sin(t)};
+        p = glm::vec3(big * std::cos(t), 0.f, big * std::sin(t)) + n * small;
+      });
+    };
+  };
+  // The stand-in keeps the tube's sides (its silhouette from above) and cuts the segments.
+  return Cached(Concat("torus ", big, ' ', small, ' ', su, ' ', sv), build(su, sv), build(Coarse(su, 6), sv));
 }
 
 MeshPtr Primitives::Wedge(const glm::vec3& size) {
@@ -346,7 +383,8 @@ MeshPtr Primitives::Lathe(const std::vector<glm::vec2>& profile, int segments) {
   const int su = Clamp(segments, 3, 128);
   std::string key = Concat("lathe ", su);
   for (glm::vec2 p : profile) key += Concat(' ', p.x, ',', p.y);
-  return Cached(key, [&](MeshData& m) { BuildLathe(m, profile, su); });
+  return Cached(key, [&](MeshData& m) { BuildLathe(m, profile, su); },
+                [&](MeshData& m) { BuildLathe(m, profile, Coarse(su, 6)); });
 }
 
 MeshPtr Primitives::Extrude(const std::vector<glm::vec2>& outline, float depth) {
@@ -357,6 +395,9 @@ MeshPtr Primitives::Extrude(const std::vector<glm::vec2>& outline, float depth) 
 }
 
 size_t Primitives::CacheSize() { return C().meshes.size(); }
-void Primitives::ClearCache() { C().Reset(); }
+void Primitives::ClearCache() {
+  C().Reset();
+  MeshLod::Clear();
+}
 
 }  // namespace eng

@@ -30,18 +30,18 @@ class Primitives {
   static MeshPtr Box(const glm::vec3& size);
   // Edges rounded with the given radius (clamped to half the smallest side).
   static MeshPtr RoundedBox(const glm::vec3& size, float radius, int segments = 2);
-  static MeshPtr Sphere(float radius, int segments = 18, int rings = 12);
+  static MeshPtr Sphere(float radius, int segments = 14, int rings = 9);
   // Along y; height is the full height including both caps (at least 2 * radius).
-  static MeshPtr Capsule(float radius, float height, int segments = 16, int capRings = 4);
-  static MeshPtr Cylinder(float radius, float height, int segments = 18);
+  static MeshPtr Capsule(float radius, float height, int segments = 12, int capRings = 3);
+  static MeshPtr Cylinder(float radius, float height, int segments = 14);
   // Base at -height/2, tip at +height/2.
-  static MeshPtr Cone(float radius, float height, int segments = 18);
+  static MeshPtr Cone(float radius, float height, int segments = 14);
   // Ring around the y axis: major radius to the tube's centre, minor radius of the tube.
-  static MeshPtr Torus(float majorRadius, float minorRadius, int segments = 24, int sides = 10);
+  static MeshPtr Torus(float majorRadius, float minorRadius, int segments = 16, int sides = 8);
   // A ramp: full bottom face and back (z-) face, slope from the top back edge to the
   // bottom front edge.
   static MeshPtr Wedge(const glm::vec3& size);
-  static MeshPtr Lathe(const std::vector<glm::vec2>& profile, int segments = 18);
+  static MeshPtr Lathe(const std::vector<glm::vec2>& profile, int segments = 14);
   static MeshPtr Extrude(const std::vector<glm::vec2>& outline, float depth);
 
   // Number of distinct meshes in the cache.

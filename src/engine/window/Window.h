@@ -36,8 +36,10 @@ class Window : public SceneService, public FrameHost {
     bool hidden = false;     // no visible window (screenshots, benchmarks)
     bool vsync = true;
     bool fixedTimeStep = false;  // Now() advances 1/60 s per presented frame (repeatable shots)
-    int samples = 4;         // MSAA of the scene target (1 = off)
-    int shadowMapSize = 2048;
+    // MSAA of the scene target; 1 = off, edges are then smoothed by a post pass instead
+    // (under a software rasteriser 4x takes about 40% longer per frame and twice the CPU).
+    int samples = 1;
+    int shadowMapSize = 1024;  // texels, fitted to the shadow casters
   };
 
   Window();

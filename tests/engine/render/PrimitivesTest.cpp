@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/StaticState.h"
+#include "engine/render/MeshLod.h"
 #include "engine/render/Primitives.h"
 
 namespace {
@@ -94,6 +95,47 @@ TEST(Primitives, SameParametersShareOneMeshUntilReset) {
   EXPECT_EQ(Primitives::CacheSize(), 0u);
   EXPECT_NE(Primitives::Sphere(0.5f).get(), a.get()) << "a reset builds afresh";
   EXPECT_EQ(a->triangleCount(), Primitives::Sphere(0.5f)->triangleCount()) << "the old mesh stays valid";
+}
+
+// Curved shapes get a coarser shadow stand-in: fewer triangles, the same closed outward
+// shape in about the same bounds; flat shapes and the cache count are unaffected.
+TEST(Primitives, CurvedShapesRegisterACoarserClosedShadowStandIn) {
+  eng::StaticState::ResetAll();
+  const std::vector<std::pair<const char*, MeshPtr>> curved = {
+      {"sphere", Primitives::Sphere(0.5f)},
+      {"rounded box", Primitives::RoundedBox({1, 1, 1}, 0.2f)},
+      {"capsule", Primitives::Capsule(0.25f, 1.f)},
+      {"cylinder", Primitives::Cylinder(0.5f, 1.f)},
+      {"cone", Primitives::Cone(0.5f, 1.f)},
+      {"torus", Primitives::Torus(0.5f, 0.15f)},
+      {"lathe", Primitives::Lathe({{0, -0.5f}, {0.5f, -0.3f}, {0.3f, 0.5f}, {0, 0.5f}})},
+  };
+  for (const auto& [name, mesh] : curved) {
+    SCOPED_TRACE(name);
+    const MeshPtr proxy = eng::MeshLod::ShadowProxy(*mesh);
+    ASSERT_TRUE(proxy);
+    EXPECT_LT(proxy->triangleCount(), mesh->triangleCount());
+    glm::dvec3 area(0.0);
+    double volume = 0.0;
+    for (size_t t = 0; t + 2 < proxy->indices().size(); t += 3) {
+      const glm::dvec3 a = proxy->vertices()[proxy->indices()[t]].position,
+                       b = proxy->vertices()[proxy->indices()[t + 1]].position,
+                       c = proxy->vertices()[proxy->indices()[t + 2]].position;
+      area += glm::cross(b - a, c - a);
+      volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    EXPECT_LT(glm::length(area), 1e-4);
+    EXPECT_GT(volume, 0.0);
+    // Both sample the same surface, at different angles: the bounds agree within a few %.
+    const glm::vec3 slack = 0.03f * (mesh->boundsMax() - mesh->boundsMin());
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(proxy->boundsMin() - mesh->boundsMin()), slack)));
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(proxy->boundsMax() - mesh->boundsMax()), slack)));
+  }
+  EXPECT_FALSE(eng::MeshLod::ShadowProxy(*Primitives::Box({1, 1, 1})));
+  EXPECT_EQ(Primitives::CacheSize(), curved.size() + 1) << "stand-ins stay out of the shape cache";
+  EXPECT_EQ(eng::MeshLod::Count(), curved.size());
+  eng::StaticState::ResetAll();
+  EXPECT_EQ(eng::MeshLod::Count(), 0u);
 }
 
 TEST(Primitives, BadParametersGiveSmallValidMeshes) {

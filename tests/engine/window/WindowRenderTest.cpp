@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <glm/gtc/quaternion.hpp>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #include <stb_image.h>
@@ -126,6 +128,25 @@ TEST_F(WindowRender, CastersDarkenReceiversUnlessSwitchedOff) {
   roof.SetCastShadows(false);
   Frame();
   EXPECT_NEAR(Pixel(underEdge).r, lit, 6);
+}
+
+// Frustum culling must not drop shadow casters: a caster outside the view still throws its
+// shadow onto the floor inside it.
+TEST_F(WindowRender, CasterOutsideTheViewIsCulledButKeepsItsShadow) {
+  const glm::vec3 dir = glm::normalize(glm::vec3(0.8f, -0.6f, 0.f));
+  light->transform().SetRotation(glm::quatLookAtLH(dir, glm::vec3(0, 1, 0)));
+  ASSERT_NEAR(glm::dot(light->direction(), dir), 1.f, 1e-4f);
+  const glm::vec3 shadowAt(-1, 0, 0), caster = shadowAt - dir * (2.f / -dir.y);  // 2 units up
+  const glm::ivec2 casterOnScreen = ScreenOf(caster);
+  ASSERT_LT(casterOnScreen.x + 20, 0) << "the caster sits well left of the view";
+  Add(eng::Primitives::Box({1.2f, 0.1f, 1.2f}), caster, {1, 1, 0, 1});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.9f, 0.9f, 0.9f, 1}).SetCastShadows(false);
+  Frame();
+  const auto& stats = window->renderer()->stats();
+  EXPECT_EQ(stats.culled, 1);
+  EXPECT_EQ(stats.meshes, 1) << "only the floor is drawn";
+  EXPECT_EQ(stats.casters, 1);
+  EXPECT_LT(Pixel(ScreenOf(shadowAt)).r + 40, Pixel(ScreenOf({1.5f, 0, 2.5f})).r);
 }
 
 TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
