@@ -8,19 +8,11 @@
 
 #include <glm/glm.hpp>
 
-#include "board/PollingPool.h"
+#include "board/ParticlePooling.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Singleton.h"
-#include "engine/render/ParticleBurst.h"
 
 namespace tt {
-
-// A particle effect is busy while it has a live particle.
-class ParticlePooling : public PollingPool<eng::ParticleBurst> {
- public:
-  ParticlePooling(const eng::Prefab* prefab, eng::Scene& scene)
-      : PollingPool(prefab, scene, [](const eng::ParticleBurst& p) { return p.IsAlive(); }) {}
-};
 
 // The merge sparkle: a warm burst of stars and glows.
 class MatchEffectPrefab : public eng::Prefab {

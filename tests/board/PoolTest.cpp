@@ -92,3 +92,47 @@ TEST_F(PoolTest, WarmEffectPoolDoesNotGrow) {
 
 }  // namespace
 }  // namespace tt::test
+
+#include "board/AudioPooling.h"
+#include "board/ParticleMatchManager.h"
+#include "board/ParticlePooling.h"
+#include "engine/audio/AudioClip.h"
+
+namespace tt::test {
+namespace {
+
+class SourcePrefab : public eng::Prefab {
+ public:
+  SourcePrefab() : Prefab("Source") {}
+  eng::GameObject& Instantiate(eng::Scene& scene, eng::Transform* parent) const override {
+    auto& go = scene.CreateGameObject(name(), parent);
+    go.AddComponent<eng::AudioSource>();
+    return go;
+  }
+};
+
+// The real variants: a sound source is busy while it plays, an effect while it has particles.
+TEST_F(PoolTest, SoundAndParticleVariantsReclaimWhenDone) {
+  SourcePrefab sourcePrefab;
+  SoundPool sounds(&sourcePrefab, scene());
+  eng::AudioSource* s = sounds.Get();
+  s->SetClip(eng::AudioClip::Load("Sounds/touch 1"));
+  ASSERT_NE(s->clip(), nullptr);
+  s->Play();
+  h.StepFrames(1);
+  EXPECT_NE(sounds.Get(), s);  // still playing
+  h.Step(3.f);
+  EXPECT_EQ(sounds.Get(), s);  // finished (the silent output keeps time too)
+
+  MatchEffectPrefab sparkle;
+  ParticlePooling effects(&sparkle, scene());
+  eng::ParticleBurst* fx = effects.Get();
+  fx->Play();
+  h.StepFrames(1);
+  EXPECT_NE(effects.Get(), fx);
+  h.Step(fx->duration() + 0.1f);
+  EXPECT_EQ(effects.Get(), fx);
+}
+
+}  // namespace
+}  // namespace tt::test
