@@ -91,7 +91,64 @@ void BuildUi(eng::Scene& scene, int count) {
   }
 }
 
-void RunFrames(benchmark::State& state, int meshes, int outlined, bool shadowed, int ui, bool cubes = false) {
+// Every kind of canvas drawing the game uses, in the interleaved order of real screens:
+// plain and rounded panels with borders, icons, outlined and shadowed labels, straight and
+// radial fills (the clock). Each kind runs its own shader program, so this also prices the
+// program switches between them.
+void BuildVariedUi(eng::Scene& scene, int count) {
+  scene.Service<eng::Canvas>();
+  auto& rootGo = scene.CreateGameObject("Ui");
+  auto& root = rootGo.AddComponent<eng::RectTransform>();
+  root.Stretch();
+  const char* icons[] = {"coin", "star", "clock", "lightbulb", "snowflake"};
+  for (int i = 0; i < count; ++i) {
+    auto& go = scene.CreateGameObject("E", &rootGo.transform());
+    auto& rt = go.AddComponent<eng::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {static_cast<float>(i % 10) / 10.f + 0.05f, static_cast<float>(i / 10) / 20.f + 0.025f};
+    rt.sizeDelta = {96, 80};
+    switch (i % 8) {
+      case 0:
+      case 4: {
+        auto& t = go.AddComponent<eng::Text>();
+        t.SetText(eng::Concat("x", i));
+        t.fontSize = 40;
+        if (i % 8 == 0) {
+          t.outlineWidth = 4;
+        } else {
+          t.shadowColor = {0, 0, 0, 0.5f};
+        }
+        break;
+      }
+      case 1:
+        go.AddComponent<eng::Image>().SetSprite(icons[i % 5]);
+        break;
+      case 2: {
+        auto& img = go.AddComponent<eng::Image>();
+        img.type = eng::Image::Type::Filled;
+        img.fillMethod = eng::FillMethod::Radial360;
+        img.fillAmount = 0.6f;
+        img.cornerRadius = 40;
+        break;
+      }
+      case 3: {
+        auto& img = go.AddComponent<eng::Image>();
+        img.type = eng::Image::Type::Filled;
+        img.fillMethod = eng::FillMethod::Horizontal;
+        img.fillAmount = 0.7f;
+        break;
+      }
+      default: {
+        auto& img = go.AddComponent<eng::Image>();
+        img.color = {1, 0.6f, 0.2f, 0.9f};
+        img.cornerRadius = i % 8 == 5 ? 0.f : 24.f;
+        img.borderWidth = 4;
+      }
+    }
+  }
+}
+
+void RunFrames(benchmark::State& state, int meshes, int outlined, bool shadowed, int ui, bool cubes = false,
+               bool variedUi = false) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
     return;
@@ -99,7 +156,11 @@ void RunFrames(benchmark::State& state, int meshes, int outlined, bool shadowed,
   eng::Scene scene;
   eng::App app(scene);
   BuildMeshes(scene, meshes, outlined, shadowed, cubes);
-  if (ui) BuildUi(scene, ui);
+  if (ui && variedUi) {
+    BuildVariedUi(scene, ui);
+  } else if (ui) {
+    BuildUi(scene, ui);
+  }
   auto& window = scene.Service<eng::Window>();
   eng::Window::Config config;
   config.width = 1080;
@@ -141,6 +202,7 @@ void BM_Shadowed300(benchmark::State& s) { RunFrames(s, 300, 0, true, 0); }
 void BM_Plain300(benchmark::State& s) { RunFrames(s, 300, 0, false, 0); }
 void BM_Outlined300(benchmark::State& s) { RunFrames(s, 300, 300, false, 0); }
 void BM_Ui200(benchmark::State& s) { RunFrames(s, 0, 0, false, 200); }
+void BM_Ui200Varied(benchmark::State& s) { RunFrames(s, 0, 0, false, 200, false, true); }
 void BM_FloorOnly(benchmark::State& s) { RunFrames(s, 0, 0, false, 0); }
 // The calibration case: 300 plain lit cubes, no shadow, no outline, no UI.
 void BM_PlainCubes300(benchmark::State& s) { RunFrames(s, 300, false, false, 0, true); }
@@ -165,5 +227,6 @@ BENCHMARK(BM_Shadowed300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(ben
 BENCHMARK(BM_Plain300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Outlined300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Ui200)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ui200Varied)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorOnly)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCubes300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();

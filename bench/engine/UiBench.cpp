@@ -78,6 +78,8 @@ void BM_BuildDrawList500(benchmark::State& state) {
     benchmark::DoNotOptimize(list.vertices().data());
   }
   state.counters["quads"] = static_cast<double>(list.quadCount());
+  // Draw calls the renderer issues for it: one per run of quads sharing a shader program.
+  state.counters["batches"] = static_cast<double>(list.batches().size());
 }
 BENCHMARK(BM_BuildDrawList500)->Unit(benchmark::kMicrosecond);
 

@@ -8,16 +8,22 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/render/GlShader.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiAtlases.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace eng {
 namespace {
 
-// Written once for the subset GLSL 3.30 core and GLSL ES 3.00 share; only the version
-// line differs.
+// One source per stage, compiled once per program (UiProgram, with or without a radial
+// fill) under the defines below, so each pixel runs only the code its quad needs: llvmpipe
+// executes both sides of every branch, so a shared shader would pay for all of them.
+// Everything constant over a quad (colours, pixel size, fill set-up) is worked out per
+// vertex; no program uses screen-space derivatives. Written once for the subset GLSL 3.30
+// core and GLSL ES 3.00 share; only the version line differs.
 const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -27,106 +33,136 @@ layout(location = 4) in vec2 aLocal;
 layout(location = 5) in vec2 aHalf;
 layout(location = 6) in vec2 aShape;
 layout(location = 7) in vec4 aParams;
+layout(location = 8) in vec3 aScale;
 uniform vec2 uCanvasSize;
+uniform float uCanvasPerPixel;  // canvas units per framebuffer pixel
+uniform vec2 uGlyphTexels;      // glyph atlas size, texels
+uniform float uFieldPerTexel;   // distance-field units per glyph atlas texel
+flat out vec4 vColor;
+out float vFill;  // straight-fill coverage before clamping; affine over the quad, so exact
+#if defined(SHAPE_IMAGE) || defined(SHAPE_GLYPH)
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vColor2;
+#endif
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND) || defined(RADIAL)
 out vec2 vLocal;
+#endif
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND)
 flat out vec2 vHalf;
-flat out vec2 vShape;
-flat out vec4 vParams;
+flat out vec3 vEdge;  // corner radius, border width (element units), pixels per element unit
+#endif
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND) || defined(SHAPE_GLYPH)
+flat out vec4 vColor2;  // premultiplied; zero when there is no border or outline
+#endif
+#ifdef SHAPE_GLYPH
+flat out vec2 vGlyph;  // smoothing half-width, outline edge (distance-field units)
+#endif
+#ifdef RADIAL
+flat out vec4 vRadial;  // start angle, direction, amount, arc pixels per radian per unit radius
+#endif
+
+vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+
 void main() {
   gl_Position = vec4(aPos / uCanvasSize * 2.0 - 1.0, 0.0, 1.0);
+  vColor = premul(aColor);
+  float unitsPerPixel = max(aScale.x * uCanvasPerPixel, 1e-6);
+
+  int method = int(aParams.y + 0.5);
+  float amount = aParams.z;
+  int origin = int(aParams.w + 0.5);
+  bool clockwise = origin >= 4;
+  origin = origin - (clockwise ? 4 : 0);
+  vec2 span = max(2.0 * aHalf, vec2(1e-5));
+  vec2 n = aLocal / span + 0.5;
+  vec2 px = max(unitsPerPixel / span, vec2(1e-6));
+  vFill = 2.0;
+  if (method == 1) vFill = (origin == 0 ? amount - n.x : n.x - (1.0 - amount)) / px.x + 0.5;
+  if (method == 2) vFill = (origin == 0 ? amount - n.y : n.y - (1.0 - amount)) / px.y + 0.5;
+
+#if defined(SHAPE_IMAGE) || defined(SHAPE_GLYPH)
   vUv = aUv;
-  vColor = aColor;
-  vColor2 = aColor2;
+#endif
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND) || defined(RADIAL)
   vLocal = aLocal;
+#endif
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND)
   vHalf = aHalf;
-  vShape = aShape;
-  vParams = aParams;
+  vEdge = vec3(aShape.x, aShape.y, 1.0 / unitsPerPixel);
+  vColor2 = aShape.y > 0.0 ? premul(aColor2) : vec4(0.0);
+#endif
+#ifdef SHAPE_GLYPH
+  float texelsPerUnit = 0.5 * (aScale.y * uGlyphTexels.x + aScale.z * uGlyphTexels.y);
+  vGlyph = vec2(max(0.75 * uFieldPerTexel * texelsPerUnit * unitsPerPixel, 1e-4), 0.5 - aShape.x);
+  vColor2 = aShape.x > 0.0 ? premul(aColor2) : vec4(0.0);
+#endif
+#ifdef RADIAL
+  const float TAU = 6.28318530718;
+  float start = origin == 0 ? -0.25 * TAU : origin == 1 ? 0.0 : origin == 2 ? 0.25 * TAU : 0.5 * TAU;
+  // The arc length of one pixel: a pixel's diagonal, as the screen-space width of the angle.
+  vRadial = vec4(start, clockwise ? -1.0 : 1.0, amount, TAU / (1.41421356 * unitsPerPixel));
+#endif
 }
 )";
 
 const char* kFragment = R"(
 uniform sampler2D uGlyphs;
 uniform sampler2D uImages;
+flat in vec4 vColor;
+in float vFill;
+#if defined(SHAPE_IMAGE) || defined(SHAPE_GLYPH)
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vColor2;
+#endif
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND) || defined(RADIAL)
 in vec2 vLocal;
+#endif
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND)
 flat in vec2 vHalf;
-flat in vec2 vShape;
-flat in vec4 vParams;
+flat in vec3 vEdge;
+#endif
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND) || defined(SHAPE_GLYPH)
+flat in vec4 vColor2;
+#endif
+#ifdef SHAPE_GLYPH
+flat in vec2 vGlyph;
+#endif
+#ifdef RADIAL
+flat in vec4 vRadial;
+#endif
 out vec4 fragColor;
 
-vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
-
-float boxDistance(vec2 p, vec2 halfSize, float r) {
-  vec2 q = abs(p) - halfSize + vec2(r);
-  return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
-}
-
-// Coverage of the fill cut (1 = kept), antialiased over about one pixel.
-float fillCoverage() {
-  int method = int(vParams.y + 0.5);
-  if (method == 0) return 1.0;
-  float amount = vParams.z;
-  int origin = int(vParams.w + 0.5);
-  bool clockwise = origin >= 4;
-  origin = origin - (clockwise ? 4 : 0);
-  vec2 n = vLocal / max(2.0 * vHalf, vec2(1e-5)) + 0.5;
-  vec2 px = max(fwidth(n), vec2(1e-6));
-  if (method == 1) {
-    float e = origin == 0 ? amount - n.x : n.x - (1.0 - amount);
-    return clamp(e / px.x + 0.5, 0.0, 1.0);
-  }
-  if (method == 2) {
-    float e = origin == 0 ? amount - n.y : n.y - (1.0 - amount);
-    return clamp(e / px.y + 0.5, 0.0, 1.0);
-  }
-  if (amount >= 1.0) return 1.0;
-  const float TAU = 6.28318530718;
-  vec2 v = vLocal;
-  float start = origin == 0 ? -0.25 * TAU : origin == 1 ? 0.0 : origin == 2 ? 0.25 * TAU : 0.5 * TAU;
-  float a = atan(v.y, v.x);
-  float t = clockwise ? start - a : a - start;
-  t = mod(t, TAU) / TAU;
-  float pixels = TAU * length(v) / max(length(fwidth(vLocal)), 1e-6);
-  return clamp((amount - t) * pixels + 0.5, 0.0, 1.0) * clamp(t * pixels + 0.5, 0.0, 1.0);
-}
-
 void main() {
-  int mode = int(vParams.x + 0.5);
-  vec4 c = premul(vColor);
   vec4 result;
-  if (mode == 0) {
-    float d = boxDistance(vLocal, vHalf, vShape.x);
-    float aa = max(fwidth(d), 1e-4);
-    float outer = clamp(0.5 - d / aa, 0.0, 1.0);
-    if (vShape.y > 0.0) {
-      float inner = clamp(0.5 - (d + vShape.y) / aa, 0.0, 1.0);
-      result = c * inner + premul(vColor2) * outer * (1.0 - inner);
-    } else {
-      result = c * outer;
-    }
-  } else if (mode == 1) {
-    result = texture(uImages, vUv) * c;
-  } else {
-    float dist = texture(uGlyphs, vUv).r;
-    float w = max(fwidth(dist) * 0.75, 1e-4);
-    float body = smoothstep(0.5 - w, 0.5 + w, dist);
-    if (vShape.x > 0.0) {
-      float edge = 0.5 - vShape.x;
-      float ring = smoothstep(edge - w, edge + w, dist);
-      result = c * body + premul(vColor2) * ring * (1.0 - body);
-    } else {
-      result = c * body;
-    }
-  }
-  fragColor = result * fillCoverage();
+#if defined(SHAPE_RECT) || defined(SHAPE_ROUND)
+#ifdef SHAPE_ROUND
+  vec2 q = abs(vLocal) - vHalf + vec2(vEdge.x);
+  float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vEdge.x;
+#else
+  // A square rectangle's quad is the rectangle itself: every pixel is inside, where the
+  // distance to the edge is the nearer axis.
+  vec2 q = abs(vLocal) - vHalf;
+  float d = max(q.x, q.y);
+#endif
+  float outer = clamp(0.5 - d * vEdge.z, 0.0, 1.0);
+  float inner = clamp(0.5 - (d + vEdge.y) * vEdge.z, 0.0, 1.0);
+  result = vColor * inner + vColor2 * (outer * (1.0 - inner));
+#elif defined(SHAPE_IMAGE)
+  result = texture(uImages, vUv) * vColor;
+#else
+  float dist = texture(uGlyphs, vUv).r;
+  float body = smoothstep(0.5 - vGlyph.x, 0.5 + vGlyph.x, dist);
+  float ring = smoothstep(vGlyph.y - vGlyph.x, vGlyph.y + vGlyph.x, dist);
+  result = vColor * body + vColor2 * (ring * (1.0 - body));
+#endif
+  float coverage = clamp(vFill, 0.0, 1.0);
+#ifdef RADIAL
+  const float TAU = 6.28318530718;
+  float t = mod(vRadial.y * (atan(vLocal.y, vLocal.x) - vRadial.x), TAU) / TAU;
+  float pixels = length(vLocal) * vRadial.w;
+  coverage *= clamp((vRadial.z - t) * pixels + 0.5, 0.0, 1.0) * clamp(t * pixels + 0.5, 0.0, 1.0);
+#endif
+  fragColor = result * coverage;
 }
 )";
-
 
 struct Texture {
   GLuint id = 0;
@@ -152,14 +188,30 @@ void Upload(Texture& t, const TextureAtlas& atlas) {
   t.version = atlas.version();
 }
 
+const char* ShapeDefine(UiProgram shape) {
+  switch (shape) {
+    case UiProgram::Rect: return "#define SHAPE_RECT\n";
+    case UiProgram::RoundedRect: return "#define SHAPE_ROUND\n";
+    case UiProgram::Image: return "#define SHAPE_IMAGE\n";
+    case UiProgram::Glyph: return "#define SHAPE_GLYPH\n";
+  }
+  return "";
+}
+
+struct Program {
+  GlShader shader;
+  GLint uCanvasSize = -1, uCanvasPerPixel = -1, uGlyphTexels = -1, uFieldPerTexel = -1;
+  uint64_t frame = 0;  // the Draw call whose uniforms it holds
+};
+
 }  // namespace
 
 struct UiRenderer::Impl {
-  GlShader shader;
+  Program programs[kUiProgramCount];
   GLuint vao = 0, vbo = 0, ibo = 0;
-  GLint uCanvasSize = -1;
   Texture glyphs, images;
   size_t indexQuads = 0;
+  uint64_t frame = 0;
   UiDrawList list;
 };
 
@@ -169,17 +221,29 @@ UiRenderer::~UiRenderer() { Shutdown(); }
 bool UiRenderer::Init() {
   if (impl_) return true;
   auto* im = new Impl();
-  std::string err;
-  if (!im->shader.Build("ui", kVertex, kFragment, &err)) {
-    Log::Error(err);
-    delete im;
-    return false;
+  for (int i = 0; i < kUiProgramCount; ++i) {
+    const auto shape = static_cast<UiProgram>(i & (kUiRadialBit - 1));
+    const bool radial = (i & kUiRadialBit) != 0;
+    const std::string defines = Concat(ShapeDefine(shape), radial ? "#define RADIAL\n" : "");
+    const std::string vs = defines + kVertex, fs = defines + kFragment;
+    Program& p = im->programs[i];
+    std::string err;
+    if (!p.shader.Build(Concat("ui", i).c_str(), vs.c_str(), fs.c_str(), &err)) {
+      Log::Error(err);
+      for (Program& q : im->programs) q.shader.Destroy();
+      delete im;
+      return false;
+    }
+    p.uCanvasSize = p.shader.Uniform("uCanvasSize");
+    p.uCanvasPerPixel = p.shader.Uniform("uCanvasPerPixel");
+    p.uGlyphTexels = p.shader.Uniform("uGlyphTexels");
+    p.uFieldPerTexel = p.shader.Uniform("uFieldPerTexel");
+    p.shader.Use();
+    glUniform1i(p.shader.Uniform("uGlyphs"), 0);
+    glUniform1i(p.shader.Uniform("uImages"), 1);
   }
+  glUseProgram(0);
   impl_ = im;
-  im->uCanvasSize = im->shader.Uniform("uCanvasSize");
-  im->shader.Use();
-  glUniform1i(im->shader.Uniform("uGlyphs"), 0);
-  glUniform1i(im->shader.Uniform("uImages"), 1);
 
   glGenVertexArrays(1, &im->vao);
   glGenBuffers(1, &im->vbo);
@@ -200,6 +264,7 @@ bool UiRenderer::Init() {
   attr(5, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, half));
   attr(6, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, shape));
   attr(7, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params));
+  attr(8, 3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, scale));
   glBindVertexArray(0);
 
   for (Texture* t : {&im->glyphs, &im->images}) {
@@ -221,6 +286,7 @@ void UiRenderer::Draw(const Canvas& canvas, int framebufferWidth, int framebuffe
   canvas.BuildDrawList(im->list);
   const size_t quads = im->list.quadCount();
   if (quads == 0) return;
+  ++im->frame;
 
   // Shared pattern 0-1-2, 2-3-0 per quad; grown, never shrunk.
   if (quads > im->indexQuads) {
@@ -259,15 +325,39 @@ void UiRenderer::Draw(const Canvas& canvas, int framebufferWidth, int framebuffe
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha throughout
   glViewport(0, 0, framebufferWidth, framebufferHeight);
 
-  im->shader.Use();
   const glm::vec2 size = canvas.size();
-  glUniform2f(im->uCanvasSize, size.x, size.y);
+  // The canvas fills the framebuffer; one pixel size for both axes (they match unless the
+  // canvas is stretched, where the mean keeps edges within a pixel of sharp).
+  const float canvasPerPixel =
+      0.5f * (size.x / static_cast<float>(framebufferWidth) + size.y / static_cast<float>(framebufferHeight));
+  const TextureAtlas& glyphAtlas = UiAtlases::Glyphs();
   glBindVertexArray(im->vao);
   glBindBuffer(GL_ARRAY_BUFFER, im->vbo);
   const auto bytes = static_cast<GLsizeiptr>(im->list.vertices().size() * sizeof(UiVertex));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's buffer
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, im->list.vertices().data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+
+  int current = -1;
+  for (const UiBatch& b : im->list.batches()) {
+    Program& p = im->programs[b.program];
+    if (b.program != current) {
+      p.shader.Use();
+      current = b.program;
+      if (p.frame != im->frame) {
+        p.frame = im->frame;
+        glUniform2f(p.uCanvasSize, size.x, size.y);
+        glUniform1f(p.uCanvasPerPixel, canvasPerPixel);
+        glUniform2f(p.uGlyphTexels, static_cast<float>(std::max(1, glyphAtlas.width())),
+                    static_cast<float>(std::max(1, glyphAtlas.height())));
+        glUniform1f(p.uFieldPerTexel, 1.f / (2.f * static_cast<float>(Font::kSpread)));
+      }
+    }
+    // The vertex range spares the driver a scan of the indices for their bounds on every draw.
+    const size_t firstIndex = static_cast<size_t>(b.firstQuad) * 6;
+    const GLuint firstVertex = b.firstQuad * 4, lastVertex = (b.firstQuad + b.quadCount) * 4 - 1;
+    glDrawRangeElements(GL_TRIANGLES, firstVertex, lastVertex, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)));
+  }
   glBindVertexArray(0);
   glUseProgram(0);
 
@@ -287,7 +377,7 @@ void UiRenderer::Shutdown() {
   glDeleteBuffers(1, &im->vbo);
   glDeleteBuffers(1, &im->ibo);
   glDeleteVertexArrays(1, &im->vao);
-  im->shader.Destroy();
+  for (Program& p : im->programs) p.shader.Destroy();
   delete im;
 }
 

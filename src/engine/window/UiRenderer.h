@@ -1,6 +1,12 @@
 #pragma once
 // UiRenderer: draws the UI canvas with OpenGL on top of the 3D frame. Needs a current GL
 // context; the window layer calls Draw once per frame after the scene.
+//
+// Each kind of drawing (square or rounded rectangle, image, distance-field glyph, each with
+// or without a radial fill) has its own small shader program, and the canvas's draw list
+// arrives already cut into batches of one program in painter's order (UiDrawList), so a
+// frame costs one draw per batch and each pixel runs only its own kind's code. It does no
+// reordering: interleaved kinds cost one draw each.
 namespace eng {
 
 class Canvas;
