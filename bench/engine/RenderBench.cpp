@@ -228,5 +228,5 @@ BENCHMARK(BM_Plain300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchm
 BENCHMARK(BM_Outlined300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Ui200)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Ui200Varied)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FloorOnly)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorOnly)->ArgNames({"msaa", "present"})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCubes300)->ArgNames({"msaa", "present"})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();

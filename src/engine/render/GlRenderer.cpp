@@ -167,26 +167,29 @@ void main() {}
 // several times more). Where the luma contrast of the cross of neighbours is high, the pixel
 // is blended towards its neighbour across the edge: a quarter for a straight edge, up to a
 // half for a stair corner, which softens the steps of silhouettes without blurring flat
-// areas or text-sized detail.
+// areas or text-sized detail. The taps are nearest-filtered samples at interpolated pixel
+// centres with constant offsets: the sampler clamps at the border itself, which costs less
+// than texelFetch with hand-clamped coordinates.
 const char* kSmoothVs = R"(
+out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vUv = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
 const char* kSmoothFs = R"(
-uniform sampler2D uScene;
+uniform sampler2D uScene;  // nearest filtering, clamped to the edge
+in vec2 vUv;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  ivec2 top = textureSize(uScene, 0) - 1;
-  vec3 m = texelFetch(uScene, p, 0).rgb;
-  vec3 n = texelFetch(uScene, ivec2(p.x, min(p.y + 1, top.y)), 0).rgb;
-  vec3 s = texelFetch(uScene, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
-  vec3 e = texelFetch(uScene, ivec2(min(p.x + 1, top.x), p.y), 0).rgb;
-  vec3 w = texelFetch(uScene, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  vec3 m = texture(uScene, vUv).rgb;
+  vec3 n = textureOffset(uScene, vUv, ivec2(0, 1)).rgb;
+  vec3 s = textureOffset(uScene, vUv, ivec2(0, -1)).rgb;
+  vec3 e = textureOffset(uScene, vUv, ivec2(1, 0)).rgb;
+  vec3 w = textureOffset(uScene, vUv, ivec2(-1, 0)).rgb;
   float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
   float lo = min(lm, min(min(ln, ls), min(le, lw)));
   float hi = max(lm, max(max(ln, ls), max(le, lw)));
@@ -413,25 +416,29 @@ void GlRenderer::FreeTargets() {
 }
 
 namespace {
+// Nearest filtering: the smoothing pass samples texel centres exactly, and the resolve
+// target is only ever copied 1:1.
 unsigned ColorTexture(int w, int h) {
   unsigned t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return t;
 }
+// Depth only: nothing uses stencil, and a packed depth-stencil buffer makes every depth
+// clear and depth write keep the stencil bits (read-modify-write) under a software rasteriser.
 unsigned DepthBuffer(int w, int h, int samples) {
   unsigned rb = 0;
   glGenRenderbuffers(1, &rb);
   glBindRenderbuffer(GL_RENDERBUFFER, rb);
   if (samples > 1)
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
   else
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   return rb;
 }
 }  // namespace
@@ -452,7 +459,7 @@ bool GlRenderer::BuildTargets(std::string* error) {
     glGenFramebuffers(1, &msaaFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       // Fall back to no multisampling (and the smoothing pass) rather than fail.
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -469,7 +476,7 @@ bool GlRenderer::BuildTargets(std::string* error) {
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -816,7 +823,6 @@ void GlRenderer::Resolve() {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   smooth_.Use();
-  glUniform2f(smooth_.Uniform("uTexel"), 1.f / static_cast<float>(width_), 1.f / static_cast<float>(height_));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glBindVertexArray(quadVao_);

@@ -149,6 +149,29 @@ TEST_F(WindowRender, CasterOutsideTheViewIsCulledButKeepsItsShadow) {
   EXPECT_LT(Pixel(ScreenOf(shadowAt)).r + 40, Pixel(ScreenOf({1.5f, 0, 2.5f})).r);
 }
 
+// Without MSAA the frame goes through the edge-smoothing pass: flat colour stays exact right
+// up to the frame's border (the taps clamp there, never reading outside), while a hard
+// silhouette gets in-between pixels.
+TEST_F(WindowRender, SmoothingSoftensSilhouettesButNotFlatColourOrTheBorder) {
+  ASSERT_EQ(window->renderer()->samples(), 1);
+  Frame();
+  for (int x = 0; x < kW; ++x)
+    for (int y : {0, kH - 1}) ASSERT_EQ(Pixel({x, y}), glm::ivec3(0, 0, 255)) << x << "," << y;
+  for (int y = 0; y < kH; ++y)
+    for (int x : {0, kW - 1}) ASSERT_EQ(Pixel({x, y}), glm::ivec3(0, 0, 255)) << x << "," << y;
+
+  // A red slab over the left half: its right edge is a vertical line across the middle.
+  Add(eng::Primitives::Box({20, 1, 20}), {-10, 0, 0}, {1, 0, 0, 1}).SetCastShadows(false);
+  Frame();
+  int blended = 0;
+  for (int x = 0; x < kW; ++x) {
+    const int b = Pixel({x, kH / 2}).b;
+    if (b > 40 && b < 215) ++blended;
+  }
+  EXPECT_GE(blended, 1) << "the edge gets in-between pixels";
+  EXPECT_LE(blended, 3) << "only at the edge";
+}
+
 TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
   Add(eng::Primitives::Box({2, 2, 2}), {0, 0, 0}, {1, 0.5f, 0, 1});
   const auto file = h.saveDir() / "shot.png";
