@@ -4,15 +4,9 @@
 #include <climits>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "levels/CustomLevel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    eng::Log::SetEnabled(false);
-    return true;
-  }();
-  (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto table = tt::CustomLevel::FromText(text);
   if (!table) return 0;

@@ -6,17 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "levels/LevelFailSupporter.h"
 #include "levels/RemoteConfigMgr.h"
 #include "platform/RemoteConfigService.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    eng::Log::SetEnabled(false);
-    return true;
-  }();
-  (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto values = tt::RemoteConfigService::ParseValues(text);
   if (!values) return 0;

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/SaveDir.h"
 #include "persistence/SaveGameManager.h"
 
@@ -33,7 +32,6 @@ class Owner : public tt::ISaveData {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path dir = [] {
-    eng::Log::SetEnabled(false);
     // Every save flushes to the device; a memory file system keeps the run fast.
     std::error_code ec;
     const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")

@@ -113,6 +113,11 @@ struct QueryFilter {
   }
 };
 
+// Bullet reports hit normals in the hit object's space unless told otherwise.
+btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool normalInWorldSpace) {
+  return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+}
+
 struct ClosestRay : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
   btVector3 normal{0, 0, 0};
@@ -121,8 +126,7 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
     return r.m_hitFraction;
   }
 };
@@ -139,9 +143,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_collisionObject = r.m_collisionObject;
-    const btVector3 n = normalInWorldSpace
-                            ? r.m_hitNormalLocal
-                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
     // Compound parts report separately: keep each collider's nearest.
     for (Hit& h : hits)
       if (h.object == r.m_collisionObject) {
@@ -162,8 +164,7 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     m_closestHitFraction = r.m_hitFraction;
     object = r.m_hitCollisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
     point = r.m_hitPointLocal;
     return r.m_hitFraction;
   }
