@@ -63,6 +63,14 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) {
          return ParseNumber(v, o.sandboxLevel) && o.sandboxLevel >= 0 && o.sandboxLevel < 100000;
        }},
+      {"--autoplay", "N", "the built-in player plays N levels through the real screens, one line per level",
+       [](Options& o, std::string_view v) {
+         return ParseNumber(v, o.autoplayLevels) && o.autoplayLevels > 0 && o.autoplayLevels <= 1000000;
+       }},
+      {"--sound-log", "FILE", "append one line per sound effect played (time, name, volume) to FILE",
+       [](Options& o, std::string_view v) { return !(o.soundLog = std::string(v)).empty(); }},
+      {"--events", "FILE", "print a summary of an analytics event log and exit",
+       [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }},
   };
   return specs;
 }

@@ -26,6 +26,9 @@ struct Options {
   bool showcase = false;         // --showcase: the presentation scene instead of the game
   int sandboxLevel = -1;         // --sandbox N: play level index N on the bare board
   bool trayDemo = false;         // --tray-demo: the scripted tray walk-through
+  int autoplayLevels = 0;        // --autoplay N: the built-in player plays N levels (0: off)
+  std::string soundLog;          // --sound-log FILE: one line per sound effect played
+  std::string eventsFile;        // --events FILE: summarise an analytics event log and exit
 };
 
 class CommandLine {

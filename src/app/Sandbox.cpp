@@ -7,6 +7,7 @@
 
 #include "app/BoardScene.h"
 #include "app/CommandLine.h"
+#include "app/ServiceObjects.h"
 #include "board/BoxManager.h"
 #include "board/CardListManager.h"
 #include "board/DragableObject.h"
@@ -47,6 +48,7 @@ constexpr float kScreenMargin = 8.f;  // pixels: the tapper keeps off the very e
 void Sandbox::Build(eng::Scene& scene, const Options& options) { Build(scene, options, options.sandboxLevel, false); }
 
 void Sandbox::BuildPlayOn(eng::Scene& scene, const Options& options) {
+  ServiceObjects::Build(scene);
   Build(scene, options, GameData::GetCurrentLevel(), true);
 }
 
