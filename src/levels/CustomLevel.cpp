@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "levels/CustomLevelCondition_Creator.h"
@@ -131,8 +132,10 @@ std::unique_ptr<CustomLevel> CustomLevel::FromText(std::string_view text, std::s
     return nullptr;
   };
   if (text.empty()) return fail("empty text");
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return fail("not JSON");
+  std::string parseWhy;
+  const auto parsed = eng::BoundedJson::Parse(text, &parseWhy, kMaxDepth);
+  if (!parsed) return fail(eng::Concat("not JSON: ", parseWhy));
+  const Json& doc = *parsed;
   if (!doc.is_object()) return fail("not a JSON object");
   std::unique_ptr<CustomLevel> root;
   for (const auto& [key, value] : doc.items()) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace tt {
 
 using Json = nlohmann::ordered_json;
@@ -35,8 +37,9 @@ std::string LoadGameDictionary::ToJson() const {
 }
 
 std::optional<LoadGameDictionary> LoadGameDictionary::FromJson(std::string_view text) {
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  const auto parsed = eng::BoundedJson::Parse(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const Json& doc = *parsed;
   auto keys = doc.find(kKeys);
   auto values = doc.find(kValues);
   if (keys == doc.end() || values == doc.end() || !keys->is_array() || !values->is_array() ||

@@ -1,8 +1,10 @@
 #include "persistence/SaveGameManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveDir.h"
 #include "engine/core/StaticState.h"
@@ -34,6 +36,28 @@ const bool registered = eng::StaticState::Register([] { S().Reset(); });
 
 bool AnyChanged(const SaveGameManager::Registrations& map) {
   return std::any_of(map.begin(), map.end(), [](const auto& r) { return r.second->DataChanged(); });
+}
+
+// The map in one file's bytes as they lie on disk (still scrambled); nullopt when they do
+// not decode (damaged, or scrambled on another device).
+std::optional<LoadGameDictionary> Decode(std::string bytes) {
+  SaveGameManager::SimpleEncrypt(bytes);
+  return LoadGameDictionary::FromJson(bytes);
+}
+
+// The decoded map of one file, nullopt when it is missing, unreadable or does not decode.
+// `present` tells a missing file from a bad one.
+std::optional<LoadGameDictionary> ReadMap(const fs::path& file, bool* present) {
+  std::error_code ec;
+  *present = fs::exists(file, ec) || fs::is_symlink(file, ec);
+  if (!*present) return std::nullopt;
+  std::string error;
+  auto bytes = eng::AtomicFile::Read(file, SaveGameManager::kMaxFileBytes, &error);
+  if (!bytes) {
+    eng::Log::Error(eng::Concat("cannot load ", eng::Quoted(file.filename().string()), ": ", error));
+    return std::nullopt;
+  }
+  return Decode(std::move(*bytes));
 }
 
 }  // namespace
@@ -100,7 +124,7 @@ void SaveGameManager::SimpleEncrypt(std::string& data) {
 bool SaveGameManager::SaveToFile(std::string_view fileName, std::string data, bool hasBackup) {
   const fs::path dir = GetSavePath();
   if (dir.empty()) {
-    eng::Log::Error(eng::Concat("cannot save ", fileName, ": no save folder"));
+    eng::Log::Error(eng::Concat("cannot save ", eng::Quoted(fileName), ": no save folder"));
     return false;
   }
   const fs::path file = dir / std::string(fileName);
@@ -110,16 +134,19 @@ bool SaveGameManager::SaveToFile(std::string_view fileName, std::string data, bo
   std::string error;
   if (hasBackup && hadFile) {
     // The backup is refreshed from the old file before the file changes, so one of the two
-    // always holds a whole record.
+    // always holds a whole record; an old file that does not decode never replaces it. A
+    // backup that cannot be written (its path taken by a folder, say) costs the backup, not
+    // the save: the file itself is still replaced whole.
     auto old = eng::AtomicFile::Read(file, kMaxFileBytes, &error);
-    if (!old || !eng::AtomicFile::Write(backup, *old, &error)) {
-      eng::Log::Error(eng::Concat("cannot back up ", fileName, ": ", error));
-      return false;
+    if (old && !Decode(*old)) {
+      eng::Log::Warning(eng::Concat("save file ", eng::Quoted(fileName), " does not decode; its backup is kept"));
+    } else if (!old || !eng::AtomicFile::Write(backup, *old, &error)) {
+      eng::Log::Error(eng::Concat("cannot back up ", eng::Quoted(fileName), " (", error, "); saving without a backup"));
     }
   }
   SimpleEncrypt(data);
   if (!eng::AtomicFile::Write(file, data, &error)) {
-    eng::Log::Error(eng::Concat("cannot save ", fileName, ": ", error));
+    eng::Log::Error(eng::Concat("cannot save ", eng::Quoted(fileName), ": ", error));
     return false;
   }
   if (hasBackup && !hadFile) fs::remove(backup, ec);  // a backup older than a missing file is stale
@@ -143,7 +170,7 @@ bool SaveGameManager::LoadFromFile(std::string_view fileName, std::string& data)
   std::string error;
   auto bytes = eng::AtomicFile::Read(source, kMaxFileBytes, &error);
   if (!bytes) {
-    eng::Log::Error(eng::Concat("cannot load ", fileName, ": ", error));
+    eng::Log::Error(eng::Concat("cannot load ", eng::Quoted(fileName), ": ", error));
     return false;
   }
   data = std::move(*bytes);
@@ -163,16 +190,37 @@ void SaveGameManager::SaveMap(Registrations& map, const char* fileName, bool has
 }
 
 void SaveGameManager::LoadMap(Registrations& map, const char* fileName) {
-  std::string bytes;
-  if (!LoadFromFile(fileName, bytes)) LoadFromFile(eng::Concat(kBackupPrefix, fileName), bytes);
-  const std::string text = bytes.empty() ? std::string("{}") : bytes;
-  const LoadGameDictionary dict = LoadGameDictionary::FromJson(text).value_or(LoadGameDictionary{});
+  // The file, else its backup: a file that is there but does not decode falls back to the
+  // backup too, instead of handing every owner a fresh record.
+  LoadGameDictionary dict;
+  const fs::path dir = GetSavePath();
+  if (!dir.empty()) {
+    bool filePresent = false, backupPresent = false;
+    auto main = ReadMap(dir / fileName, &filePresent);
+    if (main) {
+      dict = std::move(*main);
+    } else {
+      auto backup = ReadMap(dir / eng::Concat(kBackupPrefix, fileName), &backupPresent);
+      if (filePresent)
+        eng::Log::Warning(eng::Concat("save file ", eng::Quoted(fileName), " does not decode; ",
+                                      backup ? "read its backup" : "no usable backup, starting fresh records"));
+      else if (backupPresent && !backup)
+        eng::Log::Warning(eng::Concat("save backup of ", eng::Quoted(fileName), " does not decode; starting fresh records"));
+      if (backup) dict = std::move(*backup);
+    }
+  }
   // Copy: an owner's SetData may register or unregister others.
   const Registrations owners = map;
   for (const auto& [name, owner] : owners) {
     const bool stillThere = std::any_of(map.begin(), map.end(), [o = owner](const auto& r) { return r.second == o; });
     if (!stillThere) continue;
     const std::string* value = dict.Find(name);
+    // A record nested past what any owner writes is refused here, before an owner parses,
+    // copies or prints it (all recursive).
+    if (value && eng::BoundedJson::NestingDepth(*value) > eng::BoundedJson::kMaxDepth) {
+      eng::Log::Warning(eng::Concat("save record ", eng::Quoted(name), " nested too deep; starting a fresh record"));
+      value = nullptr;
+    }
     owner->SetData(value ? std::string_view(*value) : std::string_view());
   }
 }

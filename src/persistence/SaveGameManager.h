@@ -9,13 +9,17 @@
 //   SaveGameManager::I().Save(true, false, true);    // writes when some owner DataChanged
 //
 // File content: the JSON object {"_keys":[names], "_values":[record JSON texts]}, XORed with
-// the device identifier's bytes repeated. A file scrambled on another device, or damaged,
-// reads as an empty map: its owners start from fresh records.
+// the device identifier's bytes repeated. A file that is missing or does not decode (damaged,
+// scrambled on another device) is replaced by its backup, with a warning; when neither
+// decodes its owners start from fresh records. A record nested deeper than BoundedJson's
+// limit is handed over as empty.
 //
 // Writes never leave a half file: the new bytes go to a temporary, are flushed and renamed
-// over the file; the backup is refreshed from the old file first, so at every moment the
-// file or its backup holds a whole record. A failed write keeps the owners' DataChanged set,
-// so the next Save tries again. Main thread only; reads and writes are synchronous.
+// over the file; the backup is refreshed from the old file first (only when the old file
+// decodes, so garbage never replaces a good backup), so at every moment the file or its
+// backup holds a whole record. A backup that cannot be written is logged and the file is
+// saved all the same. A failed write keeps the owners' DataChanged set, so the next Save
+// tries again. Main thread only; reads and writes are synchronous.
 #include <filesystem>
 #include <functional>
 #include <string>

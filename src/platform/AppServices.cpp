@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/SaveDir.h"
@@ -105,8 +106,7 @@ std::optional<std::string> IdentityValue(const fs::path& dir, const char* key, s
   if (fs::exists(file, ec)) {
     std::string readError;
     if (auto text = eng::AtomicFile::Read(file, 64 * 1024, &readError)) {
-      Json parsed = Json::parse(*text, nullptr, false);
-      if (parsed.is_object()) doc = std::move(parsed);
+      if (auto parsed = eng::BoundedJson::Parse(*text); parsed && parsed->is_object()) doc = std::move(*parsed);
     }
   }
   if (auto it = doc.find(key); it != doc.end() && it->is_string() && !it->get<std::string>().empty())

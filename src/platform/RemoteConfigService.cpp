@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/SaveDir.h"
@@ -111,13 +112,16 @@ std::optional<RemoteConfigService::Values> RemoteConfigService::ParseValues(std:
     if (why) *why = std::move(reason);
     return std::nullopt;
   };
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return fail("not JSON");
+  // Bounded before anything prints a nested value back to text (which recurses).
+  std::string parseWhy;
+  const auto parsed = eng::BoundedJson::Parse(text, &parseWhy);
+  if (!parsed) return fail(eng::Concat("not JSON: ", parseWhy));
+  const Json& doc = *parsed;
   if (!doc.is_object()) return fail("not a JSON object");
   Values out;
   for (const auto& [k, v] : doc.items()) {
     auto value = ValueText(v);
-    if (!value) return fail(eng::Concat("value of '", k, "' is null"));
+    if (!value) return fail(eng::Concat("value of ", eng::Quoted(k), " is null"));
     out[k] = std::move(*value);
   }
   return out;

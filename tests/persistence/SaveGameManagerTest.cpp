@@ -7,6 +7,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/SaveDir.h"
+#include "engine/core/Strings.h"
 #include "engine/device/DeviceInfo.h"
 #include "persistence/LoadGameDictionary.h"
 #include "persistence/SaveGameManager.h"
@@ -172,6 +173,70 @@ TEST_F(SaveGameManagerTest, UnreadableFilesGiveFreshRecords) {
     std::ofstream(File(), std::ios::binary) << bytes;
     SaveGameManager::I().Load(true, false);
     EXPECT_EQ(ads.received.back(), "");
+  }
+}
+
+TEST_F(SaveGameManagerTest, ABadFileFallsBackToItsBackupWhichIsNeverOverwrittenWithGarbage) {
+  Record ads("ads");
+  ads.RegisterSaveData();
+  ads.View();
+  SaveGameManager::I().Save(true, false, true);
+  ads.View();
+  SaveGameManager::I().Save(true, false, true);  // file: 2 views, backup: 1 view
+  const std::string goodBackup = ReadRaw(Backup());
+  struct Case {
+    std::string bytes;  // the main file as it lies on disk
+    const char* why;
+  };
+  std::string deep = std::string(R"({"_keys":["ads"],"_values":[")") + std::string(20000, '[') + R"("]})";
+  SaveGameManager::SimpleEncrypt(deep);
+  auto scrambled = [](std::string plain) {
+    SaveGameManager::SimpleEncrypt(plain);
+    return plain;
+  };
+  const Case cases[] = {
+      {std::string("\x00\x01garbage", 9), "garbage"},
+      {"", "an empty file"},
+      {scrambled(std::string(100000, '[')), "nesting that would overflow a recursive parser"},
+      {scrambled(R"({"_keys":["ads"],"_values":[]})"), "arrays that disagree"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << c.bytes;
+    Record back("ads");
+    back.RegisterSaveData();
+    test::LogCapture log;
+    SaveGameManager::I().Load(true, false);
+    EXPECT_EQ(back.viewed, 1) << "the backup's record";
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "does not decode; read its backup"), 1u);
+    back.View();
+    SaveGameManager::I().Save(true, false, true);
+    EXPECT_EQ(ReadRaw(Backup()), goodBackup) << "garbage must not replace the good backup";
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "does not decode; its backup is kept"), 1u);
+    EXPECT_NE(Plain(File()).find(R"(\"RewardAdsViewed\":2)"), std::string::npos);
+    ads.RegisterSaveData();
+  }
+  // A record nested past the limit reaches its owner as empty, never as the deep text.
+  std::ofstream(File(), std::ios::binary | std::ios::trunc) << deep;
+  test::LogCapture log;
+  SaveGameManager::I().Load(true, false);
+  EXPECT_EQ(ads.received.back(), "");
+  EXPECT_EQ(log.Count(eng::LogLevel::Warning, "nested too deep"), 1u);
+}
+
+TEST_F(SaveGameManagerTest, ABackupPathTakenByAFolderDoesNotStopSaving) {
+  Record ads("ads");
+  ads.RegisterSaveData();
+  ads.View();
+  SaveGameManager::I().Save(true, false, true);
+  fs::create_directory(Backup());
+  for (int round = 2; round <= 3; ++round) {
+    ads.View();
+    test::LogCapture log;
+    SaveGameManager::I().Save(true, false, true);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "saving without a backup"), 1u);
+    EXPECT_FALSE(ads.changed);
+    EXPECT_NE(Plain(File()).find(eng::Concat(R"(\"RewardAdsViewed\":)", round)), std::string::npos);
   }
 }
 

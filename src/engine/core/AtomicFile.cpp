@@ -27,7 +27,7 @@ AtomicFileState& S() {
 const bool registered = StaticState::Register([] { S().Reset(); });
 
 bool Fail(std::string* error, const fs::path& file, const char* what, int err) {
-  if (error) *error = Concat(what, " '", file.string(), "': ", std::strerror(err));
+  if (error) *error = Concat(what, " ", Quoted(file.string()), ": ", std::strerror(err));
   return false;
 }
 
@@ -45,7 +45,11 @@ void AtomicFile::SetInterruptHookForTest(std::function<bool(size_t)> hook) {
 
 bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string* error) {
   const fs::path temp = TempPathFor(file);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A temporary left by a crash (or planted, as a symlink to some other file) is removed
+  // rather than written through: unlink drops the link itself, and the exclusive create
+  // refuses anything that appears in its place before the open.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail(error, temp, "cannot remove stale", errno);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(error, temp, "cannot create", errno);
   size_t written = 0;
   while (written < bytes.size()) {
@@ -61,7 +65,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
     written += static_cast<size_t>(n);
     if (S().interruptHook && !S().interruptHook(written)) {
       ::close(fd);
-      if (error) *error = Concat("write of '", file.string(), "' interrupted");
+      if (error) *error = Concat("write of ", Quoted(file.string()), " interrupted");
       return false;
     }
   }
@@ -93,7 +97,9 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
 }
 
 std::optional<std::string> AtomicFile::Read(const fs::path& file, size_t maxBytes, std::string* error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO in the file's place cannot stall the open; it is refused just
+  // below with every other thing that is not a regular file (/dev/zero would never end).
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     Fail(error, file, "cannot open", errno);
     return std::nullopt;
@@ -101,12 +107,12 @@ std::optional<std::string> AtomicFile::Read(const fs::path& file, size_t maxByte
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    if (error) *error = Concat("not a regular file: '", file.string(), "'");
+    if (error) *error = Concat("not a regular file: ", Quoted(file.string()));
     return std::nullopt;
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);
-    if (error) *error = Concat("file too large: '", file.string(), "' (", st.st_size, " bytes)");
+    if (error) *error = Concat("file too large: ", Quoted(file.string()), " (", st.st_size, " bytes)");
     return std::nullopt;
   }
   std::string out;
@@ -124,7 +130,7 @@ std::optional<std::string> AtomicFile::Read(const fs::path& file, size_t maxByte
     out.append(buf, static_cast<size_t>(n));
     if (out.size() > maxBytes) {
       ::close(fd);
-      if (error) *error = Concat("file too large: '", file.string(), "'");
+      if (error) *error = Concat("file too large: ", Quoted(file.string()));
       return std::nullopt;
     }
   }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/StaticState.h"
 
 namespace fs = std::filesystem;
@@ -66,11 +65,9 @@ bool Resources::Exists(std::string_view resourcePath) {
 std::optional<std::string> Resources::ReadText(std::string_view resourcePath) {
   fs::path p = Path(resourcePath);
   if (p.empty()) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  // Regular files only, without blocking, and bounded: a FIFO or device file dropped into
+  // the assets folder must not hang the game.
+  return AtomicFile::Read(p, kMaxTextBytes);
 }
 
 std::vector<std::string> Resources::List(std::string_view folder, std::string_view ext) {

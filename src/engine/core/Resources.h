@@ -21,7 +21,9 @@ class Resources {
   // The file or folder a resource path names (it may not exist).
   static std::filesystem::path Path(std::string_view resourcePath);
   static bool Exists(std::string_view resourcePath);
+  // The file's bytes; nullopt when it is missing, not a regular file or over kMaxTextBytes.
   static std::optional<std::string> ReadText(std::string_view resourcePath);
+  static constexpr size_t kMaxTextBytes = 16 << 20;
   // File names (not paths) in a resource folder ending with ext, sorted by byte order.
   static std::vector<std::string> List(std::string_view folder, std::string_view ext = "");
   // Folder of the running binary.

@@ -2,13 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <variant>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SaveDir.h"
@@ -22,6 +22,7 @@ namespace {
 
 using Value = std::variant<std::string, bool, double>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr size_t kMaxFileBytes = 1 << 20;  // the shipped file is under 2 KB
 
 struct Decl {
   const char* name;
@@ -95,11 +96,11 @@ const T* Lookup(std::string_view key) {
   (void)registered;
   const int i = Find(key);
   if (i < 0) {
-    Log::Error(Concat("settings: undeclared key \"", key, "\""));
+    Log::Error(Concat("settings: undeclared key ", Quoted(key)));
     return nullptr;
   }
   const T* v = std::get_if<T>(&S().values[static_cast<size_t>(i)]);
-  if (!v) Log::Error(Concat("settings: key \"", key, "\" is a ", TypeName(Table()[static_cast<size_t>(i)].def)));
+  if (!v) Log::Error(Concat("settings: key ", Quoted(key), " is a ", TypeName(Table()[static_cast<size_t>(i)].def)));
   return v;
 }
 
@@ -151,28 +152,19 @@ std::string Check(const Decl& d, const nlohmann::ordered_json& j, Value* out) {
   }
 }
 
-// nlohmann's parse errors read "[json.exception.parse_error.101] parse error at line 2,
-// column 5: ..."; keep from "parse error" on, on one line.
-std::string ParseErrorText(const nlohmann::ordered_json::parse_error& e) {
-  std::string what = e.what();
-  if (size_t at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
-  for (char& c : what)
-    if (c == '\n' || c == '\r') c = ' ';
-  return what;
-}
-
 }  // namespace
 
 std::string Settings::Load(const fs::path& file) {
   (void)registered;
-  const std::string prefix = Concat("settings file ", file.string(), ": ");
+  const std::string prefix = Concat("settings file ", Quoted(file.string()), ": ");
   std::error_code ec;
   if (fs::is_directory(file, ec)) return prefix + "is a directory";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Concat(prefix, "cannot be read (", std::strerror(errno), ")");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return prefix + "cannot be read";
+  // Regular files only, read without blocking and up to a size no settings file comes near:
+  // a FIFO or /dev/zero named with --settings must not hang the start.
+  if (!fs::exists(file, ec)) return Concat(prefix, "cannot be read (", std::strerror(ENOENT), ")");
+  std::string readError;
+  const auto text = AtomicFile::Read(file, kMaxFileBytes, &readError);
+  if (!text) return Concat(prefix, "cannot be read (", readError, ")");
 
   // Duplicate top-level keys would silently keep the last one; refuse them instead.
   std::set<std::string> seen;
@@ -184,21 +176,19 @@ std::string Settings::Load(const fs::path& file) {
     }
     return true;
   };
-  nlohmann::ordered_json j;
-  try {
-    j = nlohmann::ordered_json::parse(text.str(), callback);
-  } catch (const nlohmann::ordered_json::parse_error& e) {
-    return prefix + ParseErrorText(e);
-  }
+  std::string why;
+  const auto parsed = BoundedJson::Parse(*text, &why, BoundedJson::kMaxDepth, callback);
+  if (!parsed) return prefix + why;
+  const nlohmann::ordered_json& j = *parsed;
   if (!j.is_object()) return prefix + "expected a JSON object of settings";
-  if (!duplicate.empty()) return Concat(prefix, "key \"", duplicate, "\" appears twice");
+  if (!duplicate.empty()) return Concat(prefix, "key ", Quoted(duplicate), " appears twice");
 
   std::vector<Value> values = Defaults();
   for (const auto& [key, value] : j.items()) {
     const int i = Find(key);
-    if (i < 0) return Concat(prefix, "unknown key \"", key, "\"");
+    if (i < 0) return Concat(prefix, "unknown key ", Quoted(key));
     const std::string why = Check(Table()[static_cast<size_t>(i)], value, &values[static_cast<size_t>(i)]);
-    if (!why.empty()) return Concat(prefix, "key \"", key, "\": ", why);
+    if (!why.empty()) return Concat(prefix, "key ", Quoted(key), ": ", why);
   }
   S().values = std::move(values);
   return "";

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
 #include "engine/core/AtomicFile.h"
@@ -55,10 +54,9 @@ std::string NewId() {
 }
 
 std::string ReadFirstLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  if (in) std::getline(in, line);
-  return Trim(line);
+  const auto text = AtomicFile::Read(file, 4096);
+  if (!text) return "";
+  return Trim(text->substr(0, text->find('\n')));
 }
 
 }  // namespace
@@ -88,12 +86,12 @@ void DeviceInfo::Init(const fs::path& saveDir) {
       s.id = std::move(id);
       return;
     }
-    Log::Warning(Concat("device id: garbled identifier in ", file.string(), ", making a new one"));
+    Log::Warning(Concat("device id: garbled identifier in ", Quoted(file.string()), ", making a new one"));
   } else if (present) {
     // There but unreadable (permissions, I/O): overwriting it would lose the key of every
     // save file for good, so this run uses a temporary id and leaves the file alone.
     s.id = NewId();
-    Log::Warning(Concat("device id: cannot read ", file.string(), " (", error, "), identifier kept for this run only"));
+    Log::Warning(Concat("device id: cannot read ", Quoted(file.string()), " (", error, "), identifier kept for this run only"));
     return;
   }
   s.id = NewId();

@@ -1,12 +1,14 @@
 #include "engine/core/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
@@ -61,13 +63,40 @@ TEST_F(SettingsTest, FilesAreAcceptedOrRefusedWithOneLineNamingKeyAndFile) {
       EXPECT_EQ(err, "");
       continue;
     }
-    const std::string prefix = "settings file " + file.string() + ": ";
+    const std::string prefix = "settings file " + eng::Quoted(file.string()) + ": ";
     EXPECT_EQ(err.rfind(prefix + c.error, 0), 0u) << err;
     EXPECT_EQ(err.find('\n'), std::string::npos) << err;
   }
   const std::string missing = Settings::Load(harness_.saveDir() / "absent.json");
-  EXPECT_NE(missing.find("absent.json: cannot be read (No such file or directory)"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("absent.json\": cannot be read (No such file or directory)"), std::string::npos) << missing;
   EXPECT_NE(Settings::Load(harness_.saveDir()).find(": is a directory"), std::string::npos);
+}
+
+TEST_F(SettingsTest, HostileFilesAreRefusedWithOneLineAndNeverHang) {
+  const fs::path fifo = harness_.saveDir() / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string text;  // written to the settings file; empty: `file` as it is
+    fs::path file;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"ad_load_latency": 1e400})", {}, "number overflow"},
+      {std::string(100000, '[') + std::string(100000, ']') + R"( "app_id")", {}, "nested deeper than"},
+      {"{\"ad_fill_rate\": " + std::string(5000, '[') + "}", {}, "nested deeper than"},
+      {R"({"bad\nkey": 1})", {}, R"(unknown key "bad\nkey")"},
+      {R"({"app\u0000id": 1})", {}, R"(unknown key "app\x00id")"},
+      {"", "/dev/zero", "not a regular file"},
+      {"", fifo, "not a regular file"},
+      {"", harness_.saveDir() / "new\nline.json", "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40) + c.file.string());
+    const fs::path file = c.file.empty() ? Write(c.text) : c.file;
+    const std::string err = Settings::Load(file);
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+  }
 }
 
 TEST_F(SettingsTest, LoadReplacesValuesAndARefusedFileChangesNone) {

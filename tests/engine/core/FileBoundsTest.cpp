@@ -1,0 +1,127 @@
+// Outside files and texts: special files are refused without blocking, temporaries are never
+// written through a planted link, and JSON too deep or out of range is refused, not crashed on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Strings.h"
+#include "support/GameHarness.h"
+
+namespace fs = std::filesystem;
+using eng::AtomicFile;
+using eng::BoundedJson;
+
+namespace {
+
+std::string Nested(int depth, const std::string& tail = "") {
+  return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']') + tail;
+}
+
+class FileBoundsTest : public ::testing::Test {
+ protected:
+  fs::path Dir() const { return harness_.saveDir(); }
+  tt::test::GameHarness harness_;
+};
+
+TEST_F(FileBoundsTest, ReadRefusesEverythingButBoundedRegularFiles) {
+  const fs::path fifo = Dir() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = Dir() / "big";
+  std::ofstream(big) << std::string(2000, 'x');
+  std::ofstream(Dir() / "ok") << "fine";
+  fs::create_symlink("/dev/zero", Dir() / "zero-link");
+  struct Case {
+    fs::path file;
+    const char* error;  // substring of the reason; null: read
+  };
+  const Case cases[] = {
+      {fifo, "not a regular file"},  // would block for ever in a blocking open
+      {"/dev/zero", "not a regular file"},
+      {Dir() / "zero-link", "not a regular file"},
+      {Dir(), "not a regular file"},
+      {big, "file too large"},
+      {Dir() / "absent", "cannot open"},
+      {Dir() / "ok", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    std::string error;
+    const auto text = AtomicFile::Read(c.file, 1000, &error);
+    if (!c.error) {
+      EXPECT_EQ(text.value_or("?"), "fine");
+      continue;
+    }
+    EXPECT_FALSE(text);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST_F(FileBoundsTest, WriteNeverFollowsAPlantedTemporary) {
+  const fs::path target = Dir() / "device_id";
+  const fs::path victim = Dir() / "victim";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, AtomicFile::TempPathFor(target));
+  std::string error;
+  ASSERT_TRUE(AtomicFile::Write(target, "new", &error)) << error;
+  EXPECT_EQ(AtomicFile::Read(victim, 100).value_or(""), "precious");
+  EXPECT_EQ(AtomicFile::Read(target, 100).value_or(""), "new");
+  EXPECT_FALSE(fs::is_symlink(target));
+
+  // A stale temporary left by a crash is replaced too.
+  std::ofstream(AtomicFile::TempPathFor(target)) << "half";
+  ASSERT_TRUE(AtomicFile::Write(target, "again", &error)) << error;
+  EXPECT_EQ(AtomicFile::Read(target, 100).value_or(""), "again");
+  EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(target)));
+}
+
+TEST_F(FileBoundsTest, ResourceTextIsReadOnlyFromRegularFiles) {
+  eng::Resources::SetRoot(Dir());
+  ASSERT_EQ(::mkfifo((Dir() / "Level.json").c_str(), 0600), 0);
+  std::ofstream(Dir() / "Other.json") << "{}";
+  EXPECT_FALSE(eng::Resources::ReadText("Level.json"));
+  EXPECT_EQ(eng::Resources::ReadText("Other.json").value_or(""), "{}");
+}
+
+TEST_F(FileBoundsTest, JsonIsParsedWithinItsDepthAndRange) {
+  struct Case {
+    std::string text;
+    const char* error;  // substring of the reason; null: parsed
+  };
+  const Case cases[] = {
+      {R"({"a": [1, {"b": "[[[[[[[[[[[[[["}]})", nullptr},  // brackets inside strings do not count
+      {R"("\"[[[")", nullptr},
+      {Nested(BoundedJson::kMaxDepth), nullptr},
+      {Nested(BoundedJson::kMaxDepth + 1), "nested deeper than 64 levels"},
+      {Nested(100000, R"( "key")"), "nested deeper"},
+      {"{\"a\":" + std::string(100000, '{'), "nested deeper"},
+      {R"({"n": 1e400})", "number overflow"},
+      {"[1, 2", "parse error at line 1, column 6"},
+      {"", "parse error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    std::string why;
+    const auto doc = BoundedJson::Parse(c.text, &why);
+    if (!c.error) {
+      EXPECT_TRUE(doc) << why;
+      continue;
+    }
+    EXPECT_FALSE(doc);
+    EXPECT_NE(why.find(c.error), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(BoundedJson::NestingDepth(R"({"a":[{}],"b":[]})"), 3);
+  EXPECT_EQ(BoundedJson::NestingDepth("5"), 0);
+}
+
+TEST(QuotedTest, OutsideValuesStayOnOneLine) {
+  EXPECT_EQ(eng::Quoted("plain"), "\"plain\"");
+  EXPECT_EQ(eng::Quoted("a\nb\t\"c\"\\\x01"), R"("a\nb\t\"c\"\\\x01")");
+}
+
+}  // namespace
