@@ -4,6 +4,13 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/Strings.h"
+#include "persistence/GameData.h"
+
+#ifndef TT_VERSION
+#define TT_VERSION "unknown"
+#endif
+
 namespace tt {
 namespace {
 
@@ -12,6 +19,8 @@ struct Spec {
   const char* arg;  // null: a flag without a value
   const char* help;
   std::function<bool(Options&, std::string_view)> apply;  // false: bad value
+  bool mode = false;  // a mode of its own: at most one per run
+  const char* alias = nullptr;
 };
 
 template <class T>
@@ -22,7 +31,9 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const std::vector<Spec>& Specs() {
   static const std::vector<Spec> specs = {
-      {"--help", nullptr, "show this help and exit", [](Options& o, std::string_view) { return o.help = true; }},
+      {"--help", nullptr, "show this help and exit (also -h)", [](Options& o, std::string_view) { return o.help = true; },
+       false, "-h"},
+      {"--version", nullptr, "print the version and exit", [](Options& o, std::string_view) { return o.version = true; }},
       {"--headless", nullptr, "run without a window, GPU or sound device",
        [](Options& o, std::string_view) { return o.headless = true; }},
       {"--frames", "N", "stop after N frames",
@@ -56,21 +67,21 @@ const std::vector<Spec>& Specs() {
       {"--screenshot", "FILE", "write the last frame to FILE (PNG); with --frames N, after N frames",
        [](Options& o, std::string_view v) { return !(o.screenshot = std::string(v)).empty(); }},
       {"--showcase", nullptr, "show the presentation scene (renderer, canvas, effects)",
-       [](Options& o, std::string_view) { return o.showcase = true; }},
+       [](Options& o, std::string_view) { return o.showcase = true; }, true},
       {"--tray-demo", nullptr, "drop a heap and tap a scripted sequence into the tray (grouping, a merge, a full tray)",
-       [](Options& o, std::string_view) { return o.trayDemo = true; }},
+       [](Options& o, std::string_view) { return o.trayDemo = true; }, true},
       {"--sandbox", "N", "play level index N on the bare board (headless: a built-in tapper plays)",
        [](Options& o, std::string_view v) {
-         return ParseNumber(v, o.sandboxLevel) && o.sandboxLevel >= 0 && o.sandboxLevel < 100000;
-       }},
+         return ParseNumber(v, o.sandboxLevel) && o.sandboxLevel >= 0 && o.sandboxLevel <= GameData::kMaxLevelIndex;
+       }, true},
       {"--autoplay", "N", "the built-in player plays N levels through the real screens, one line per level",
        [](Options& o, std::string_view v) {
          return ParseNumber(v, o.autoplayLevels) && o.autoplayLevels > 0 && o.autoplayLevels <= 1000000;
-       }},
+       }, true},
       {"--sound-log", "FILE", "append one line per sound effect played (time, name, volume) to FILE",
        [](Options& o, std::string_view v) { return !(o.soundLog = std::string(v)).empty(); }},
       {"--events", "FILE", "print a summary of an analytics event log and exit",
-       [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }},
+       [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }, true},
   };
   return specs;
 }
@@ -85,6 +96,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   Result r;
+  const Spec* mode = nullptr;  // the first mode given
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> value;
@@ -94,29 +106,39 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     }
     const Spec* spec = nullptr;
     for (const auto& s : Specs())
-      if (name == s.name) spec = &s;
+      if (name == s.name || (s.alias && name == s.alias)) spec = &s;
     if (!spec) {
-      r.error = "unknown option '" + args[i] + "' (see --help)";
+      r.error = eng::Concat("unknown option ", eng::Quoted(args[i]), " (see --help)");
       return r;
     }
+    name = spec->name;
     if (spec->arg && !value) {
       if (i + 1 >= args.size()) {
-        r.error = "option " + name + " needs a value " + spec->arg;
+        r.error = eng::Concat("option ", name, " needs a value ", spec->arg);
         return r;
       }
       value = args[++i];
     }
     if (!spec->arg && value) {
-      r.error = "option " + name + " takes no value";
+      r.error = eng::Concat("option ", name, " takes no value");
       return r;
     }
+    if (spec->mode && mode && mode != spec) {
+      r.error = eng::Concat("options ", mode->name, " and ", name, " cannot be used together");
+      return r;
+    }
+    if (spec->mode) mode = spec;
     if (!spec->apply(r.options, value.value_or(""))) {
-      r.error = "bad value '" + value.value_or("") + "' for " + name;
+      r.error = eng::Concat("bad value ", eng::Quoted(value.value_or("")), " for ", name);
+      if (std::string_view(name) == "--sandbox")
+        r.error += eng::Concat(" (level indexes run from 0 to ", GameData::kMaxLevelIndex, ")");
       return r;
     }
   }
   return r;
 }
+
+std::string CommandLine::VersionLine() { return eng::Concat("trinket-tray ", TT_VERSION); }
 
 std::string CommandLine::Usage() {
   std::string out = "usage: trinket-tray [options]\n";

@@ -1,6 +1,8 @@
 #pragma once
-// CommandLine: the options of trinket-tray, parsed into one struct. An unknown option or a
-// bad value gives a one-line error (the caller prints it and exits with code 2).
+// CommandLine: the options of trinket-tray, parsed into one struct. An unknown option, a bad
+// value, or two modes that exclude each other (--showcase, --sandbox, --tray-demo,
+// --autoplay, --events) give a one-line error, values quoted (the caller prints it and exits
+// with code 2). -h is --help.
 //
 //   auto parsed = tt::CommandLine::Parse(argc, argv);
 //   if (!parsed.error.empty()) { fprintf(stderr, "%s\n", parsed.error.c_str()); return 2; }
@@ -13,6 +15,7 @@ namespace tt {
 
 struct Options {
   bool help = false;
+  bool version = false;          // --version: print the version and exit
   bool headless = false;
   int64_t frames = -1;           // -1: run until quit
   std::optional<uint64_t> seed;  // absent: seeded from the clock
@@ -40,6 +43,8 @@ class CommandLine {
   static Result Parse(int argc, const char* const* argv);
   static Result Parse(const std::vector<std::string>& args);
   static std::string Usage();
+  // "trinket-tray <version>", the build's project version.
+  static std::string VersionLine();
 };
 
 }  // namespace tt

@@ -29,10 +29,24 @@ const bool registered = eng::StaticState::Register([] { S().Reset(); });
 // Level number for an index; the largest index has no number above it, so it is capped.
 int LevelNumber(int index) { return index == INT_MAX ? INT_MAX : index + 1; }
 
+// Why a rule (or one below it) holds an entry no designer means; empty when none does. The
+// tree is at most CustomLevel::kMaxDepth deep.
+std::string OutOfBounds(const CustomLevel& rule) {
+  for (const int count : rule.ObjectCounts)
+    if (count > LevelHelper::kMaxObjectCount)
+      return eng::Concat("count ", count, " is above ", LevelHelper::kMaxObjectCount);
+  for (const int time : rule.ArrayTimes)
+    if (time > LevelHelper::kMaxTime) return eng::Concat("time ", time, " is above ", LevelHelper::kMaxTime);
+  for (const auto& child : rule.subCustomLevels)
+    if (std::string why = OutOfBounds(*child); !why.empty()) return why;
+  return "";
+}
+
 std::unique_ptr<CustomLevel> LoadTable(const std::string& text, const char* sourceName) {
   if (text.empty()) return nullptr;
   std::string why;
   auto table = CustomLevel::FromText(text, &why);
+  if (table && !(why = OutOfBounds(*table)).empty()) table.reset();
   if (!table) eng::Log::Warning(eng::Concat("level table ", sourceName, " not used: ", why));
   return table;
 }

@@ -10,8 +10,9 @@
 //   float time = tt::LevelHelper::GetTimeByLevel(i) + tt::LevelHelper::GetBonusTime() + tt::LevelHelper::GetTimeOffset(i);
 //
 // Each table is read at most once per run, on the first lookup that needs it; a remote value
-// that arrives later is used from the next run. A table that does not parse (see CustomLevel)
-// is absent for the run. Main thread only.
+// that arrives later is used from the next run. A table that does not parse (see CustomLevel),
+// or that holds a count above kMaxObjectCount or a time above kMaxTime, is absent for the run
+// (with a warning); entries of 0 or less still mean "ask the next source". Main thread only.
 #include <array>
 #include <memory>
 
@@ -26,6 +27,10 @@ class LevelHelper {
   static constexpr float kTutorialTime = 10000.f;
   static constexpr int kFallbackObjectCount = 48;
   static constexpr int kFallbackTime = 600;
+  // The largest entries a table may hold: triples per level (the play area holds far fewer)
+  // and clock seconds (ten hours).
+  static constexpr int kMaxObjectCount = 300;
+  static constexpr int kMaxTime = 36000;
   // Seconds added to the clock, cycling per level index (index 1 takes the first entry).
   static constexpr std::array<int, 18> _timeOffset = {5, -10, 7, -10, 15, 8, -20, 10, -11, 17, -7, 19, -8, -12, 6, 9, -11, 10};
 

@@ -38,6 +38,20 @@ int Narrow(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, 
 
 RemoteConfigValue Get(const char* key) { return RemoteConfigService::GetValue(key); }
 
+// Whole decimal digits within [min, max] (a part too long to parse is out of range).
+bool PartInRange(std::string_view s, int min, int max) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() && v >= min && v <= max;
+}
+
+// An integer key's value within [0, max], or `previous` (logged) when it is outside.
+int64_t Bounded(const char* key, int64_t value, int64_t max, int64_t previous) {
+  if (value >= 0 && value <= max) return value;
+  eng::Log::Error(eng::Concat(key, ": ", value, " is outside 0 to ", max));
+  return previous;
+}
+
 }  // namespace
 
 bool RemoteConfigMgr::MatchesOptionLevelFail(std::string_view value) {
@@ -54,6 +68,27 @@ bool RemoteConfigMgr::MatchesRepeatObject(std::string_view value) { return IsPai
 bool RemoteConfigMgr::MatchesSupportRestartTimeUp(std::string_view value) {
   const auto rows = eng::Split(value, '|');
   return std::all_of(rows.begin(), rows.end(), IsPair);
+}
+
+bool RemoteConfigMgr::OptionLevelFailInRange(std::string_view value) {
+  const auto parts = eng::Split(value, '|');
+  return parts.size() == 3 && PartInRange(parts[0], 1, kMaxMinLevelFailCount) && PartInRange(parts[1], 0, kMaxBonusTime) &&
+         PartInRange(parts[2], 0, kMaxEnableSkip);
+}
+
+bool RemoteConfigMgr::RepeatObjectInRange(std::string_view value) {
+  // The first part only switches repetition on when it is 1; any digits may say "off".
+  const auto parts = eng::Split(value, ',');
+  return parts.size() == 2 && PartInRange(parts[1], 0, kMaxLoopObjectInLevel);
+}
+
+bool RemoteConfigMgr::SupportRestartTimeUpInRange(std::string_view value) {
+  for (std::string_view row : eng::Split(value, '|')) {
+    const auto parts = eng::Split(row, ',');
+    if (parts.size() != 2 || !PartInRange(parts[0], 0, kMaxRestartValue) || !PartInRange(parts[1], 0, kMaxRestartValue))
+      return false;
+  }
+  return true;
 }
 
 void RemoteConfigMgr::ResetStatics() {
@@ -115,32 +150,35 @@ void RemoteConfigMgr::FetchAndRead() {
 
 void RemoteConfigMgr::ReadValues() {
   continueWithTwoOption = Get(CONTINUE_WITH_TWO_OPTION).BooleanValue();
-  adBreakTime = static_cast<float>(Get(TIME_BETWEEN_2_INTERS_GAMEPLAY).LongValue());
-  adInterTime = static_cast<float>(Get(TIME_BETWEEN_2_INTERS_GENERAL).LongValue());
-  coinToContinue = Narrow(Get(COIN_TO_CONTINUE).LongValue());
+  adBreakTime = static_cast<float>(Bounded(TIME_BETWEEN_2_INTERS_GAMEPLAY, Get(TIME_BETWEEN_2_INTERS_GAMEPLAY).LongValue(),
+                                           kMaxAdInterval, static_cast<int64_t>(adBreakTime)));
+  adInterTime = static_cast<float>(Bounded(TIME_BETWEEN_2_INTERS_GENERAL, Get(TIME_BETWEEN_2_INTERS_GENERAL).LongValue(),
+                                           kMaxAdInterval, static_cast<int64_t>(adInterTime)));
+  coinToContinue =
+      Narrow(Bounded(COIN_TO_CONTINUE, Get(COIN_TO_CONTINUE).LongValue(), kMaxCoinToContinue, coinToContinue));
   enableCollection = Get(ENABLE_COLLECTION).BooleanValue();
   optionLimitVideoContinue = Narrow(Get(OPTION_LIMIT_VIDEO_CONTINUE).LongValue());
   if (optionLimitVideoContinue < 0 || optionLimitVideoContinue > 2) optionLimitVideoContinue = 0;
 
   const std::string levelFail = Get(OPTION_LEVEL_FAIL).StringValue;
-  if (MatchesOptionLevelFail(levelFail))
+  if (MatchesOptionLevelFail(levelFail) && OptionLevelFailInRange(levelFail))
     optionLevelFail = levelFail;
   else
-    eng::Log::Error(eng::Concat("level fail option: ", levelFail, " is incorrect format"));
+    eng::Log::Error(eng::Concat("level fail option: ", eng::Quoted(levelFail), " is incorrect format"));
 
   const std::string repeat = Get(REPEAT_OBJECT).StringValue;
-  if (MatchesRepeatObject(repeat))
+  if (MatchesRepeatObject(repeat) && RepeatObjectInRange(repeat))
     repeatObject = repeat;
   else
-    eng::Log::Error(eng::Concat("Repeat object: ", repeat, " is incorrect format"));
+    eng::Log::Error(eng::Concat("Repeat object: ", eng::Quoted(repeat), " is incorrect format"));
 
   customLevel = Get(CUSTOM_LEVEL).StringValue;
 
   const std::string restart = Get(SUPPORT_RESTART_TIME_UP).StringValue;
-  if (MatchesSupportRestartTimeUp(restart))
+  if (MatchesSupportRestartTimeUp(restart) && SupportRestartTimeUpInRange(restart))
     SupportRestartTimeUp = restart;
   else
-    eng::Log::Error(eng::Concat("SupportRestartTimeUp: ", restart, " is incorrect format"));
+    eng::Log::Error(eng::Concat("SupportRestartTimeUp: ", eng::Quoted(restart), " is incorrect format"));
 
   if (OnAdIntervalsRead) OnAdIntervalsRead(adBreakTime, adInterTime);
   UpdatePara();

@@ -11,7 +11,10 @@
 //
 // A failed fetch logs "Load Config Failed." and the values come from what the service holds
 // as active (defaults, or values cached by an earlier run). A structured value that does not
-// match its pattern is logged and the field keeps its previous value. Main thread only.
+// match its pattern is logged and the field keeps its previous value. Every number read is
+// bounded to what a designer could mean (the k* ranges below, docs/levels.md): a number
+// outside is logged the same way (a structured value as "is incorrect format", a plain one as
+// "is outside") and the field keeps its previous value. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +44,15 @@ class RemoteConfigMgr : public eng::Component {
   static constexpr const char* regexPatternRepeatObject = "^\\d+[,]\\d+$";
   static constexpr const char* regexPatternSupportRestartTimeUp = "^\\d+[,]\\d+([\\|]\\d+[,]\\d+)*$";
 
+  // Inclusive ranges of the numbers read (all from 0, minLevelFailCount from 1).
+  static constexpr int64_t kMaxAdInterval = 86400;  // seconds, both interstitial gaps
+  static constexpr int64_t kMaxCoinToContinue = 1000000;
+  static constexpr int kMaxMinLevelFailCount = 1000;
+  static constexpr int kMaxBonusTime = 3600;        // seconds per step
+  static constexpr int kMaxEnableSkip = 3;
+  static constexpr int kMaxLoopObjectInLevel = 100;
+  static constexpr int kMaxRestartValue = 1000;     // both numbers of a restart-support pair
+
   static constexpr const char* kLoadFailed = "Load Config Failed.";
   static constexpr const char* kLoadCompleted = "Load Config Completed.";
 
@@ -69,6 +81,10 @@ class RemoteConfigMgr : public eng::Component {
   static bool MatchesOptionLevelFail(std::string_view value);
   static bool MatchesRepeatObject(std::string_view value);
   static bool MatchesSupportRestartTimeUp(std::string_view value);
+  // Whether every number of a value that matches its pattern lies in its range.
+  static bool OptionLevelFailInRange(std::string_view value);
+  static bool RepeatObjectInRange(std::string_view value);
+  static bool SupportRestartTimeUpInRange(std::string_view value);
 
   // Registers the defaults and starts the fetch (what the component does once the gate opens).
   static void FetchAndRead();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "common/Constant.h"
+#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
 #include "engine/storage/Prefs.h"
@@ -15,7 +18,11 @@ using eng::Prefs;
 
 struct HookState {
   GameData::Hooks hooks;
-  void Reset() { hooks = {}; }
+  std::set<std::string, std::less<>> warned;  // keys already reported out of bounds
+  void Reset() {
+    hooks = {};
+    warned.clear();
+  }
 };
 HookState& S() {
   static HookState s;
@@ -30,10 +37,22 @@ constexpr int kDefaultTimeBooster = 3;
 constexpr int kDefaultLevelChestReward = 1;
 
 int Get(const char* key, int def = 0) { return Prefs::GetInt(key, def); }
-// Unbounded by design (callers check balances); 64-bit sum so an overflow wraps instead of
-// being undefined.
+// Counters without a bound; 64-bit sum so an overflow wraps instead of being undefined.
 void Add(const char* key, int amount, int def = 0) {
   Prefs::SetInt(key, static_cast<int>(int64_t{Prefs::GetInt(key, def)} + amount));
+}
+
+// A bounded counter: read as the nearest of 0 and `max` when the store holds a value outside.
+int GetBounded(const char* key, int max, int def = 0) {
+  const int stored = Prefs::GetInt(key, def);
+  const int value = std::clamp(stored, 0, max);
+  if (value != stored && S().warned.insert(key).second)
+    eng::Log::Warning(eng::Concat("profile: stored ", eng::Quoted(key), " ", stored, " is outside 0 to ", max,
+                                  "; read as ", value));
+  return value;
+}
+void AddBounded(const char* key, int amount, int max, int def = 0) {
+  Prefs::SetInt(key, static_cast<int>(std::clamp<int64_t>(int64_t{GetBounded(key, max, def)} + amount, 0, max)));
 }
 bool Flag(const char* key, bool def = false) { return Prefs::GetInt(key, def ? 1 : 0) == 1; }
 void SetFlag(const char* key, bool on) { Prefs::SetInt(key, on ? 1 : 0); }
@@ -49,21 +68,23 @@ GameData::Hooks& GameData::Events() {
   return S().hooks;
 }
 
-int GameData::GetCurrentLevel() { return Get(KEY_LEVEL); }
+int GameData::GetCurrentLevel() { return GetBounded(KEY_LEVEL, kMaxLevelIndex); }
 void GameData::IncreaseLevel() {
   ResetLevelFailCount();
-  Add(KEY_LEVEL, 1);
+  AddBounded(KEY_LEVEL, 1, kMaxLevelIndex);
 }
-int GameData::GetLevelFailCount() { return Get(keyLevelFailCount); }
-void GameData::SetLevelFailCount(int value) { Prefs::SetInt(keyLevelFailCount, value); }
-void GameData::IncreaseLevelFailCount() { Add(keyLevelFailCount, 1); }
+int GameData::GetLevelFailCount() { return GetBounded(keyLevelFailCount, kMaxLevelFailCount); }
+void GameData::SetLevelFailCount(int value) {
+  Prefs::SetInt(keyLevelFailCount, std::clamp(value, 0, kMaxLevelFailCount));
+}
+void GameData::IncreaseLevelFailCount() { AddBounded(keyLevelFailCount, 1, kMaxLevelFailCount); }
 void GameData::ResetLevelFailCount() { Prefs::SetInt(keyLevelFailCount, 0); }
-int GameData::GetCurrentStartIndex() { return Get(KEY_START_INDEX); }
-void GameData::IncreaseStartIndex(int amount) { Add(KEY_START_INDEX, amount); }
+int GameData::GetCurrentStartIndex() { return GetBounded(KEY_START_INDEX, kMaxStartIndex); }
+void GameData::IncreaseStartIndex(int amount) { AddBounded(KEY_START_INDEX, amount, kMaxStartIndex); }
 
-int GameData::GetGem() { return Get(KEY_DIAMOND); }
+int GameData::GetGem() { return GetBounded(KEY_DIAMOND, kMaxAmount); }
 void GameData::IncreaseGem(int amount, std::string_view spendOnItem) {
-  Add(KEY_DIAMOND, amount);
+  AddBounded(KEY_DIAMOND, amount, kMaxAmount);
   auto& h = S().hooks;
   if (amount < 0) {
     if (h.SpendVirtualCurrency) h.SpendVirtualCurrency(-amount, kCoinCurrency, spendOnItem);
@@ -72,14 +93,16 @@ void GameData::IncreaseGem(int amount, std::string_view spendOnItem) {
   }
 }
 
-int GameData::GetHint() { return Get(KEY_HINT, kDefaultHint); }
-void GameData::IncreaseHint(int amount) { Add(KEY_HINT, amount, kDefaultHint); }
-int GameData::GetFreeze() { return Get(KEY_FREEZE, kDefaultFreeze); }
-void GameData::IncreaseFreeze(int amount) { Add(KEY_FREEZE, amount, kDefaultFreeze); }
-int GameData::GetMagnet() { return Get(KEY_MAGNET, kDefaultMagnet); }
-void GameData::IncreaseMagnet(int amount) { Add(KEY_MAGNET, amount, kDefaultMagnet); }
-int GameData::GetTimeBooster() { return Get(KEY_TIME_BOOSTER, kDefaultTimeBooster); }
-void GameData::IncreaseExtraTime(int amount) { Add(KEY_TIME_BOOSTER, amount, kDefaultTimeBooster); }
+int GameData::GetHint() { return GetBounded(KEY_HINT, kMaxAmount, kDefaultHint); }
+void GameData::IncreaseHint(int amount) { AddBounded(KEY_HINT, amount, kMaxAmount, kDefaultHint); }
+int GameData::GetFreeze() { return GetBounded(KEY_FREEZE, kMaxAmount, kDefaultFreeze); }
+void GameData::IncreaseFreeze(int amount) { AddBounded(KEY_FREEZE, amount, kMaxAmount, kDefaultFreeze); }
+int GameData::GetMagnet() { return GetBounded(KEY_MAGNET, kMaxAmount, kDefaultMagnet); }
+void GameData::IncreaseMagnet(int amount) { AddBounded(KEY_MAGNET, amount, kMaxAmount, kDefaultMagnet); }
+int GameData::GetTimeBooster() { return GetBounded(KEY_TIME_BOOSTER, kMaxAmount, kDefaultTimeBooster); }
+void GameData::IncreaseExtraTime(int amount) {
+  AddBounded(KEY_TIME_BOOSTER, amount, kMaxAmount, kDefaultTimeBooster);
+}
 
 int GameData::GetLevelChestRewardNext() { return Get(KEY_LEVEL_CHEST_REWARD, kDefaultLevelChestReward); }
 void GameData::OnClaimLevelChest() {

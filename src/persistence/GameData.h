@@ -8,7 +8,10 @@
 //   tt::GameData::IncreaseGem(-50, "SkipLevel");    // spends; reports one analytics event
 //   if (tt::GameData::HasSaveGame()) restore(tt::GameData::GetGameData());
 //
-// Amounts are not bounded: callers that spend check the balance first. Analytics reports go
+// Callers that spend check the balance first. The level index, fail count, start index, coins
+// and booster counts are read and written within the bounds below, whatever the store holds
+// (a damaged or hand-edited profile): a stored value outside is read as the nearest bound,
+// with one warning per key and run, and a sum saturates at the bound. Analytics reports go
 // through the hooks in Events() (filled by the analytics layer at start-up; unset hooks are
 // skipped). Main thread only.
 #include <functional>
@@ -48,6 +51,12 @@ class GameData {
   static constexpr const char* kClaimStarChestEvent = "ua_claim_star_chest_";    // + claim count
   // Spent credits at which the one-time spent-credits event is sent.
   static constexpr int kSpendCreditsMilestone = 300;
+
+  // Bounds of the profile's counters (inclusive, all from 0).
+  static constexpr int kMaxLevelIndex = 99999;        // level numbers 1 to 100000
+  static constexpr int kMaxLevelFailCount = 1000000;
+  static constexpr int kMaxStartIndex = 1000000000;   // grows by under 300 a level
+  static constexpr int kMaxAmount = 1000000000;       // coins, and each booster's stock
 
   struct Hooks {
     std::function<void(int amount, std::string_view currency)> EarnVirtualCurrency;

@@ -64,15 +64,29 @@ TEST_F(LevelHelperTest, NonPositiveValuesFallThrough) {
 
 TEST_F(LevelHelperTest, BadRemoteTableFallsBackToBuiltIn) {
   WriteBuiltIn(R"({"level":{"count":[21],"time":[210]}})");
-  for (const char* bad : {"{not json", R"({"level":{"count":[1, "two"]}})", R"({"levels":{}})"}) {
+  const std::string deep = R"({"level":{"count":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  const std::string deepRules = R"({"level":)" + std::string(20000, '{') + std::string(20000, '}') + "}";
+  for (const std::string& bad : {std::string("{not json"), std::string(R"({"level":{"count":[1, "two"]}})"),
+                                 std::string(R"({"levels":{}})"), deep, deepRules,
+                                 // Entries no designer means: far more triples than a board holds,
+                                 // a clock of over ten hours, anywhere in the tree.
+                                 std::string(R"({"level":{"count":[2147483647],"time":[300]}})"),
+                                 std::string(R"({"level":{"count":[30],"time":[36001]}})"),
+                                 std::string(R"({"level":{"count":[30],"time":[300],"odd":{"count":[301],"time":[9]}}})")}) {
     eng::StaticState::ResetAll();
     eng::Resources::SetRoot(assets);
     ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
     RemoteConfigMgr::customLevel = bad;
-    EXPECT_EQ(LevelHelper::GetObjectCountByLevel(3), 21) << bad;
-    EXPECT_EQ(LevelHelper::GetTimeByLevel(3), 210.f) << bad;
+    EXPECT_EQ(LevelHelper::GetObjectCountByLevel(3), 21) << bad.substr(0, 80);
+    EXPECT_EQ(LevelHelper::GetTimeByLevel(3), 210.f) << bad.substr(0, 80);
     EXPECT_EQ(LevelHelper::CustomLevelData(), nullptr);
   }
+  // The largest entries a designer may write are kept.
+  eng::StaticState::ResetAll();
+  ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
+  RemoteConfigMgr::customLevel = R"({"level":{"count":[300],"time":[36000]}})";
+  EXPECT_EQ(LevelHelper::GetObjectCountByLevel(3), LevelHelper::kMaxObjectCount);
+  EXPECT_EQ(LevelHelper::GetTimeByLevel(3), static_cast<float>(LevelHelper::kMaxTime));
 }
 
 TEST_F(LevelHelperTest, RemoteValueArrivingAfterFirstLookupWaitsForNextRun) {

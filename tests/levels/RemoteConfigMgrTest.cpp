@@ -55,9 +55,12 @@ TEST_F(RemoteConfigMgrTest, OptionLevelFailValidation) {
     int min, bonus, skip;
   } cases[] = {
       {"3|20|1", true, 3, 20, 1},          {"0|5|1", false, 1, 0, 0},     {"007|1|2", true, 7, 1, 2},
-      {"1|9999999999|0", true, 1, 0, 0},   {"1|99999999999|0", false, 1, 0, 0},
+      {"1|9999999999|0", false, 1, 0, 0},  {"1|99999999999|0", false, 1, 0, 0},
+      // Bounded to what a designer could mean: failures 1-1000, bonus 0-3600 s, skip 0-3.
+      {"1000|3600|3", true, 1000, 3600, 3}, {"1001|0|0", false, 1, 0, 0}, {"1|3601|0", false, 1, 0, 0},
+      {"1|0|4", false, 1, 0, 0},
       {"1|2", false, 1, 0, 0},             {"1|2|3|4", false, 1, 0, 0},   {"1|2|3\n", false, 1, 0, 0},
-      {"99999999999|1|1", true, 0, 1, 1},  {"", false, 1, 0, 0},
+      {"99999999999|1|1", false, 1, 0, 0}, {"", false, 1, 0, 0},
   };
   for (const auto& c : cases) {
     NewRun();
@@ -82,7 +85,10 @@ TEST_F(RemoteConfigMgrTest, RepeatObjectAndRestartTableValidation) {
       {"1,3", true, 3, "5,1", "5,1"},
       {"2,3", false, 3, "20,4|", "20,4|15,2|10,1"},
       {"1,3,", false, 1, "1,2|3,4|5,6", "1,2|3,4|5,6"},
-      {"1,99999999999", true, 0, "|1,2", "20,4|15,2|10,1"},
+      {"1,99999999999", false, 1, "|1,2", "20,4|15,2|10,1"},
+      {"1,100", true, 100, "1000,1000", "1000,1000"},
+      {"1,2147483647", false, 1, "1001,1", "20,4|15,2|10,1"},
+      {"1,101", false, 1, "5,1|1,1001", "20,4|15,2|10,1"},
       {"a,1", false, 1, "1;2", "20,4|15,2|10,1"},
   };
   for (const auto& c : cases) {
@@ -116,16 +122,25 @@ TEST_F(RemoteConfigMgrTest, PlainValuesAreReadAndVideoContinueIsBounded) {
     Fetch(WriteValues(std::string(R"({"OptionLimitVideoContinue":)") + v + "}"));
     EXPECT_EQ(RemoteConfigMgr::optionLimitVideoContinue, 0) << v;
   }
-  // 64-bit values saturate instead of wrapping into a negative price.
-  NewRun();
-  Fetch(WriteValues(R"({"CoinToContinue":4294967396})"));
-  EXPECT_EQ(RemoteConfigMgr::coinToContinue, INT32_MAX);
+  // Numbers outside what a designer could mean keep the previous value, with an error line.
+  for (const char* v : {R"("CoinToContinue":4294967396)", R"("CoinToContinue":1000001)", R"("CoinToContinue":-5)",
+                        R"("TimeBetween2IntersGameplay":86401)", R"("TimeBetween2IntersGeneral":-1)"}) {
+    NewRun();
+    test::LogCapture log;
+    Fetch(WriteValues(std::string("{") + v + "}"));
+    EXPECT_EQ(RemoteConfigMgr::coinToContinue, 100) << v;
+    EXPECT_EQ(RemoteConfigMgr::adBreakTime, 100.f) << v;
+    EXPECT_EQ(RemoteConfigMgr::adInterTime, 30.f) << v;
+    EXPECT_EQ(log.Count(LogLevel::Error, "is outside 0 to"), 1u) << v;
+  }
 }
 
 TEST_F(RemoteConfigMgrTest, FailedFetchRunsOnDefaults) {
   const std::string missing = (h.saveDir() / "nope.json").string();
+  // Nested deep enough to overflow a recursive copy or print: refused before either.
+  const std::string deep = R"({"CustomLevel":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
   for (const std::string& source : {std::string(), missing, WriteValues("{not json"), WriteValues(R"({"a":null})"),
-                                    std::string("ftp://example.invalid/values.json")}) {
+                                    std::string("ftp://example.invalid/values.json"), WriteValues(deep)}) {
     NewRun();
     test::LogCapture log;
     RemoteConfigMgr::coinToContinue = 1;  // proves the read happened

@@ -131,6 +131,44 @@ TEST_F(GameDataTest, SavedLevelSlot) {
   EXPECT_FALSE(GameData::HasSaveGame());
 }
 
+TEST_F(GameDataTest, StoredCountersAreReadWithinTheirBounds) {
+  struct Case {
+    const char* key;
+    int stored;
+    int (*get)();
+    int read;
+  } cases[] = {
+      {GameData::KEY_LEVEL, 2147483647, &GameData::GetCurrentLevel, GameData::kMaxLevelIndex},
+      {GameData::KEY_LEVEL, -5, &GameData::GetCurrentLevel, 0},
+      {GameData::keyLevelFailCount, -1, &GameData::GetLevelFailCount, 0},
+      {GameData::KEY_START_INDEX, 2147483647, &GameData::GetCurrentStartIndex, GameData::kMaxStartIndex},
+      {GameData::KEY_START_INDEX, -40, &GameData::GetCurrentStartIndex, 0},
+      {GameData::KEY_DIAMOND, -2147483647 - 1, &GameData::GetGem, 0},
+      {GameData::KEY_DIAMOND, 2147483647, &GameData::GetGem, GameData::kMaxAmount},
+      {GameData::KEY_HINT, -3, &GameData::GetHint, 0},
+      {GameData::KEY_TIME_BOOSTER, 2147483647, &GameData::GetTimeBooster, GameData::kMaxAmount},
+  };
+  for (const Case& c : cases) {
+    Prefs::SetInt(c.key, c.stored);
+    EXPECT_EQ(c.get(), c.read) << c.key << " " << c.stored;
+  }
+  // Sums saturate at the bounds instead of wrapping.
+  Prefs::SetInt(GameData::KEY_LEVEL, 2147483647);
+  GameData::IncreaseLevel();
+  EXPECT_EQ(Prefs::GetInt(GameData::KEY_LEVEL), GameData::kMaxLevelIndex);
+  Prefs::SetInt(GameData::KEY_LEVEL, -5);
+  GameData::IncreaseLevel();
+  EXPECT_EQ(GameData::GetCurrentLevel(), 1);
+  Prefs::SetInt(GameData::KEY_START_INDEX, GameData::kMaxStartIndex - 1);
+  GameData::IncreaseStartIndex(2147483647);
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), GameData::kMaxStartIndex);
+  Prefs::SetInt(GameData::KEY_DIAMOND, 10);
+  GameData::IncreaseGem(-50, "SkipLevel");
+  EXPECT_EQ(GameData::GetGem(), 0);
+  GameData::IncreaseGem(2147483647, "Unknown");
+  EXPECT_EQ(GameData::GetGem(), GameData::kMaxAmount);
+}
+
 TEST_F(GameDataTest, ValuesSurviveAReopenOfTheStore) {
   GameData::IncreaseGem(40, "Unknown");
   GameData::IncreaseLevel();
