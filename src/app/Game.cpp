@@ -1,7 +1,10 @@
 #include "app/Game.h"
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -9,22 +12,49 @@
 #include "engine/device/Rumble.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SaveDir.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Strings.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
 #include "app/Sandbox.h"
+#include "app/ServiceObjects.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
+#include "platform/AppServices.h"
+#include "platform/RemoteConfigFetcher.h"
+#include "platform/RemoteConfigService.h"
 
 namespace tt {
 namespace {
 
+namespace fs = std::filesystem;
+
+void PrintLine(const std::string& line) { std::fprintf(stderr, "trinket-tray: %s\n", line.c_str()); }
+
+// A visible window needs a display; without one SDL would pick an off-screen driver and the
+// game would run unseen for ever. A video driver chosen by hand is the user's call.
+bool HasDisplay() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(var); v && *v) return true;
+  return false;
+}
+
+// The folder of a headless run given no --save-dir: bots and tests never touch the player's
+// own profile unless told to. Removed when the run ends.
+fs::path MakeTemporaryProfile() {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "trinket-tray-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
 // Settings, save folder and preferences store, in that order. Returns the exit code to stop
-// with, or 0 to go on.
-int SetUpServices(const Options& options) {
+// with, or 0 to go on. `temporaryProfile` is set when the run plays on a throw-away folder.
+int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   const auto settingsFile = options.settingsFile.empty() ? eng::Settings::DefaultFile()
                                                          : std::filesystem::path(options.settingsFile);
   // The default file may be missing in an odd install: defaults then stand. A file named on
@@ -35,10 +65,29 @@ int SetUpServices(const Options& options) {
       return 2;
     }
   }
-  if (!options.remoteValuesFile.empty())
+  if (!options.remoteValuesFile.empty()) {
     eng::Settings::SetString(eng::Settings::kRemoteValuesSource, options.remoteValuesFile);
+    // The fetch itself only logs its failure; a file named on the command line is told about.
+    std::error_code ec;
+    if (RemoteConfigFetcher::KindOf(options.remoteValuesFile) == RemoteConfigFetcher::Kind::File &&
+        !fs::is_regular_file(options.remoteValuesFile, ec))
+      PrintLine(eng::Concat("remote values file ", eng::Quoted(options.remoteValuesFile),
+                            fs::exists(options.remoteValuesFile, ec) ? " is not a regular file" : " does not exist",
+                            "; the run goes on without it"));
+  }
+  std::string saveDir = options.saveDir;
+  if (options.headless && saveDir.empty()) {
+    *temporaryProfile = MakeTemporaryProfile();
+    if (temporaryProfile->empty()) {
+      PrintLine("headless run: cannot make a temporary profile folder; use --save-dir DIR");
+      return 2;
+    }
+    saveDir = temporaryProfile->string();
+    PrintLine(eng::Concat("headless run without --save-dir: playing on a fresh temporary profile in ",
+                          eng::Quoted(saveDir), " (removed at exit)"));
+  }
   std::string err;
-  auto dir = eng::SaveDir::Resolve(options.saveDir, &err);
+  auto dir = eng::SaveDir::Resolve(saveDir, &err);
   if (dir.empty()) {
     std::fprintf(stderr, "trinket-tray: %s\n", err.c_str());
     return 2;
@@ -84,12 +133,35 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app) {
 int Game::Main(const Options& options) {
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  if (int code = SetUpServices(options)) return code;
+  if (!options.headless && !HasDisplay()) {
+    PrintLine("no display (DISPLAY and WAYLAND_DISPLAY are unset): run with --headless, or under xvfb-run");
+    return 1;
+  }
+  if (std::error_code ec; !fs::is_directory(eng::Resources::Path(kAssetsProbe), ec)) {
+    PrintLine(eng::Concat("game assets not found in ", eng::Quoted(eng::Resources::Root().string()),
+                          " (set TT_ASSETS to the assets folder)"));
+    return 1;
+  }
+  fs::path temporaryProfile;
+  const int code = SetUpAndRun(options, &temporaryProfile);
+  if (!temporaryProfile.empty()) {
+    std::error_code ec;
+    fs::remove_all(temporaryProfile, ec);
+  }
+  return code;
+}
+
+int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
+  if (int code = SetUpServices(options, temporaryProfile)) return code;
   eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
   // Diagnostics go to stderr at warning and above; information lines would drown a terminal.
   eng::Log::SetMinLevel(eng::LogLevel::Warning);
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
   const int code = Run(options);
+  // Service workers may still be writing into the save folder (identity, cached values);
+  // they finish before the folder is closed, or removed for a temporary profile.
+  AppServices::JoinWorkers();
+  RemoteConfigService::JoinWorker();
   eng::Audio::Close();
   eng::Rumble::Close();
   eng::Prefs::Close();
@@ -99,6 +171,12 @@ int Game::Main(const Options& options) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
+  // Runs that play levels start on the remote values, as the loader does: the services come
+  // up first and the level waits for their values (at most a few seconds).
+  if (!options.showcase && !options.trayDemo) {
+    ServiceObjects::Build(scene);
+    ServiceObjects::WaitForRemoteValues(app);
+  }
   if (options.showcase) Showcase::Build(scene);
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);

@@ -15,5 +15,9 @@ int main(int argc, char** argv) {
     std::fputs(tt::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  if (parsed.options.version) {
+    std::puts(tt::CommandLine::VersionLine().c_str());
+    return 0;
+  }
   return tt::Game::Main(parsed.options);
 }

@@ -20,18 +20,39 @@ TEST(CommandLine, RejectsWithOneLine) {
     std::vector<std::string> args;
     std::string error;
   } cases[] = {
-      {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+      {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
       {{"--frames"}, "option --frames needs a value N"},
-      {{"--frames", "-3"}, "bad value '-3' for --frames"},
-      {{"--frames", "12x"}, "bad value '12x' for --frames"},
-      {{"--seed", "abc"}, "bad value 'abc' for --seed"},
+      {{"--frames", "-3"}, "bad value \"-3\" for --frames"},
+      {{"--frames", "12x"}, "bad value \"12x\" for --frames"},
+      {{"--seed", "abc"}, "bad value \"abc\" for --seed"},
       {{"--headless=1"}, "option --headless takes no value"},
+      // Values are quoted: one holding a newline still prints one line.
+      {{"--seed", "1\n2"}, "bad value \"1\\n2\" for --seed"},
+      {{"--bad\noption"}, "unknown option \"--bad\\noption\" (see --help)"},
+      // Modes that exclude each other.
+      {{"--showcase", "--sandbox", "3"}, "options --showcase and --sandbox cannot be used together"},
+      {{"--sandbox=3", "--tray-demo"}, "options --sandbox and --tray-demo cannot be used together"},
+      {{"--tray-demo", "--autoplay", "2"}, "options --tray-demo and --autoplay cannot be used together"},
+      {{"--autoplay", "2", "--events", "e.jsonl"}, "options --autoplay and --events cannot be used together"},
+      {{"--events", "e.jsonl", "--showcase"}, "options --events and --showcase cannot be used together"},
+      // Past the last level the tables answer.
+      {{"--sandbox", "100000"}, "bad value \"100000\" for --sandbox (level indexes run from 0 to 99999)"},
   };
   for (const auto& c : cases) {
     auto r = CommandLine::Parse(c.args);
     EXPECT_EQ(r.error, c.error);
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLine, ShortHelpVersionAndTheLastLevel) {
+  EXPECT_TRUE(CommandLine::Parse({"-h"}).options.help);
+  EXPECT_TRUE(CommandLine::Parse({"--version"}).options.version);
+  EXPECT_EQ(CommandLine::VersionLine().rfind("trinket-tray 0.", 0), 0u) << CommandLine::VersionLine();
+  auto last = CommandLine::Parse({"--sandbox", "99999", "--headless"});
+  EXPECT_EQ(last.error, "");
+  EXPECT_EQ(last.options.sandboxLevel, 99999);
+  EXPECT_EQ(CommandLine::Parse({"--sandbox", "3", "--sandbox", "4"}).options.sandboxLevel, 4);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class RemoteConfigMgrTest : public ::testing::Test {
     eng::StaticState::ResetAll();
     eng::SaveDir::Set(h.saveDir());
   }
-  std::string WriteValues(const std::string& text) {
-    const auto file = h.saveDir() / "values.json";
+  std::string WriteValues(const std::string& text, const std::string& name = "values.json") {
+    const auto file = h.saveDir() / name;
     std::ofstream(file) << text;
     return file.string();
   }
@@ -139,8 +139,9 @@ TEST_F(RemoteConfigMgrTest, FailedFetchRunsOnDefaults) {
   const std::string missing = (h.saveDir() / "nope.json").string();
   // Nested deep enough to overflow a recursive copy or print: refused before either.
   const std::string deep = R"({"CustomLevel":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
-  for (const std::string& source : {std::string(), missing, WriteValues("{not json"), WriteValues(R"({"a":null})"),
-                                    std::string("ftp://example.invalid/values.json"), WriteValues(deep)}) {
+  for (const std::string& source : {std::string(), missing, WriteValues("{not json", "a.json"),
+                                    WriteValues(R"({"a":null})", "b.json"), std::string("ftp://example.invalid/values.json"),
+                                    WriteValues(deep, "c.json")}) {
     NewRun();
     test::LogCapture log;
     RemoteConfigMgr::coinToContinue = 1;  // proves the read happened
