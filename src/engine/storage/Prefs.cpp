@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -48,6 +49,7 @@ struct PrefsState {
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
   fs::path file;
+  bool readOnlyCopy = false;  // db is an in-memory copy of `file`
   bool warnedClosed = false;  // one warning per closed spell, not one per write
 
   void CloseLocked() {
@@ -58,6 +60,7 @@ struct PrefsState {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     file.clear();
+    readOnlyCopy = false;
     warnedClosed = false;
   }
   void Reset() {
@@ -126,15 +129,14 @@ OpenResult QuickCheck(sqlite3* db, OpenError* err) {
   return OpenResult::kOk;
 }
 
-OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+// Sets the store up in the open connection `db`: checked, schema made, statements prepared,
+// `journal` run. Closes `db` on failure.
+OpenResult SetUpLocked(PrefsState& s, sqlite3* db, const char* journal, OpenError* err) {
   auto failed = [&](int code) {
     OpenResult r = Fail(db, code, err);
     sqlite3_close_v2(db);
     return r;
   };
-  if (rc != SQLITE_OK) return failed(rc);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // Checks come before anything that writes, so a file that is not ours is moved aside
   // exactly as it was found.
@@ -142,7 +144,8 @@ OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
     sqlite3_close_v2(db);
     return r;
   }
-  if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
+  int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
   // A valid database whose prefs table has other columns is not ours either: the prepares
   // fail and the file is treated like garbage.
   sqlite3_stmt* stmts[4] = {};
@@ -157,7 +160,7 @@ OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
       return OpenResult::kNotADatabase;
     }
   }
-  if ((rc = sqlite3_exec(db, kJournal, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+  if ((rc = sqlite3_exec(db, journal, nullptr, nullptr, nullptr)) != SQLITE_OK) {
     for (sqlite3_stmt* st : stmts) sqlite3_finalize(st);
     return failed(rc);
   }
@@ -166,8 +169,59 @@ OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
   s.set = stmts[1];
   s.del = stmts[2];
   s.delAll = stmts[3];
-  s.file = file;
   return OpenResult::kOk;
+}
+
+OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    OpenResult r = Fail(db, rc, err);
+    sqlite3_close_v2(db);
+    return r;
+  }
+  const OpenResult r = SetUpLocked(s, db, kJournal, err);
+  if (r == OpenResult::kOk) s.file = file;
+  return r;
+}
+
+// "file:<path>?<query>", with the path's URI-special characters escaped.
+std::string FileUri(const fs::path& file, const char* query) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '?' || c == '#' || c == '%') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return Concat(uri, "?", query);
+}
+
+// The store in `file`, opened read-only, copied into a fresh in-memory connection; null when
+// it cannot be read. A plain read-only open comes first (it still sees the last commits in
+// the write-ahead log), then an immutable one (no locks, no side files: what still works on
+// a full disk or a folder that refuses new files).
+sqlite3* CopyIntoMemory(const fs::path& file) {
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    sqlite3* source = nullptr;
+    sqlite3* memory = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(FileUri(file, query).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK) {
+      sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+      copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+      sqlite3_backup_finish(backup);
+    }
+    sqlite3_close_v2(source);
+    if (copied) return memory;
+    sqlite3_close_v2(memory);
+  }
+  return nullptr;
 }
 
 std::string UtcStamp() {
@@ -262,8 +316,21 @@ bool Prefs::Open(const fs::path& dir) {
     Log::Warning(Concat(kCorruptWarning, ": ", file.string(), " -> ", aside.string(), " (", err.message, "); starting a fresh store"));
     r = TryOpenLocked(s, file, &err);
   }
+  std::error_code ec;
+  if (r == OpenResult::kFailed && fs::exists(file, ec)) {
+    // The player's progress is there but cannot be written: play on it rather than on a
+    // fresh profile, and leave the file exactly as it is.
+    OpenError copyErr;
+    if (sqlite3* copy = CopyIntoMemory(file); copy && SetUpLocked(s, copy, "", &copyErr) == OpenResult::kOk) {
+      s.file = file;
+      s.readOnlyCopy = true;
+      Log::Warning(Concat(kReadOnlyWarning, ": ", Quoted(file.string()), " (", err.message,
+                          "); playing on a read-only copy of the profile, this run's progress will not be kept"));
+      return true;
+    }
+  }
   if (r != OpenResult::kOk) {
-    Log::Error(Concat("preferences store ", file.string(), " cannot be opened: ", err.message));
+    Log::Error(Concat("preferences store ", Quoted(file.string()), " cannot be opened: ", err.message));
     return false;
   }
   return true;
@@ -274,6 +341,11 @@ void Prefs::Close() { S().Reset(); }
 bool Prefs::isOpen() {
   std::lock_guard lock(S().mutex);
   return S().db != nullptr;
+}
+
+bool Prefs::isReadOnlyCopy() {
+  std::lock_guard lock(S().mutex);
+  return S().readOnlyCopy;
 }
 
 fs::path Prefs::file() {

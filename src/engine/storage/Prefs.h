@@ -9,8 +9,11 @@
 //   int level = eng::Prefs::GetInt("level", 0);
 //
 // A database file that is not a database is moved aside (with a warning) and a fresh
-// store starts. Without an open store, reads give defaults and writes are dropped with a
-// warning.
+// store starts. A store that is sound but cannot be opened for writing (a full disk, a
+// read-only or locked folder) is never replaced: its entries are copied into memory and the
+// game plays on that copy, with one warning line; writes then last for the run only and the
+// file stays as it was. Without an open store (no file at all could be read), reads give
+// defaults and writes are dropped with a warning.
 //
 // Safe to call from any thread (one lock around the connection). Not for use across fork():
 // a child process opens its own store. Durable against the process dying at any moment,
@@ -33,6 +36,10 @@ class Prefs {
   static bool Open(const std::filesystem::path& dir);
   static void Close();
   static bool isOpen();
+  // True while the store is the in-memory copy of a file that could not be opened for writing.
+  static bool isReadOnlyCopy();
+  // Start of the warning logged when the game plays on such a copy.
+  static constexpr const char* kReadOnlyWarning = "preferences store cannot be opened for writing";
   // The open store's file; empty when closed.
   static std::filesystem::path file();
 

@@ -209,6 +209,39 @@ TEST_F(PrefsTest, DirectoryThatCannotHoldAStoreFailsToOpen) {
   EXPECT_EQ(Prefs::GetInt("a", 3), 3);
 }
 
+// A sound store that cannot be opened for writing (here its log file's name is taken by a
+// folder, as a full disk refuses the file) keeps the player's progress: played on a copy in
+// memory, with one warning, and never replaced by a fresh profile.
+TEST_F(PrefsTest, StoreThatCannotBeOpenedForWritingIsPlayedReadOnly) {
+  ASSERT_TRUE(Prefs::SetInt("level", 7));
+  ASSERT_TRUE(Prefs::SetString("gameData", "{}"));
+  Prefs::Close();
+  {
+    const fs::path blocker = dir() / (std::string(Prefs::kFileName) + "-wal");
+    fs::create_directory(blocker);
+    {
+      tt::test::LogCapture log;
+      ASSERT_TRUE(Prefs::Open(dir()));
+      EXPECT_TRUE(Prefs::isReadOnlyCopy());
+      EXPECT_EQ(Prefs::GetInt("level", 0), 7);
+      EXPECT_EQ(Prefs::GetString("gameData"), "{}");
+      EXPECT_EQ(log.Count(LogLevel::Warning, Prefs::kReadOnlyWarning), 1u);
+      EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+      EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+      // Play goes on in memory; the file is left as it was.
+      EXPECT_TRUE(Prefs::SetInt("level", 8));
+      EXPECT_EQ(Prefs::GetInt("level", 0), 8);
+      Prefs::Close();
+    }
+    fs::remove(blocker);
+    EXPECT_TRUE(CorruptFiles().empty()) << "a store that only failed to open is never moved aside";
+    ASSERT_TRUE(Prefs::Open(dir()));
+    EXPECT_FALSE(Prefs::isReadOnlyCopy());
+    EXPECT_EQ(Prefs::GetInt("level", 0), 7);
+    Prefs::Close();
+  }
+}
+
 // The child writes in a loop and reports each write after it returned; it is killed at an
 // arbitrary point. Every reported write must be in the store afterwards. Three rounds on
 // the same store also reopen it after a kill with its write-ahead log still hot.
