@@ -7,9 +7,11 @@
 set -euo pipefail
 
 seconds="${1:-30}"
+# Inputs up to 64 KB: deep nesting and long lists only show past a few KB.
+max_len=65536
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
-targets=(fuzz_custom_level fuzz_remote_values fuzz_save_file)
+targets=(fuzz_custom_level fuzz_remote_values fuzz_save_file fuzz_settings)
 
 cd "$root"
 cmake --preset fuzz >/dev/null
@@ -27,7 +29,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   echo "== $target: ${seconds}s"
   if ! "$build/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=8192 -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1; then
+      -max_len="$max_len" -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1; then
     echo "FAILED: $target (see $log)"
     tail -n 30 "$log"
     status=1

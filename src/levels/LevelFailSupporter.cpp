@@ -35,7 +35,7 @@ void LevelFailSupporter::Init(std::string_view configData) {
     const auto parts = eng::Split(piece, ',');
     SupportLevelFailData row;
     if (parts.size() != 2 || !ParseInt(parts[0], row.ObjectRemain) || !ParseInt(parts[1], row.ObjectToSubtract)) {
-      eng::Log::Warning(eng::Concat("level fail support: row '", piece, "' skipped"));
+      eng::Log::Warning(eng::Concat("level fail support: row ", eng::Quoted(piece), " skipped"));
       continue;
     }
     rows.push_back(row);

@@ -81,7 +81,7 @@ void SaveGameManager::Register(Registrations& map, std::string_view name, ISaveD
   if (!data) return;
   for (auto& [n, owner] : map)
     if (n == name) {
-      eng::Log::Warning(eng::Concat("save data '", name, "' registered again: the new owner replaces the old"));
+      eng::Log::Warning(eng::Concat("save data ", eng::Quoted(name), " registered again: the new owner replaces the old"));
       owner = data;
       return;
     }

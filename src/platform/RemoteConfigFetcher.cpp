@@ -62,8 +62,8 @@ RemoteConfigFetcher::Result Http(std::string_view url, double timeoutSeconds) {
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   if (code != CURLE_OK) {
-    r.error = body.tooLarge ? eng::Concat("answer from ", u, " is larger than ", RemoteConfigFetcher::kMaxBytes, " bytes")
-                            : eng::Concat("cannot fetch ", u, ": ", errbuf[0] ? errbuf : curl_easy_strerror(code));
+    r.error = body.tooLarge ? eng::Concat("answer from ", eng::Quoted(u), " is larger than ", RemoteConfigFetcher::kMaxBytes, " bytes")
+                            : eng::Concat("cannot fetch ", eng::Quoted(u), ": ", errbuf[0] ? errbuf : curl_easy_strerror(code));
     return r;
   }
   r.ok = true;
@@ -83,7 +83,7 @@ RemoteConfigFetcher::Kind RemoteConfigFetcher::KindOf(std::string_view source) {
 RemoteConfigFetcher::Result RemoteConfigFetcher::Load(std::string_view source, double timeoutSeconds) {
   switch (KindOf(source)) {
     case Kind::Http: return Http(source, timeoutSeconds);
-    case Kind::Refused: return {false, {}, eng::Concat("refused remote values source '", source, "': only http(s) URLs and files")};
+    case Kind::Refused: return {false, {}, eng::Concat("refused remote values source ", eng::Quoted(source), ": only http(s) URLs and files")};
     case Kind::File: break;
   }
   Result r;

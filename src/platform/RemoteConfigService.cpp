@@ -159,7 +159,7 @@ void RemoteConfigService::FetchAsync(std::function<void(const FetchResult&)> don
     if (!loaded.ok) {
       result.error = loaded.error;
     } else if (std::string why; !(values = ParseValues(loaded.text, &why))) {
-      result.error = eng::Concat("malformed remote values from '", source, "': ", why);
+      result.error = eng::Concat("malformed remote values from ", eng::Quoted(source), ": ", why);
     } else {
       result.status = FetchResult::Status::Success;
     }

@@ -45,7 +45,7 @@ fs::path Choose(const std::string& override, std::string* error) {
   std::error_code ec;
   if (!override.empty()) {
     fs::path p = fs::absolute(override, ec);
-    if (ec) *error = Concat("save directory \"", override, "\": ", ec.message());
+    if (ec) *error = Concat("save directory ", Quoted(override), ": ", ec.message());
     return ec ? fs::path() : p;
   }
   // The base directory spec asks for relative values to be ignored.
@@ -69,15 +69,15 @@ fs::path SaveDir::Resolve(const std::string& override, std::string* error) {
   if (dir.empty()) return {};
   std::error_code ec;
   if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
-    *error = Concat("save directory \"", dir.string(), "\" is not a directory");
+    *error = Concat("save directory ", Quoted(dir.string()), " is not a directory");
     return {};
   }
   if (fs::create_directories(dir, ec); ec) {
-    *error = Concat("cannot create save directory \"", dir.string(), "\": ", ec.message());
+    *error = Concat("cannot create save directory ", Quoted(dir.string()), ": ", ec.message());
     return {};
   }
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    *error = Concat("save directory \"", dir.string(), "\" is not writable");
+    *error = Concat("save directory ", Quoted(dir.string()), " is not writable");
     return {};
   }
   return dir.lexically_normal();

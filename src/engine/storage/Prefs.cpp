@@ -252,7 +252,7 @@ fs::path MoveAside(const fs::path& file) {
 }
 
 bool WriteClosedLocked(PrefsState& s, std::string_view key) {
-  if (!s.warnedClosed) Log::Warning(Concat("preferences store is not open, write dropped: \"", key, "\""));
+  if (!s.warnedClosed) Log::Warning(Concat("preferences store is not open, write dropped: ", Quoted(key)));
   s.warnedClosed = true;
   return false;
 }
@@ -265,7 +265,7 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
 bool RunWrite(PrefsState& s, sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return true;
-  Log::Error(Concat("preferences store: ", what, " \"", key, "\" failed: ", sqlite3_errmsg(s.db)));
+  Log::Error(Concat("preferences store: ", what, " ", Quoted(key), " failed: ", sqlite3_errmsg(s.db)));
   return false;
 }
 
@@ -290,7 +290,7 @@ bool Load(std::string_view key, ValueType type, Read read) {
   BindKey(s.get, key);
   const int rc = sqlite3_step(s.get);
   if (rc != SQLITE_ROW) {
-    if (rc != SQLITE_DONE) Log::Error(Concat("preferences store: read of \"", key, "\" failed: ", sqlite3_errmsg(s.db)));
+    if (rc != SQLITE_DONE) Log::Error(Concat("preferences store: read of ", Quoted(key), " failed: ", sqlite3_errmsg(s.db)));
     return false;
   }
   if (sqlite3_column_int(s.get, 0) != type) return false;
@@ -310,10 +310,10 @@ bool Prefs::Open(const fs::path& dir) {
   if (r == OpenResult::kNotADatabase) {
     const fs::path aside = MoveAside(file);
     if (aside.empty()) {
-      Log::Error(Concat("preferences store ", file.string(), " is not a database and cannot be moved aside (", err.message, ")"));
+      Log::Error(Concat("preferences store ", Quoted(file.string()), " is not a database and cannot be moved aside (", err.message, ")"));
       return false;
     }
-    Log::Warning(Concat(kCorruptWarning, ": ", file.string(), " -> ", aside.string(), " (", err.message, "); starting a fresh store"));
+    Log::Warning(Concat(kCorruptWarning, ": ", Quoted(file.string()), " -> ", Quoted(aside.string()), " (", err.message, "); starting a fresh store"));
     r = TryOpenLocked(s, file, &err);
   }
   std::error_code ec;
