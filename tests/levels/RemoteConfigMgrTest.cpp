@@ -1,6 +1,7 @@
 // Remote tuning values: every validation, the failed-fetch path, the cache from an earlier
 // run, and the component's wait for the app-services gate.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -166,6 +167,18 @@ TEST_F(RemoteConfigMgrTest, NextRunReadsCachedValuesWhenTheFetchFails) {
   Fetch(file);
   EXPECT_EQ(RemoteConfigMgr::coinToContinue, 250);
   EXPECT_EQ(RemoteConfigMgr::bonusTime, 20);
+}
+
+TEST_F(RemoteConfigMgrTest, FifosAsSourceOrCacheFailAtOnce) {
+  // Either would block a worker in open() for ever, and the process with it at exit.
+  const auto fifo = h.saveDir() / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(RemoteConfigService::CacheFile().c_str(), 0600), 0);
+  test::LogCapture log;
+  Fetch(fifo.string());
+  EXPECT_EQ(log.Count(LogLevel::Warning, RemoteConfigMgr::kLoadFailed), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "cached remote values ignored: not a regular file"), 1u);
+  EXPECT_EQ(RemoteConfigMgr::coinToContinue, 100);
 }
 
 TEST_F(RemoteConfigMgrTest, ComponentWaitsForTheServicesGate) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +57,28 @@ TEST_F(DeviceInfoTest, AKeptIdentifierIsNeverReplacedUnlessGarbled) {
   EXPECT_TRUE(DeviceInfo::IsWellFormedId(fresh));
   EXPECT_EQ(log.Count(eng::LogLevel::Warning, "garbled"), 1u);
   EXPECT_EQ(Id(dirB), fresh) << "the replacement was kept";
+}
+
+TEST_F(DeviceInfoTest, SpecialFilesNeitherHangNorGetWrittenThrough) {
+  // A FIFO as the id file: refused at once (a blocking open would wait for ever), left alone.
+  fs::create_directories(dirA);
+  ASSERT_EQ(::mkfifo((dirA / DeviceInfo::kIdFile).c_str(), 0600), 0);
+  {
+    tt::test::LogCapture log;
+    EXPECT_TRUE(DeviceInfo::IsWellFormedId(Id(dirA)));
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "kept for this run only"), 1u);
+  }
+  EXPECT_EQ(fs::status(dirA / DeviceInfo::kIdFile).type(), fs::file_type::fifo);
+  // A link planted where the new id's temporary goes: the link's target keeps its bytes.
+  fs::create_directories(dirB);
+  const fs::path victim = h.saveDir() / "victim";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, dirB / (std::string(DeviceInfo::kIdFile) + ".tmp"));
+  const std::string id = Id(dirB);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  eng::StaticState::ResetAll();
+  EXPECT_EQ(Id(dirB), id) << "the new id was kept in the real file";
 }
 
 TEST_F(DeviceInfoTest, UsesTheCurrentSaveDirWhenNotGivenOne) {
