@@ -115,8 +115,17 @@ TEST_F(FileBoundsTest, JsonIsParsedWithinItsDepthAndRange) {
     EXPECT_NE(why.find(c.error), std::string::npos) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos);
   }
-  EXPECT_EQ(BoundedJson::NestingDepth(R"({"a":[{}],"b":[]})"), 3);
-  EXPECT_EQ(BoundedJson::NestingDepth("5"), 0);
+  const std::pair<const char*, int> depths[] = {
+      {R"({"a":[{}],"b":[]})", 3},
+      {"5", 0},
+      {R"({"":[[[]]]})", 4},       // an empty string closes at once
+      {R"({"a\"b":[[]]})", 3},     // an escaped quote does not close, the next one does
+      {R"(["\\", [[]]])", 3},       // an escaped backslash escapes nothing after it
+      {R"(["\"[[[[", 1])", 1},     // brackets inside strings do not count
+      {"]][[", 2},                 // stray closers do not go below zero
+      {"[]][", 1},
+  };
+  for (const auto& [text, depth] : depths) EXPECT_EQ(BoundedJson::NestingDepth(text), depth) << text;
 }
 
 TEST(QuotedTest, OutsideValuesStayOnOneLine) {
