@@ -59,7 +59,7 @@ TEST_F(RemoteConfigMgrTest, OptionLevelFailValidation) {
       {"1|9999999999|0", false, 1, 0, 0},  {"1|99999999999|0", false, 1, 0, 0},
       // Bounded to what a designer could mean: failures 1-1000, bonus 0-3600 s, skip 0-3.
       {"1000|3600|3", true, 1000, 3600, 3}, {"1001|0|0", false, 1, 0, 0}, {"1|3601|0", false, 1, 0, 0},
-      {"1|0|4", false, 1, 0, 0},
+      {"1|0|4", false, 1, 0, 0},           {"1|5|1", true, 1, 5, 1},      {"2|0|0", true, 2, 0, 0},
       {"1|2", false, 1, 0, 0},             {"1|2|3|4", false, 1, 0, 0},   {"1|2|3\n", false, 1, 0, 0},
       {"99999999999|1|1", false, 1, 0, 0}, {"", false, 1, 0, 0},
   };
@@ -75,6 +75,17 @@ TEST_F(RemoteConfigMgrTest, OptionLevelFailValidation) {
   }
 }
 
+TEST(RemoteConfigPatterns, MatchTheStructuredValuesWhole) {
+  const std::pair<const char*, bool> levelFail[] = {
+      {"3|20|1", true}, {"0|5|1", false}, {"00|5|1", false}, {"1|1234567890|0", true}, {"1|12345678901|0", false},
+      {"1|0|12345678901", false}, {"a|1|1", false}, {"1|1|", false}, {"1||1", false}, {"1|1|1|1", false}};
+  for (const auto& [v, ok] : levelFail) EXPECT_EQ(RemoteConfigMgr::MatchesOptionLevelFail(v), ok) << v;
+  const std::pair<const char*, bool> repeat[] = {{"0,1", true}, {"12,345", true}, {"1,", false}, {",1", false}, {"1,2,3", false}};
+  for (const auto& [v, ok] : repeat) EXPECT_EQ(RemoteConfigMgr::MatchesRepeatObject(v), ok) << v;
+  const std::pair<const char*, bool> restart[] = {{"5,1", true}, {"20,4|15,2", true}, {"20,4|", false}, {"|1,2", false}};
+  for (const auto& [v, ok] : restart) EXPECT_EQ(RemoteConfigMgr::MatchesSupportRestartTimeUp(v), ok) << v;
+}
+
 TEST_F(RemoteConfigMgrTest, RepeatObjectAndRestartTableValidation) {
   struct {
     const char* repeat;
@@ -88,6 +99,7 @@ TEST_F(RemoteConfigMgrTest, RepeatObjectAndRestartTableValidation) {
       {"1,3,", false, 1, "1,2|3,4|5,6", "1,2|3,4|5,6"},
       {"1,99999999999", false, 1, "|1,2", "20,4|15,2|10,1"},
       {"1,100", true, 100, "1000,1000", "1000,1000"},
+      {"1,0", true, 0, "0,0|5,1", "0,0|5,1"},
       {"1,2147483647", false, 1, "1001,1", "20,4|15,2|10,1"},
       {"1,101", false, 1, "5,1|1,1001", "20,4|15,2|10,1"},
       {"a,1", false, 1, "1;2", "20,4|15,2|10,1"},
