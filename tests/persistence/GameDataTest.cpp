@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
 
 namespace tt {
 namespace {
@@ -149,9 +152,24 @@ TEST_F(GameDataTest, StoredCountersAreReadWithinTheirBounds) {
       {GameData::KEY_TIME_BOOSTER, 2147483647, &GameData::GetTimeBooster, GameData::kMaxAmount},
   };
   for (const Case& c : cases) {
+    eng::StaticState::ResetAll();  // a new run: each key warns once per run
+    ASSERT_TRUE(Prefs::Open(h.saveDir()));
     Prefs::SetInt(c.key, c.stored);
+    test::LogCapture log;
     EXPECT_EQ(c.get(), c.read) << c.key << " " << c.stored;
+    EXPECT_EQ(c.get(), c.read);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, eng::Concat("profile: stored \"", c.key, "\" ", c.stored, " is outside")), 1u);
   }
+  {
+    Prefs::SetInt(GameData::KEY_HINT, 4);
+    test::LogCapture log;
+    EXPECT_EQ(GameData::GetHint(), 4);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0u) << "values within bounds read silently";
+  }
+  GameData::SetLevelFailCount(-3);
+  EXPECT_EQ(Prefs::GetInt(GameData::keyLevelFailCount, -1), 0);
+  GameData::SetLevelFailCount(0);
+  EXPECT_EQ(Prefs::GetInt(GameData::keyLevelFailCount, -1), 0);
   // Sums saturate at the bounds instead of wrapping.
   Prefs::SetInt(GameData::KEY_LEVEL, 2147483647);
   GameData::IncreaseLevel();
