@@ -131,11 +131,39 @@ TEST_F(SaveGameManagerTest, BackupHoldsThePreviousFile) {
   SaveGameManager::I().Save(true, false, true);
   EXPECT_EQ(Plain(Backup()), second);  // a second save replaces the backup
 
+  // Without hasBackup the backup stays as it was.
+  ads.View();
+  SaveGameManager::I().Save(true, false, false);
+  EXPECT_EQ(Plain(Backup()), second);
+  std::string bytes;
+  ASSERT_TRUE(SaveGameManager::I().LoadFromFile(SaveGameManager::MANDATORY_SAVE_NAME, bytes));
+  EXPECT_EQ(bytes, Plain(File()));
+
   fs::remove(File());  // deleting the file by hand: the next load reads the backup
+  ASSERT_TRUE(SaveGameManager::I().LoadFromFile(SaveGameManager::MANDATORY_SAVE_NAME, bytes));
+  EXPECT_EQ(bytes, second);
   Record back("ads");
   back.RegisterSaveData();
   SaveGameManager::I().Load(true, false);
   EXPECT_EQ(back.viewed, 2);
+  fs::remove(Backup());
+  EXPECT_FALSE(SaveGameManager::I().LoadFromFile(SaveGameManager::MANDATORY_SAVE_NAME, bytes));
+  EXPECT_EQ(bytes, "");
+}
+
+TEST_F(SaveGameManagerTest, LoadWarnsOnlyAboutFilesThatAreThereButDoNotDecode) {
+  Record ads("ads");
+  ads.RegisterSaveData();
+  {
+    test::LogCapture log;
+    SaveGameManager::I().Load(true, true);  // a first start: nothing to read, nothing to say
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0u);
+  }
+  std::ofstream(Backup(), std::ios::binary) << "garbage";
+  test::LogCapture log;
+  SaveGameManager::I().Load(true, false);
+  EXPECT_EQ(log.Count(eng::LogLevel::Warning, "save backup of"), 1u);
+  EXPECT_EQ(ads.received.back(), "");
 }
 
 TEST_F(SaveGameManagerTest, SaveWithoutChangesWritesNothing) {
