@@ -12,8 +12,9 @@
 //   });
 //
 // A values document is one JSON object: key -> string, number, boolean, or an object/array
-// (kept as its compact JSON text). Anything else (not JSON, not an object, a null value)
-// makes the fetch fail and nothing of it is used.
+// (kept as its compact JSON text). Anything else (not JSON, not an object, a null value, a
+// document nested deeper than BoundedJson's limit) makes the fetch fail and nothing of it is
+// used. Sources and the cache are read as regular files only (AtomicFile::Read).
 //
 // The fetch runs on a worker thread; its completion reaches the caller through
 // eng::MainThread, so every other call and all state stay on the main thread. With no source

@@ -3,7 +3,9 @@
 // ad keys...), read at start from config/settings.json beside the binary or from the file
 // given with --settings. Every key is declared once in Settings.cpp with its type and
 // default; a file with an unknown key or a value of the wrong type is refused with one line
-// naming the key and the file (the game exits with code 2). An empty string switches the
+// naming the key and the file, values quoted (the game exits with code 2). Only a regular
+// file of at most 1 MB is read, without blocking; a number out of range (1e400) or nesting
+// deeper than BoundedJson's limit is refused the same way. An empty string switches the
 // service it configures off.
 //
 //   if (auto err = eng::Settings::Load(path); !err.empty()) { print err; exit 2; }
