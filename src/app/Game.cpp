@@ -133,11 +133,13 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app) {
 int Game::Main(const Options& options) {
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  if (!options.headless && !HasDisplay()) {
+  // Summarising an event log (--events) draws nothing and reads no assets.
+  const bool playsScene = options.eventsFile.empty();
+  if (playsScene && !options.headless && !HasDisplay()) {
     PrintLine("no display (DISPLAY and WAYLAND_DISPLAY are unset): run with --headless, or under xvfb-run");
     return 1;
   }
-  if (std::error_code ec; !fs::is_directory(eng::Resources::Path(kAssetsProbe), ec)) {
+  if (std::error_code ec; playsScene && !fs::is_directory(eng::Resources::Path(kAssetsProbe), ec)) {
     PrintLine(eng::Concat("game assets not found in ", eng::Quoted(eng::Resources::Root().string()),
                           " (set TT_ASSETS to the assets folder)"));
     return 1;
