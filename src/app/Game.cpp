@@ -18,6 +18,9 @@
 #include "app/Sandbox.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
+#include "audio/AudioSystem.h"
+#include "audio/SoundLog.h"
+#include "audio/SoundManager.h"
 
 namespace tt {
 namespace {
@@ -89,7 +92,12 @@ int Game::Main(const Options& options) {
   // Diagnostics go to stderr at warning and above; information lines would drown a terminal.
   eng::Log::SetMinLevel(eng::LogLevel::Warning);
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
-  const int code = Run(options);
+  int code = 2;
+  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog))
+    std::fprintf(stderr, "trinket-tray: cannot write the sound log %s\n", options.soundLog.c_str());
+  else
+    code = Run(options);
+  SoundLog::Close();
   eng::Audio::Close();
   eng::Rumble::Close();
   eng::Prefs::Close();
@@ -99,6 +107,9 @@ int Game::Main(const Options& options) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
+  // The sound players: every clip of "Sounds/" loaded once, the "sfx" parent, the pools.
+  AudioSystem::Init();
+  scene.CreateGameObject("SoundManager").AddComponent<SoundManager>();
   if (options.showcase) Showcase::Build(scene);
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
