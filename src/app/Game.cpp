@@ -19,8 +19,10 @@
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
 #include "audio/AudioSystem.h"
+#include "audio/NativeSoundPool.h"
 #include "audio/SoundLog.h"
 #include "audio/SoundManager.h"
+#include "audio/SoundNames.h"
 
 namespace tt {
 namespace {
@@ -107,8 +109,9 @@ int Game::Main(const Options& options) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
-  // The sound players: every clip of "Sounds/" loaded once, the "sfx" parent, the pools.
+  // The sound players: every clip loaded once, the "sfx" parent, the pools.
   AudioSystem::Init();
+  NativeSoundPool::Init({SoundNames::kToggle});
   scene.CreateGameObject("SoundManager").AddComponent<SoundManager>();
   if (options.showcase) Showcase::Build(scene);
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);

@@ -78,6 +78,8 @@ TEST_F(AudioSystemTest, OneShotLivesTwiceItsLengthLoopUntilRemoved) {
   EXPECT_EQ(AudioSystem::sfxs().size(), 1u);
   h.Step(10.f);
   ASSERT_EQ(AudioSystem::sfxs().size(), 1u);  // a loop never expires by itself
+  EXPECT_TRUE(loop->AS->isPlaying());
+  EXPECT_FLOAT_EQ(loop->AS->pitch(), 1.f);
   AudioSystem::RemoveEffect(loop);
   h.StepFrames(1);
   EXPECT_EQ(Effects(), 0u);
@@ -111,13 +113,18 @@ TEST_F(AudioSystemTest, MissingClipWarnsOnceAndEndsSilently) {
 }
 
 TEST_F(AudioSystemTest, PausingTwiceAndResumingOnceLeavesItPlaying) {
-  sfxCtrl* fx = AudioSystem::playEffectLoop(SoundNames::kClock, 1.f);
+  const float length = AudioSystem::allMusic().at(SoundNames::kMatch)->length();
+  sfxCtrl* fx = AudioSystem::playEffectWithDelay(SoundNames::kMatch, 1.f, 0.f, false);
   h.StepFrames(1);
   AudioSystem::PauseSound();
   fx->PauseSfx();
   EXPECT_FALSE(fx->AS->isPlaying());
+  h.Step(3.f * length);  // a paused effect does not age
+  ASSERT_EQ(AudioSystem::sfxs().size(), 1u);
   AudioSystem::ResumeSound();
   EXPECT_TRUE(fx->AS->isPlaying());
+  h.Step(2.f * length);
+  EXPECT_TRUE(AudioSystem::sfxs().empty());
 }
 
 TEST_F(AudioSystemTest, GamePauseHoldsAnEffectsLife) {
@@ -146,6 +153,8 @@ TEST_F(AudioSystemTest, BoardForwarderAndSoundLog) {
   EXPECT_EQ(lines[0], "1.000\tShort_Whoosh_9\t0.50");
   EXPECT_EQ(lines[1], "1.300\tmatch\t1.00");  // when it starts to sound
   EXPECT_EQ(lines[2], "1.000\tbutton\t1.00");
+  h.Step(3.f);  // one-shots all
+  EXPECT_TRUE(AudioSystem::sfxs().empty());
 }
 
 TEST_F(AudioSystemTest, SoundManagerReusesPooledSourcesAndObeysItsMuteKey) {

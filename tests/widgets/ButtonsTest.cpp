@@ -81,8 +81,10 @@ TEST_F(ButtonsTest, PressSoundsVibratesTintsBouncesAndReportsOnRelease) {
   Down();
   ASSERT_EQ(Sounds().size(), 1u);
   EXPECT_EQ(Sounds()[0].name, SoundNames::kButton);
+  EXPECT_FLOAT_EQ(Sounds()[0].volume, 1.f);
   EXPECT_EQ(Light(), 1);
   h.Step(0.15f);
+  EXPECT_EQ(image->tint, glm::vec4(1.f));  // hoverColor, not the engine button's own tint
   EXPECT_FLOAT_EQ(labelImage->tint.r, 0.6f);
   EXPECT_FLOAT_EQ(labelImage->tint.a, 1.f);
   EXPECT_FLOAT_EQ(b.transform().localScale().x, 0.92f);
@@ -98,6 +100,11 @@ TEST_F(ButtonsTest, PressSoundsVibratesTintsBouncesAndReportsOnRelease) {
   h.Step(0.15f);
   EXPECT_FLOAT_EQ(b.transform().localScale().x, 1.f);
   EXPECT_EQ(events.size(), 1u);
+  // And sliding back on presses again, sound and all.
+  eng::Input::FeedPointerMove(canvas().CanvasToScreen(kCentre));
+  h.Step(0.15f);
+  EXPECT_FLOAT_EQ(b.transform().localScale().x, 0.92f);
+  EXPECT_EQ(Light(), 3);
 }
 
 TEST_F(ButtonsTest, CustomScaleBouncesAroundItsOwnSize) {
@@ -173,9 +180,15 @@ TEST_F(ButtonsTest, RaisedButtonsSinkTheirFaceAndComeBack) {
   EXPECT_EQ(face.anchoredPosition, glm::vec2(0, 10 - 22));
   EXPECT_FLOAT_EQ(face.transform().localScale().x, 0.9f);
   EXPECT_EQ(Sounds().back().name, SoundNames::kButton);
+  EXPECT_FLOAT_EQ(Sounds().back().volume, 1.f);
+  h.Step(0.15f);
+  EXPECT_EQ(labelImage->tint, g.tintColor);
   Up();
+  EXPECT_FALSE(g.pressedDown);
   EXPECT_EQ(face.anchoredPosition, glm::vec2(0, 10));
   EXPECT_FLOAT_EQ(face.transform().localScale().x, 1.f);
+  h.Step(0.15f);
+  EXPECT_EQ(labelImage->tint, glm::vec4(1.f));
   auto& button = image->gameObject().AddComponent<eng::Button>();
   button.interactable = false;
   Down();
@@ -189,10 +202,12 @@ TEST_F(ButtonsTest, AdvancedButtonFollowsTheFingerOffAndBackOn) {
   a.graphic = &face;
   a.isScalable = true;
   a.scaleTo = 0.8f;
+  a.isShadowLike = false;
   h.StepFrames(1);
   Down();
   h.Step(0.15f);
   EXPECT_FLOAT_EQ(face.transform().localScale().x, 0.8f);
+  EXPECT_EQ(face.anchoredPosition, glm::vec2(0));  // not shadow-like: the face stays put
   eng::Input::FeedPointerMove(canvas().CanvasToScreen({100, 100}));
   h.Step(0.15f);
   EXPECT_FLOAT_EQ(face.transform().localScale().x, 1.f);
