@@ -27,6 +27,11 @@
 #include "platform/AppServices.h"
 #include "platform/RemoteConfigFetcher.h"
 #include "platform/RemoteConfigService.h"
+#include "audio/AudioSystem.h"
+#include "audio/NativeSoundPool.h"
+#include "audio/SoundLog.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundNames.h"
 
 namespace tt {
 namespace {
@@ -159,11 +164,16 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
   // Diagnostics go to stderr at warning and above; information lines would drown a terminal.
   eng::Log::SetMinLevel(eng::LogLevel::Warning);
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
-  const int code = Run(options);
+  int code = 2;
+  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog))
+    std::fprintf(stderr, "trinket-tray: cannot write the sound log %s\n", eng::Quoted(options.soundLog).c_str());
+  else
+    code = Run(options);
   // Service workers may still be writing into the save folder (identity, cached values);
   // they finish before the folder is closed, or removed for a temporary profile.
   AppServices::JoinWorkers();
   RemoteConfigService::JoinWorker();
+  SoundLog::Close();
   eng::Audio::Close();
   eng::Rumble::Close();
   eng::Prefs::Close();
@@ -173,6 +183,10 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
+  // The sound players: every clip loaded once, the "sfx" parent, the pools.
+  AudioSystem::Init();
+  NativeSoundPool::Init({SoundNames::kToggle});
+  scene.CreateGameObject("SoundManager").AddComponent<SoundManager>();
   // Runs that play levels start on the remote values, as the loader does: the services come
   // up first and the level waits for their values (at most a few seconds).
   if (!options.showcase && !options.trayDemo) {

@@ -7,6 +7,7 @@
 #include "services/AppServicesAuth.h"
 #include "services/AppServicesMessaging.h"
 #include "services/CrashReporterInit.h"
+#include "services/TimeServer.h"
 
 namespace tt {
 
@@ -18,6 +19,8 @@ void ServiceObjects::Build(eng::Scene& scene) {
   services.AddComponent<AppServicesAuth>();
   services.AddComponent<AppServicesMessaging>();
   scene.CreateGameObject(kRemoteConfigObject).AddComponent<RemoteConfigMgr>();
+  // The network clock: it asks its servers only when the settings name one.
+  scene.CreateGameObject("TimeServer").AddComponent<TimeServer>();
 }
 
 bool ServiceObjects::WaitForRemoteValues(eng::App& app, double seconds) {

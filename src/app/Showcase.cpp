@@ -14,11 +14,11 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "widgets/CustomBaseButton.h"
 
 namespace tt {
 namespace {
@@ -364,7 +364,7 @@ eng::RectTransform& ButtonAt(eng::Scene& scene, const char* name, eng::Transform
                              glm::vec2 position, glm::vec2 size, vec4 color) {
   auto& rt = Rect(scene, name, parent, anchor, {0.5f, 0.5f}, position, size);
   Panel(rt, color, size.y * 0.3f, 6.f, Hex(0xFFFFFF));
-  rt.gameObject().AddComponent<eng::Button>();
+  rt.gameObject().AddComponent<CustomBaseButton>().buttonName = name;
   return rt;
 }
 

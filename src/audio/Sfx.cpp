@@ -1,10 +1,8 @@
 #include "audio/Sfx.h"
 
-#include <string>
-
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioClip.h"
+#include "audio/AudioSystem.h"
 #include "engine/core/StaticState.h"
+#include "persistence/GameData.h"
 
 namespace tt {
 namespace {
@@ -21,16 +19,10 @@ const bool registered = eng::StaticState::Register([] { S() = SfxState{}; });
 void Sfx::Play(std::string_view name, float volume, float delay, float pitch) {
   (void)registered;
   if (S().muted) return;
-  auto clip = eng::AudioClip::Load(std::string(kFolder) + std::string(name));
-  if (!clip) return;  // a missing clip plays nothing (the loader logs it)
-  eng::VoiceParams p;
-  p.volume = volume;
-  p.pitch = pitch;
-  p.delay = delay;
-  eng::Audio::Play(std::move(clip), p);
+  AudioSystem::playEffectWithPitch(name, volume, delay, pitch);
 }
 
 void Sfx::SetMuted(bool muted) { S().muted = muted; }
-bool Sfx::muted() { return S().muted; }
+bool Sfx::muted() { return S().muted || !GameData::GetIsSound(); }
 
 }  // namespace tt

@@ -75,14 +75,6 @@ void Effects::Gain(Buffer& b, float gain) {
   for (float& s : b.data()) s *= gain;
 }
 
-void Effects::FoldLoop(Buffer& b, double loopSeconds) {
-  const size_t loop = static_cast<size_t>(loopSeconds * Buffer::kRate + 0.5);
-  Buffer folded(static_cast<double>(loop) / Buffer::kRate, b.channels());
-  for (size_t i = 0; i < b.frames(); ++i)
-    for (int ch = 0; ch < b.channels(); ++ch) folded.at(i % loop, ch) += b.at(i, ch);
-  b = folded;
-}
-
 void Effects::Finish(Buffer& b, float peak, bool loop, double fadeIn, double fadeOut) {
   const size_t frames = b.frames();
   for (int ch = 0; ch < b.channels(); ++ch) {

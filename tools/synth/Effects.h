@@ -12,9 +12,6 @@ class Effects {
   static void Reverb(Buffer& b, float mix, float room = 0.7f, float damp = 0.3f);
   static void Echo(Buffer& b, double delaySeconds, float feedback, float mix);
   static void Gain(Buffer& b, float gain);
-  // Folds everything past `loopSeconds` back onto the start and cuts there, so tails of
-  // notes (and reverb) near the end continue into the beginning: the loop is seamless.
-  static void FoldLoop(Buffer& b, double loopSeconds);
   // Removes DC, scales the peak to `peak` (linear), and for one-shots fades the first
   // fadeIn and last fadeOut seconds (raised cosine) so the clip starts and ends at zero.
   static void Finish(Buffer& b, float peak, bool loop, double fadeIn = 0.002, double fadeOut = 0.012);

@@ -383,43 +383,6 @@ Buffer AdBreakMeow(Noise&) {  // "meow_adbreak": a trilled "mrr" then a mid meow
   return b;
 }
 
-// ---- music ---------------------------------------------------------------------------
-
-// An eight-second loop at 120 bpm: C – Am – F – G, pad, plucked arpeggio, bass and a soft
-// kick. Rendered with a tail and folded so it wraps without a seam.
-Buffer ThemeLoop(Noise&) {
-  constexpr double kBeat = 0.5, kLoop = 8.0;
-  Buffer b(kLoop + 1.5, 2);
-  const double chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-  for (int bar = 0; bar < 4; ++bar) {
-    const double t0 = bar * 4 * kBeat;
-    for (int v = 0; v < 3; ++v) {
-      Tone pad = Strings(t0, 1.6, M(chords[bar][v]), 0.07f);
-      pad.brightness = 2.5;
-      pad.pan = (v - 1) * 0.5f;
-      pad.Render(b);
-    }
-    for (int step = 0; step < 8; ++step) {
-      const double note = chords[bar][step % 3] + 12 * (1 + step / 4 % 2);
-      Tone pluck = Note(W::Triangle, t0 + step * kBeat / 2, 0.12, M(note), Adsr::Perc(0.003, 0.12), 0.12f);
-      pluck.pan = step % 2 ? 0.35f : -0.35f;
-      pluck.Render(b);
-    }
-    for (int beat : {0, 2}) {
-      Tone bass = Note(W::Triangle, t0 + beat * kBeat, 0.8, M(chords[bar][0] - 24), Adsr{0.01, 0.3, 0.6, 0.15}, 0.3f);
-      bass.Render(b);
-    }
-    for (int beat = 0; beat < 4; ++beat) {
-      Tone kick = Note(W::Sine, t0 + beat * kBeat, 0.12, 0, Adsr::Perc(0.002, 0.06), 0.35f);
-      kick.freq = Tone::Glide(120, 45, 0.06);
-      kick.Render(b);
-    }
-  }
-  Effects::Reverb(b, 0.25f, 0.7f);
-  Effects::FoldLoop(b, kLoop);
-  return b;
-}
-
 }  // namespace
 
 const std::vector<Recipe>& Recipes::All() {
@@ -451,7 +414,6 @@ const std::vector<Recipe>& Recipes::All() {
       {"Sounds", "Correct", false, CorrectDing},
       {"Sounds", "create_bonus", false, CreateBonus},
       {"Musics", "button", false, ToggleBlip},
-      {"Musics", "Theme", true, ThemeLoop},
   };
   return all;
 }

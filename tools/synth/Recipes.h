@@ -1,7 +1,7 @@
 #pragma once
 // Recipes: how each of the game's clips is made. Every sound the game plays by name has one
 // recipe here, in the folder it is loaded from ("Sounds" for effects, "Musics" for the
-// native-pool sounds and the music loop). A recipe renders into a Buffer; the tool then
+// native-pool sounds; the game has no music). A recipe renders into a Buffer; the tool then
 // finishes, checks and writes it.
 #include <functional>
 #include <string>

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   const auto& recipes = Recipes::All();
   const float peak = static_cast<float>(std::pow(10.0, SoundAnalysis::kPeakDb / 20));
   std::vector<Rendered> done(recipes.size());
-  // Clips are independent: render them side by side, the long music loop first so it does
-  // not start last and hold up the build.
+  // Clips are independent: render them side by side, any long loop first so it does not
+  // start last and hold up the build.
   std::vector<size_t> order(recipes.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_partition(order.begin(), order.end(), [&](size_t i) { return recipes[i].loop; });

@@ -53,8 +53,16 @@ const std::vector<Decl>& Table() {
       {Settings::kAttributionKey, std::string(""), "attribution service dev key; \"\" = off"},
       {Settings::kAdFillRate, 0.9, "share of ad loads the local ad network fills, 0 to 1", 0.0, 1.0},
       {Settings::kAdLoadLatency, 1.5, "seconds the local ad network takes to load an ad", 0.0, kInf},
-      {Settings::kIpLookupUrl, std::string(""), "address lookup service URL; \"\" = off"},
-      {Settings::kServerTimeUrl, std::string(""), "server time service URL; \"\" = off"},
+      {Settings::kIpLookupUrl, std::string(""),
+       "address lookup service, https base URL (the game asks <url>/json); \"\" = off"},
+      {Settings::kIpLookupKey, std::string(""), "address lookup access key (15 letters or digits); \"\" = none"},
+      {Settings::kServerTimeUrl, std::string(""),
+       "first time server: world-time service base URL (the game asks <url>/api/ip); \"\" = off"},
+      {Settings::kServerTimeClockUrl, std::string(""),
+       "second time server: world-clock service base URL (<url>/api/json/utc/now); \"\" = off"},
+      {Settings::kServerTimeZoneUrl, std::string(""),
+       "third time server: time-zone database, https base URL (<url>/v2.1/get-time-zone); \"\" = off"},
+      {Settings::kServerTimeZoneKey, std::string(""), "time-zone database access key (12 letters or digits)"},
   };
   return table;
 }

@@ -37,6 +37,10 @@ class Settings {
   static constexpr const char* kAdLoadLatency = "ad_load_latency";
   static constexpr const char* kIpLookupUrl = "ip_lookup_url";
   static constexpr const char* kServerTimeUrl = "server_time_url";
+  static constexpr const char* kIpLookupKey = "ip_lookup_key";
+  static constexpr const char* kServerTimeClockUrl = "server_time_clock_url";
+  static constexpr const char* kServerTimeZoneUrl = "server_time_zone_url";
+  static constexpr const char* kServerTimeZoneKey = "server_time_zone_key";
   // Values of kServicesDependencyCheck.
   static constexpr const char* kDependencyAvailable = "available";
   static constexpr const char* kDependencyFail = "fail";

@@ -31,7 +31,6 @@ TEST(ClipCatalog, EveryNamedClipIsBuiltCleanAndDistinct) {
   std::vector<Loaded> clips;
   for (const char* name : kSounds) clips.push_back({std::string("Sounds/") + name, false, {}});
   clips.push_back({"Musics/button", false, {}});
-  clips.push_back({"Musics/Theme", true, {}});
 
   for (Loaded& c : clips) {
     auto clip = eng::AudioClip::Load(c.path);

@@ -1,0 +1,51 @@
+#include "audio/SoundLog.h"
+
+#include <cstdio>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+
+namespace tt {
+namespace {
+
+struct SoundLogState {
+  std::FILE* file = nullptr;
+  int lines = 0;
+  void Reset() {
+    if (file) std::fclose(file);
+    file = nullptr;
+    lines = 0;
+  }
+  ~SoundLogState() { Reset(); }
+};
+SoundLogState& S() {
+  static SoundLogState s;
+  return s;
+}
+const bool registered = eng::StaticState::Register([] { S().Reset(); });
+
+}  // namespace
+
+bool SoundLog::Open(const std::string& path) {
+  (void)registered;
+  S().Reset();
+  S().file = std::fopen(path.c_str(), "w");
+  if (!S().file) eng::Log::Error("sound log: cannot write " + path);
+  return S().file != nullptr;
+}
+
+void SoundLog::Close() { S().Reset(); }
+bool SoundLog::isOpen() { return S().file != nullptr; }
+int SoundLog::lines() { return S().lines; }
+
+void SoundLog::Record(std::string_view name, float volume, float delaySeconds) {
+  std::FILE* f = S().file;
+  if (!f) return;
+  const double at = eng::Time::Main().unscaledTimeAsDouble() + (delaySeconds > 0.f ? delaySeconds : 0.f);
+  std::fprintf(f, "%.3f\t%.*s\t%.2f\n", at, static_cast<int>(name.size()), name.data(), volume);
+  std::fflush(f);
+  ++S().lines;
+}
+
+}  // namespace tt
