@@ -135,6 +135,12 @@ TEST_F(RemoteConfigMgrTest, PlainValuesAreReadAndVideoContinueIsBounded) {
     Fetch(WriteValues(std::string(R"({"OptionLimitVideoContinue":)") + v + "}"));
     EXPECT_EQ(RemoteConfigMgr::optionLimitVideoContinue, 0) << v;
   }
+  // The ends of the ranges are values a designer may mean.
+  NewRun();
+  Fetch(WriteValues(R"({"CoinToContinue":0,"TimeBetween2IntersGameplay":86400,"TimeBetween2IntersGeneral":0})"));
+  EXPECT_EQ(RemoteConfigMgr::coinToContinue, 0);
+  EXPECT_EQ(RemoteConfigMgr::adBreakTime, 86400.f);
+  EXPECT_EQ(RemoteConfigMgr::adInterTime, 0.f);
   // Numbers outside what a designer could mean keep the previous value, with an error line.
   for (const char* v : {R"("CoinToContinue":4294967396)", R"("CoinToContinue":1000001)", R"("CoinToContinue":-5)",
                         R"("TimeBetween2IntersGameplay":86401)", R"("TimeBetween2IntersGeneral":-1)"}) {
