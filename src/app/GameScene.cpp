@@ -6,7 +6,10 @@
 #include "board/GameManager.h"
 #include "board/MagnetManager.h"
 #include "board/WallManager.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
@@ -58,7 +61,12 @@ void BuildMagnet(eng::Scene& scene, MagnetManager& magnet) {
 
 GameScene::Parts GameScene::Build(eng::Scene& scene) {
   Parts p;
+  // Every scene service up front: one made during a frame's input stage (a sound played by a
+  // button's click) must not appear while the services are being walked.
   scene.Service<eng::Canvas>();
+  scene.Service<eng::TweenManager>();
+  scene.Service<eng::AudioService>();
+  scene.Service<eng::PhysicsWorld>();
   p.board = BoardScene::Build(scene);
   ServiceObjects::Build(scene);
 
