@@ -140,10 +140,11 @@ TEST_F(SaveLoadManagerTest, UnsoundSnapshotsAreDiscardedWithAWarning) {
       {"fractional object count", doc(R"("remainTime":20,"maxTime":60,"objectCount":2.5)", three)},
       {"text where a number goes", doc(R"("remainTime":"x","maxTime":60,"objectCount":2)", three)},
       {"position not a number", doc(ok, R"({"index":0,"posx":"a"},{"index":0},{"index":0})")},
-      {"tray already full", doc(R"("remainTime":20,"maxTime":60,"objectCount":3)",
+      {"tray already full", doc(R"("remainTime":20,"maxTime":60,"objectCount":4)",
                                 R"({"index":0,"onBox":true},{"index":0,"onBox":true},{"index":1,"onBox":true},)"
                                 R"({"index":1,"onBox":true},{"index":2,"onBox":true},{"index":2,"onBox":true},)"
-                                R"({"index":0,"onBox":true},{"index":1},{"index":2})")},
+                                R"({"index":3,"onBox":true},{"index":0},{"index":1},{"index":2},{"index":3},)"
+                                R"({"index":3})")},
   };
   for (const auto& [label, text] : cases) {
     SCOPED_TRACE(label);
