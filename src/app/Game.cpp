@@ -107,7 +107,10 @@ int Game::Main(const Options& options) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
-  if (options.showcase) Showcase::Build(scene);
+  if (options.showcase) {
+    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    Showcase::Build(scene);
+  }
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
