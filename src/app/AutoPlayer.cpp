@@ -149,6 +149,7 @@ void AutoPlayer::EndLevel(const char* result) {
 
 void AutoPlayer::Report() {
   _lines.push_back(_current);
+  if (!printLines) return;
   std::printf("%s\n", Format(_current).c_str());
   std::fflush(stdout);
 }

@@ -49,6 +49,8 @@ class AutoPlayer {
   };
 
   AutoPlayer(eng::App& app, eng::Scene& scene, int levels);
+  // Lines go to stdout unless switched off (benchmarks, tests read lines()).
+  bool printLines = true;
   // Plays until N level lines are out. host: the window to present to, or null (headless).
   int Run(eng::FrameHost* host);
   // One frame of play: the player's decision, then the frame.
