@@ -83,7 +83,13 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.combo = &comboGo.AddComponent<ComboBar>();
   p.inLevel = &StateGame::Build(scene, *p.clock, *p.combo);
   p.inLevel->CameraMain = p.board.camera;
-  if (p.board.walls) p.board.walls->_safeAreaPanel = p.inLevel->safeArea;
+  if (p.board.walls) {
+    // The walls measured the screen when the board was built; with the panel they measure the
+    // safe area (a notch) too.
+    p.board.walls->_safeAreaPanel = p.inLevel->safeArea;
+    p.board.walls->Recompute();
+    p.board.walls->UpdateBoundsObject();
+  }
 
   auto& smGo = scene.CreateGameObject("StateManager");
   p.states = &smGo.AddComponent<StateManager>();

@@ -8,6 +8,7 @@
 #include "board/EventManager.h"
 #include "board/GameEvents.h"
 #include "board/MagnetManager.h"
+#include "board/WallManager.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
@@ -355,6 +356,38 @@ TEST_F(LevelFlow, ADamagedSnapshotGivesAFreshLevel) {
   EXPECT_FALSE(GameData::HasSaveGame());
   EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(5));
   EXPECT_EQ(static_cast<int>(board().DragableObjects().size()), 3 * gm().ObjectCount());
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// A notch on a tall phone: the in-level screen's safe-area panel is the one the walls and the
+// collected row measure, so the top wall comes down below the notch.
+class NotchedPhone : public GameSceneFixture {
+ protected:
+  void SetUp() override {}
+  void Build(float notch) {
+    eng::Canvas::SetSafeAreaTopInset(notch);
+    ASSERT_TRUE(eng::Prefs::Open(h->saveDir()));
+    eng::Input::SetScreenSize({1080, 2340});
+    parts = GameScene::Build(h->scene());
+    h->StepFrames(2);
+  }
+};
+
+TEST_F(NotchedPhone, WallsFollowTheInLevelScreensSafeArea) {
+  Build(0.f);
+  const float open = parts.board.walls->TopLimit();
+  EXPECT_FALSE(parts.board.walls->SafeAreaDiffers());
+  h = std::make_unique<GameHarness>();
+  eng::Prefs::Close();
+  Build(120.f);
+  EXPECT_EQ(parts.board.walls->SafeAreaPanelRef(), parts.inLevel->safeArea);
+  EXPECT_TRUE(parts.board.walls->SafeAreaDiffers());
+  EXPECT_LT(parts.board.walls->TopLimit(), open);
 }
 
 }  // namespace
