@@ -58,10 +58,12 @@ Look LookOf(std::string_view name) {
   return {"Settings", "cog", UiKit::kViolet};
 }
 
-void StartLevelFromSelection() {
+void StartLevelFromSelection(bool magnet, bool extraTime) {
   StateManager* sm = StateManager::I();
   GameManager* gm = GameManager::I();
   if (!sm || !gm) return;
+  gm->preBoosterMagnet = magnet && GameData::GetMagnet() > 0;
+  gm->preBoosterTime = extraTime && GameData::GetTimeBooster() > 0;
   const bool restart = S().nextStartIsRestart;
   S().nextStartIsRestart = false;
   if (ClockController* clock = ClockController::I()) clock->_Reset();
@@ -102,6 +104,23 @@ StatePlaceholder& StatePlaceholder::Build(eng::Scene& scene, std::string_view na
   action.onClick.AddListener([ref = eng::WeakRef<StatePlaceholder>(&s)] {
     if (StatePlaceholder* p = ref.get()) p->OnAction();
   });
+  if (name == N::BoosterSelect) {
+    // The two pre-boosters, each a toggle with the stock on its badge.
+    auto toggle = [&](const char* id, const char* icon, glm::vec4 colour, float x, PreBooster& pb) {
+      UiKit::RoundButton rb = UiKit::RoundIconButton(scene, panel, id, icon, colour, {0.5f, 0.5f}, {x, 95}, 150, true);
+      pb.face = rb.face;
+      pb.count = rb.count;
+      pb.root = &rb.button->gameObject();
+      rb.button->onClick.AddListener([ref = eng::WeakRef<StatePlaceholder>(&s), &pb] {
+        if (!ref.get()) return;
+        pb.selected = !pb.selected;
+        ref.get()->Refresh();
+      });
+    };
+    s._badge = &badge.gameObject();
+    toggle(kMagnetToggle, "magnet", UiKit::kRed, -120.f, s._magnet);
+    toggle(kExtraTimeToggle, "hourglass", UiKit::kGreen, 120.f, s._extraTime);
+  }
   s.Refresh();
   return s;
 }
@@ -126,6 +145,20 @@ void StatePlaceholder::Refresh() {
   } else if (name == N::BoosterSelect) {
     message = "Level " + std::to_string(GameData::GetCurrentLevel() + 1);
     label = "Play";
+    auto show = [](PreBooster& pb, int stock) {
+      if (!pb.root) return;
+      pb.root->SetActive(stock > 0);
+      if (stock <= 0) pb.selected = false;
+      if (pb.count) pb.count->SetText(std::to_string(stock));
+      // A chosen booster wears a gold rim.
+      if (pb.face) {
+        pb.face->borderColor = pb.selected ? UiKit::kGold : UiKit::kWhite;
+        pb.face->borderWidth = pb.selected ? 14.f : 7.f;
+      }
+    };
+    show(_magnet, GameData::GetMagnet());
+    show(_extraTime, GameData::GetTimeBooster());
+    if (_badge) _badge->SetActive(GameData::GetMagnet() <= 0 && GameData::GetTimeBooster() <= 0);
   } else if (name == N::StarMultiple) {
     StateGame* screen = StateGame::I();
     message = "Stars earned: " + std::to_string(screen ? screen->StarCount : 0);
@@ -176,7 +209,8 @@ void StatePlaceholder::OnAction() {
     NextStartIsRestart() = true;
     sm->LoadPopup(N::BoosterSelect);
   } else if (name == N::BoosterSelect) {
-    StartLevelFromSelection();
+    StartLevelFromSelection(_magnet.selected, _extraTime.selected);
+    _magnet.selected = _extraTime.selected = false;
   } else if (name == N::StarMultiple) {
     if (gm) gm->DecideWhereToGo();
   } else if (name == N::NewPackProgress) {

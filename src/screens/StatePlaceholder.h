@@ -5,7 +5,8 @@
 //
 //   "TimeUp"             Continue (coins, when affordable) or Give up (on to "Fail")
 //   "Fail"               Retry (the booster selection, as a restart)
-//   "StateBoosterSelect" Play (starts the level and shows "Game")
+//   "StateBoosterSelect" Play (starts the level and shows "Game"), with Magnet and Extra Time
+//                        toggles while the player holds some
 //   "StarMultiple"       Collect (on to the after-win decision)
 //   "NewPackProgress"    Continue (on to "NewPack"); "NewPack" OK (on to "Clear")
 //   "Clear"              Next level (the booster selection)
@@ -24,6 +25,8 @@
 #include "screens/GameState.h"
 
 namespace eng {
+class GameObject;
+class Image;
 class Scene;
 class Text;
 }  // namespace eng
@@ -33,6 +36,9 @@ namespace tt {
 class StatePlaceholder : public GameState {
  public:
   static constexpr const char* kActionButton = "Action";
+  // The booster selection's pre-booster toggles (shown while the player holds some).
+  static constexpr const char* kMagnetToggle = "Magnet";
+  static constexpr const char* kExtraTimeToggle = "ExtraTime";
   // Every name a placeholder can stand for.
   static const std::vector<const char*>& Names();
 
@@ -55,8 +61,17 @@ class StatePlaceholder : public GameState {
 
   eng::Text* _message = nullptr;
   eng::Text* _buttonText = nullptr;
+  struct PreBooster {
+    eng::GameObject* root = nullptr;
+    eng::Image* face = nullptr;
+    eng::Text* count = nullptr;
+    bool selected = false;
+  };
+
   std::string _label;
   bool _closing = false;
+  PreBooster _magnet, _extraTime;
+  eng::GameObject* _badge = nullptr;  // the screen's icon, when no pre-booster shows
 };
 
 }  // namespace tt

@@ -392,3 +392,27 @@ TEST_F(NotchedPhone, WallsFollowTheInLevelScreensSafeArea) {
 
 }  // namespace
 }  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// Extra Time chosen in the booster selection: spent at the start, the clock rises by 60 s once
+// the spawn is over and the screen's flight has landed.
+TEST_F(LevelFlow, ExtraTimeChosenBeforeTheLevelAddsAMinute) {
+  eng::Prefs::SetInt(GameData::KEY_TIME_BOOSTER, 2);
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 6);
+  SettleScreens();
+  ASSERT_TRUE(Press("Home/Panel/Play"));
+  SettleScreens();
+  ASSERT_TRUE(Press(std::string(ScreenNames::BoosterSelect) + "/Panel/" + StatePlaceholder::kExtraTimeToggle));
+  ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
+  const float max = clock().MAXTime();
+  h->Step(3.f);
+  EXPECT_EQ(GameData::GetTimeBooster(), 1);
+  EXPECT_GT(clock().RemainTime(), max + 55.f);
+  EXPECT_FALSE(clock().IsAddingTime());
+}
+
+}  // namespace
+}  // namespace tt::test
