@@ -122,6 +122,50 @@ TEST_F(BoxManagerTest, LevelStartInsideTheMergeDelayCancelsTheMerge) {
   EXPECT_EQ(pool->pools()[0]._objectPool.size(), 3u);
 }
 
+// Within a kind the tray keeps arrival order, and every object flies to the slot of its place,
+// the first to slot 0.
+TEST_F(BoxManagerTest, ObjectsOfOneKindKeepArrivalOrderAndFillSlotsFromTheFirst) {
+  DragableObject* a = Make(2);
+  DragableObject* b = Make(5);
+  DragableObject* c = Make(2);
+  DragableObject* d = Make(2);
+  tray->Add(a);
+  tray->Add(b);
+  tray->Add(c);
+  EXPECT_EQ(tray->Blocks(), (std::vector<DragableObject*>{a, c, b}));
+  tray->Add(std::vector<DragableObject*>{d});
+  EXPECT_EQ(tray->Blocks()[0], a);
+  EXPECT_EQ(tray->Blocks()[1], c);
+  EXPECT_EQ(tray->Blocks()[2], d);
+  EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
+  DragableObject* e = Make(1);
+  DragableObject* f = Make(3);
+  tray->Add(f);
+  tray->Add(e);
+  h.Step(0.3f);
+  for (int i = 0; i < 2; ++i) {
+    const glm::vec3 at = tray->Blocks()[static_cast<size_t>(i)]->transform().position();
+    const glm::vec3 slot = tray->GetPosition(i);
+    EXPECT_NEAR(at.x, slot.x, 1e-3f) << i;
+    EXPECT_NEAR(at.z, slot.z, 1e-3f) << i;
+  }
+}
+
+// The hint is refused with more than seven objects listed (a three still leaving counts), and
+// with seven it needs a kind it could complete.
+TEST_F(BoxManagerTest, HintRefusedBeyondSevenListedObjects) {
+  level->level = 6;
+  for (int k : {0, 1, 2, 3, 3}) tray->Add(Make(k));
+  EXPECT_TRUE(tray->CanHint());  // five or fewer: always
+  tray->Add(Make(4));
+  EXPECT_TRUE(tray->CanHint());  // six with a pair
+  tray->Add(Make(3));
+  EXPECT_TRUE(tray->CanHint());  // seven with a three
+  tray->Add(Make(9));
+  ASSERT_EQ(tray->Blocks().size(), 8u);  // 0 1 2 3 3 3 4 9, the three still leaving
+  EXPECT_FALSE(tray->CanHint());
+}
+
 TEST_F(BoxManagerTest, ExitKeepsTheRunningIndex) {
   for (int k : {1, 2}) tray->Add(Make(k));
   EventManager::TriggerEvent(GameEvents::OnExitGame);
