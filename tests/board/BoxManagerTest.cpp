@@ -148,6 +148,8 @@ TEST_F(BoxManagerTest, ObjectsOfOneKindKeepArrivalOrderAndFillSlotsFromTheFirst)
     const glm::vec3 slot = tray->GetPosition(i);
     EXPECT_NEAR(at.x, slot.x, 1e-3f) << i;
     EXPECT_NEAR(at.z, slot.z, 1e-3f) << i;
+    DragableObject* o = tray->Blocks()[static_cast<size_t>(i)];
+    EXPECT_NEAR(o->transform().localScale().x, o->OriginScale().x * BoxManager::kTrayScale * tray->ratioScale(), 1e-3f);
   }
 }
 
