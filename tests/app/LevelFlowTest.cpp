@@ -9,6 +9,7 @@
 #include "board/GameEvents.h"
 #include "board/MagnetManager.h"
 #include "board/WallManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
@@ -412,6 +413,39 @@ TEST_F(LevelFlow, ExtraTimeChosenBeforeTheLevelAddsAMinute) {
   EXPECT_EQ(GameData::GetTimeBooster(), 1);
   EXPECT_GT(clock().RemainTime(), max + 55.f);
   EXPECT_FALSE(clock().IsAddingTime());
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(LevelFlow, ClockTextAndBarShowTheTimeLeft) {
+  PlayLevel(3);
+  clock().Init(30.f, 60.f);
+  EXPECT_EQ(clock().TimeText->text(), "00:30");
+  EXPECT_NEAR(clock().TimeFill->fillAmount, 0.5f, 1e-4f);
+  EXPECT_EQ(ClockController::Format(3725.f), "02:05");  // minutes of the hour
+  EXPECT_EQ(ClockController::Format(-3.f), "00:00");
+}
+
+TEST_F(LevelFlow, FreezeShowsTheFrostAndLocksItsButtonUntilItThaws) {
+  eng::Prefs::SetInt(GameData::KEY_FREEZE, 2);
+  PlayLevel(9);
+  h->Step(1.f);
+  ASSERT_TRUE(Press("Game/SafeArea/Boosters/Freeze"));
+  EXPECT_TRUE(clock().IsFreeze());
+  EXPECT_EQ(GameData::GetFreeze(), 1);
+  ASSERT_FALSE(clock().FreezeImages.empty());
+  EXPECT_TRUE(clock().FreezeImages[0]->gameObject().activeSelf());
+  EXPECT_FALSE(screen().ButtonFreeze->Interactable());
+  screen().OnFreezeTimeClicked();  // again while frozen: nothing
+  EXPECT_EQ(GameData::GetFreeze(), 1);
+  h->Step(10.5f);
+  EXPECT_FALSE(clock().IsFreeze());
+  EXPECT_FALSE(clock().FreezeImages[0]->gameObject().activeSelf());
+  EXPECT_TRUE(screen().ButtonFreeze->Interactable());
 }
 
 }  // namespace
