@@ -44,6 +44,7 @@ TEST_F(BoxManagerTest, ThreeMergeOnTheTimeline) {
   h.Step(0.2f);  // ~0.42 s: the centre starts shrinking and the match is raised
   ASSERT_EQ(matches.size(), 1u);
   EXPECT_NEAR(matches[0].x, centre->transform().position().x, 1e-3f);
+  EXPECT_NEAR(matches[0].x, tray->GetPosition(2).x, 1e-3f);  // the three meet on the middle one
   EXPECT_NEAR(matches[0].y, BoxManager::kSlotHeight, 1e-3f);
   h.Step(0.25f);
   EXPECT_FALSE(centre->gameObject().activeSelf());  // back in its pool
@@ -150,6 +151,20 @@ TEST_F(BoxManagerTest, ObjectsOfOneKindKeepArrivalOrderAndFillSlotsFromTheFirst)
     EXPECT_NEAR(at.z, slot.z, 1e-3f) << i;
     DragableObject* o = tray->Blocks()[static_cast<size_t>(i)];
     EXPECT_NEAR(o->transform().localScale().x, o->OriginScale().x * BoxManager::kTrayScale * tray->ratioScale(), 1e-3f);
+  }
+}
+
+// After each merge the objects left close the gap, the second merge as the first.
+TEST_F(BoxManagerTest, EveryMergeClosesTheGap) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    DragableObject* last = Make(8);
+    tray->Add(last);
+    for (int i = 0; i < 3; ++i) tray->Add(Make(round + 1));
+    h.Step(0.6f);
+    ASSERT_EQ(tray->Blocks().size(), 1u);
+    EXPECT_NEAR(last->transform().position().x, tray->GetPosition(0).x, 1e-3f);
+    EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
   }
 }
 
