@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Input.h"
 #include "engine/core/SaveDir.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
@@ -20,6 +22,8 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
+#include "app/AutoPlayer.h"
+#include "app/GameScene.h"
 #include "app/Sandbox.h"
 #include "app/ServiceObjects.h"
 #include "app/Showcase.h"
@@ -107,7 +111,7 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
 
 // The window path: GPU failures stop with exit code 1. A screenshot run steps a fixed 1/60 s
 // per frame (so the picture repeats) and writes the PNG after the last frame.
-int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app) {
+int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPlayer* player) {
   eng::Window& window = scene.Service<eng::Window>();
   eng::Window::Config config;
   config.width = options.windowWidth;
@@ -124,13 +128,17 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app) {
     if (frames <= 0) frames = 1;
     window.ScheduleScreenshot(options.screenshot, static_cast<uint64_t>(frames));
   }
-  app.Run(window, frames);
+  int code = 0;
+  if (player)
+    code = player->Run(&window);
+  else
+    app.Run(window, frames);
   if (!options.screenshot.empty() && window.screenshotResult() != "ok") {
     std::fprintf(stderr, "trinket-tray: %s\n",
                  window.screenshotResult().empty() ? "screenshot not taken" : window.screenshotResult().c_str());
     return 1;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -193,16 +201,28 @@ int Game::Run(const Options& options) {
     ServiceObjects::Build(scene);
     ServiceObjects::WaitForRemoteValues(app);
   }
-  if (options.showcase) Showcase::Build(scene);
+  if (options.showcase) {
+    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    Showcase::Build(scene);
+  }
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
-  if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) Sandbox::BuildPlayOn(scene, options);
+  if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
+    // The layout reads the screen's shape when it is built.
+    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    GameScene::Build(scene);
+  }
+  // The built-in player plays the game scene through its real input and buttons.
+  std::unique_ptr<AutoPlayer> player;
+  if (options.autoplayLevels > 0 && !options.showcase && options.sandboxLevel < 0 && !options.trayDemo)
+    player = std::make_unique<AutoPlayer>(app, scene, options.autoplayLevels);
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
+    if (player) return player->Run(nullptr);
     app.RunHeadless(options.frames);
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;
   }
-  return RunWindowed(options, scene, app);
+  return RunWindowed(options, scene, app, player.get());
 }
 
 }  // namespace tt

@@ -44,6 +44,7 @@ TEST_F(BoxManagerTest, ThreeMergeOnTheTimeline) {
   h.Step(0.2f);  // ~0.42 s: the centre starts shrinking and the match is raised
   ASSERT_EQ(matches.size(), 1u);
   EXPECT_NEAR(matches[0].x, centre->transform().position().x, 1e-3f);
+  EXPECT_NEAR(matches[0].x, tray->GetPosition(2).x, 1e-3f);  // the three meet on the middle one
   EXPECT_NEAR(matches[0].y, BoxManager::kSlotHeight, 1e-3f);
   h.Step(0.25f);
   EXPECT_FALSE(centre->gameObject().activeSelf());  // back in its pool
@@ -120,6 +121,66 @@ TEST_F(BoxManagerTest, LevelStartInsideTheMergeDelayCancelsTheMerge) {
   EXPECT_TRUE(matches.empty());  // no match raised into the new level
   EXPECT_EQ(log.Count(eng::LogLevel::Error, GPoolManager::kUnknownDespawn), 0u);
   EXPECT_EQ(pool->pools()[0]._objectPool.size(), 3u);
+}
+
+// Within a kind the tray keeps arrival order, and every object flies to the slot of its place,
+// the first to slot 0.
+TEST_F(BoxManagerTest, ObjectsOfOneKindKeepArrivalOrderAndFillSlotsFromTheFirst) {
+  DragableObject* a = Make(2);
+  DragableObject* b = Make(5);
+  DragableObject* c = Make(2);
+  DragableObject* d = Make(2);
+  tray->Add(a);
+  tray->Add(b);
+  tray->Add(c);
+  EXPECT_EQ(tray->Blocks(), (std::vector<DragableObject*>{a, c, b}));
+  tray->Add(std::vector<DragableObject*>{d});
+  EXPECT_EQ(tray->Blocks()[0], a);
+  EXPECT_EQ(tray->Blocks()[1], c);
+  EXPECT_EQ(tray->Blocks()[2], d);
+  EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
+  DragableObject* e = Make(1);
+  DragableObject* f = Make(3);
+  tray->Add(f);
+  tray->Add(e);
+  h.Step(0.3f);
+  for (int i = 0; i < 2; ++i) {
+    const glm::vec3 at = tray->Blocks()[static_cast<size_t>(i)]->transform().position();
+    const glm::vec3 slot = tray->GetPosition(i);
+    EXPECT_NEAR(at.x, slot.x, 1e-3f) << i;
+    EXPECT_NEAR(at.z, slot.z, 1e-3f) << i;
+    DragableObject* o = tray->Blocks()[static_cast<size_t>(i)];
+    EXPECT_NEAR(o->transform().localScale().x, o->OriginScale().x * BoxManager::kTrayScale * tray->ratioScale(), 1e-3f);
+  }
+}
+
+// After each merge the objects left close the gap, the second merge as the first.
+TEST_F(BoxManagerTest, EveryMergeClosesTheGap) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    DragableObject* last = Make(8);
+    tray->Add(last);
+    for (int i = 0; i < 3; ++i) tray->Add(Make(round + 1));
+    h.Step(0.6f);
+    ASSERT_EQ(tray->Blocks().size(), 1u);
+    EXPECT_NEAR(last->transform().position().x, tray->GetPosition(0).x, 1e-3f);
+    EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
+  }
+}
+
+// The hint is refused with more than seven objects listed (a three still leaving counts), and
+// with seven it needs a kind it could complete.
+TEST_F(BoxManagerTest, HintRefusedBeyondSevenListedObjects) {
+  level->level = 6;
+  for (int k : {0, 1, 2, 3, 3}) tray->Add(Make(k));
+  EXPECT_TRUE(tray->CanHint());  // five or fewer: always
+  tray->Add(Make(4));
+  EXPECT_TRUE(tray->CanHint());  // six with a pair
+  tray->Add(Make(3));
+  EXPECT_TRUE(tray->CanHint());  // seven with a three
+  tray->Add(Make(9));
+  ASSERT_EQ(tray->Blocks().size(), 8u);  // 0 1 2 3 3 3 4 9, the three still leaving
+  EXPECT_FALSE(tray->CanHint());
 }
 
 TEST_F(BoxManagerTest, ExitKeepsTheRunningIndex) {
