@@ -18,6 +18,7 @@
 #include "app/Sandbox.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
+#include "analytics/EventLogSummary.h"
 
 namespace tt {
 namespace {
@@ -82,6 +83,8 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app) {
 }  // namespace
 
 int Game::Main(const Options& options) {
+  // Reading an event log needs no game: no window, no save folder.
+  if (!options.eventsFile.empty()) return EventLogSummary::Print(options.eventsFile);
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (int code = SetUpServices(options)) return code;
