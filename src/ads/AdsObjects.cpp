@@ -4,11 +4,14 @@
 #include "ads/AdsManager.h"
 #include "ads/BusyOverlay.h"
 #include "ads/MainThreadDispatcher.h"
+#include "ads/SessionFlag.h"
 #include "ads/SplashAdCallback.h"
 #include "analytics/GameEventLog.h"
 #include "analytics/TrackingManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "services/ATTController.h"
+#include "services/UmpManager.h"
 
 namespace tt {
 namespace {
@@ -26,6 +29,14 @@ T& Ensure(eng::Scene& scene, const char* name) {
 void AdsObjects::InstallHooks() {
   GameEventLog::InstallProfileHooks();
   AdNetworkAdapter::OnTrackRealTimeRevenue() = [](const ImpressionData& d) { GameEventLog::ImpressionSuccessEvent(&d); };
+  // The consent form's return is no return to the app.
+  UmpManager::OnFormRequired() = [] { SessionFlag::Enable() = false; };
+  ATTController::TrackEvent() = [](std::string_view name, std::string_view key, std::string_view value) {
+    auto* tm = TrackingManager::I();
+    if (!tm) return;
+    if (key.empty()) tm->TrackEvent(name);
+    else tm->TrackEvent(name, key, value);
+  };
 }
 
 void AdsObjects::Build(eng::Scene& scene) {

@@ -3,7 +3,8 @@
 // place: "TrackingManager" (analytics channels), "MainThreadDispatcher", "BusyOverlay",
 // "SplashAdCallback" and "AdsManager" (its adapter "AdsAdapter" comes later, when the save
 // data loads). Also installs the analytics hooks: the profile's reports (GameData::Events),
-// the ad revenue report (AdNetworkAdapter::OnTrackRealTimeRevenue) and the consent events.
+// the ad revenue report (AdNetworkAdapter::OnTrackRealTimeRevenue), the consent form's
+// app-return rule (UmpManager::OnFormRequired) and the tracking screen's events.
 //
 //   tt::AdsObjects::Build(scene);                      // while assembling the game scene
 //   tt::AdsManager::I()->RegisterSaveData();           // then, before SaveGameManager::Load
@@ -18,7 +19,7 @@ namespace tt {
 class AdsObjects {
  public:
   static void Build(eng::Scene& scene);
-  // Only the hooks (for a scene built by other means, e.g. tests).
+  // Only the hooks: call it in the loader scene too, before its UmpManager starts.
   static void InstallHooks();
 };
 
