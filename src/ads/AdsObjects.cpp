@@ -10,6 +10,7 @@
 #include "analytics/TrackingManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "persistence/SaveGameManager.h"
 #include "services/ATTController.h"
 #include "services/UmpManager.h"
 
@@ -49,6 +50,16 @@ void AdsObjects::Build(eng::Scene& scene) {
   ads.Config.Android.AppId = eng::Settings::GetString(eng::Settings::kAdAppKey);
   ads.Config.iOS.AppId = ads.Config.Android.AppId;
   ads.DefaultBannerPosition = BannerPosition::Bottom;
+}
+
+}  // namespace tt
+
+namespace tt {
+
+void AdsObjects::BringUp(eng::Scene& scene) {
+  Build(scene);
+  AdsManager::I()->RegisterSaveData();
+  SaveGameManager::I().Load(true, false);
 }
 
 }  // namespace tt

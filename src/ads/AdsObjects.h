@@ -19,6 +19,9 @@ namespace tt {
 class AdsObjects {
  public:
   static void Build(eng::Scene& scene);
+  // Build, then register the ads record and load the mandatory save data, which brings the
+  // ads up (for a game scene whose level controller does not do it itself).
+  static void BringUp(eng::Scene& scene);
   // Only the hooks: call it in the loader scene too, before its UmpManager starts.
   static void InstallHooks();
 };

@@ -74,7 +74,7 @@ int EventLogSummary::Print(const std::filesystem::path& file) {
   const EventLogSummary s = Read(file);
   if (!s.ok) {
     std::fprintf(stderr, "trinket-tray: %s\n", s.error.c_str());
-    return 1;
+    return 2;  // a bad option value, as the command line treats them
   }
   std::fputs(s.Format().c_str(), stdout);
   return 0;

@@ -31,7 +31,8 @@ class EventLogSummary {
   static EventLogSummary Read(const std::filesystem::path& file);
   static EventLogSummary Parse(const std::string& text);
   std::string Format() const;
-  // Prints the summary of `file` to stdout (errors to stderr); the process exit code.
+  // Prints the summary of `file` to stdout; an unreadable file is one line on stderr and
+  // exit code 2.
   static int Print(const std::filesystem::path& file);
 };
 

@@ -18,6 +18,7 @@
 #include "app/Sandbox.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
+#include "ads/AdsObjects.h"
 #include "analytics/EventLogSummary.h"
 
 namespace tt {
@@ -105,7 +106,10 @@ int Game::Run(const Options& options) {
   if (options.showcase) Showcase::Build(scene);
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
-  if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) Sandbox::BuildPlayOn(scene, options);
+  if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
+    Sandbox::BuildPlayOn(scene, options);
+    AdsObjects::BringUp(scene);  // ads and analytics of the game scene
+  }
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     app.RunHeadless(options.frames);

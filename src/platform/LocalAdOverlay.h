@@ -13,6 +13,7 @@
 
 namespace eng {
 class Text;
+class Image;
 class GameObject;
 }
 
@@ -51,6 +52,7 @@ class LocalAdOverlay : public eng::Component {
   float elapsed_ = 0.f;
   bool rewardEarned_ = false, closeShown_ = false, closed_ = false;
   eng::WeakRef<eng::Text> countdown_;
+  eng::WeakRef<eng::Image> progress_;
   eng::WeakRef<eng::GameObject> close_;
 };
 
