@@ -56,8 +56,12 @@ void AnalyticsEventLog::Append(std::string_view name, const Json& params) {
   std::string line = FormatLine(name, params);
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(line));
     ++appended_;
+    if (queue_.size() >= kMaxQueuedLines) {
+      ++dropped_;
+      return;
+    }
+    queue_.push_back(std::move(line));
   }
   wake_.notify_one();
 }

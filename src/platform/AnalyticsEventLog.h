@@ -13,7 +13,8 @@
 // line; a writer thread owned by the log writes queued lines in batches, so the frame never
 // waits for the disk. When the file would pass maxBytes it is renamed to "<file>.1"
 // (replacing an older one) and a new file starts: at most twice the cap is kept. A write
-// that fails (full disk, folder gone) drops that batch with one warning; play goes on.
+// that fails (full disk, folder gone) drops that batch with one warning, and a writer that
+// falls kMaxQueuedLines behind drops new lines: memory and disk stay bounded, play goes on.
 // The destructor writes what is queued and joins the writer.
 #include <condition_variable>
 #include <cstddef>
@@ -32,6 +33,8 @@ class AnalyticsEventLog {
  public:
   static constexpr size_t kDefaultMaxBytes = 1 << 20;
   static constexpr const char* kRotatedSuffix = ".1";
+  // Lines waiting for the writer; beyond this (a disk that stalls) new lines are dropped.
+  static constexpr size_t kMaxQueuedLines = 8192;
 
   explicit AnalyticsEventLog(std::filesystem::path file, size_t maxBytes = kDefaultMaxBytes);
   ~AnalyticsEventLog();
