@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "ads/AdsLimiter.h"
 #include "ads/BusyOverlay.h"
 #include "ads/SessionFlag.h"
 #include "ads/SplashAdCallback.h"
 #include "ads/AdsFixture.h"
+#include "analytics/AnalyticsServiceChannel.h"
+#include "analytics/TrackingManager.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "platform/AppServices.h"
@@ -311,6 +318,40 @@ TEST_F(AdsManagerTest, BusyOverlayTimesOut) {
   EXPECT_EQ(BusyOverlay::I()->text(), BusyOverlay::kTimeOutText);
   h.Step(1.05f);
   EXPECT_FALSE(BusyOverlay::I()->IsStarted());
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// The whole road of one interstitial, as the analytics service sees it.
+TEST_F(AdsManagerTest, ShownInterstitialReportsViewRevenueAndCompletion) {
+  eng::Settings::SetString(eng::Settings::kAnalyticsKey, "test");
+  Bring();
+  AppServices::JoinWorkers();
+  WarmUp();
+  ads->ShowInterstitial(Answer(), "WinHome", false);
+  h.Step(3.1f);
+  ASSERT_TRUE(Press("AdOverlay/Close"));
+  h.Step(0.5f);
+  auto* log = TrackingManager::I()->analyticsService()->log();
+  ASSERT_NE(log, nullptr);
+  log->Flush();
+  std::ifstream in(log->file());
+  std::vector<std::string> names;
+  std::string location;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::ordered_json::parse(line);
+    names.push_back(j["name"]);
+    if (j["name"] == "ADS_INTERSTITIAL_COMPLETE") location = j["params"]["location"];
+  }
+  auto has = [&](const char* n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+  EXPECT_TRUE(has("ADS_INTERSTITIAL_SHOW"));
+  EXPECT_TRUE(has("ad_revenue_sdk"));
+  EXPECT_TRUE(has("ad_impression"));
+  EXPECT_EQ(location, "WinHome");
 }
 
 }  // namespace
