@@ -36,6 +36,8 @@
 #include "audio/SoundLog.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundNames.h"
+#include "ads/AdsObjects.h"
+#include "analytics/EventLogSummary.h"
 
 namespace tt {
 namespace {
@@ -144,6 +146,8 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
 }  // namespace
 
 int Game::Main(const Options& options) {
+  // Reading an event log needs no game: no window, no save folder.
+  if (!options.eventsFile.empty()) return EventLogSummary::Print(options.eventsFile);
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // Summarising an event log (--events) draws nothing and reads no assets.
@@ -211,6 +215,7 @@ int Game::Run(const Options& options) {
     // The layout reads the screen's shape when it is built.
     eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
     GameScene::Build(scene);
+    AdsObjects::BringUp(scene);  // ads and analytics of the game scene
   }
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;

@@ -3,19 +3,20 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <atomic>
+
+#include "engine/core/Settings.h"
 #include "engine/core/StaticState.h"
 
 namespace tt {
 namespace {
 
-struct ReachabilityState {
-  std::optional<Reachability> override;
-};
-ReachabilityState& S() {
-  static ReachabilityState s;
-  return s;
+// -1: no override; otherwise a Reachability value. Read by the ad network's worker too.
+std::atomic<int>& Override() {
+  static std::atomic<int> value{-1};
+  return value;
 }
-const bool registered = eng::StaticState::Register([] { S() = ReachabilityState{}; });
+const bool registered = eng::StaticState::Register([] { Override() = -1; });
 
 bool HasUsableInterface() {
   ifaddrs* list = nullptr;
@@ -31,12 +32,23 @@ bool HasUsableInterface() {
 
 }  // namespace
 
+bool NetworkReachability::IsReachable() {
+  (void)registered;
+  const int o = Override().load();
+  if (o >= 0) return static_cast<Reachability>(o) != Reachability::NotReachable;
+  return eng::Settings::GetBool(eng::Settings::kNetworkAvailable);
+}
+
 Reachability NetworkReachability::Current() {
   (void)registered;
-  if (S().override) return *S().override;
+  const int o = Override().load();
+  if (o >= 0) return static_cast<Reachability>(o);
+  if (!eng::Settings::GetBool(eng::Settings::kNetworkAvailable)) return Reachability::NotReachable;
   return HasUsableInterface() ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
 }
 
-void NetworkReachability::SetOverride(std::optional<Reachability> value) { S().override = value; }
+void NetworkReachability::SetOverride(std::optional<Reachability> value) {
+  Override() = value ? static_cast<int>(*value) : -1;
+}
 
 }  // namespace tt

@@ -7,7 +7,11 @@
 //   if (tt::NetworkReachability::Current() != tt::Reachability::NotReachable) Fetch();
 //   tt::NetworkReachability::SetOverride(tt::Reachability::NotReachable);   // tests
 //
-// The override holds until cleared or a StaticState reset.
+// The setting "network_available" = false simulates a device with no network (the local ad
+// network then fails its loads). IsReachable() is the simulated device's answer (override, else
+// that setting) and is what the local stand-ins use, so their behaviour does not depend on the
+// interfaces of the machine the game runs on. Safe to call from worker threads. The override
+// holds until cleared or a StaticState reset.
 #include <optional>
 
 namespace tt {
@@ -17,6 +21,7 @@ enum class Reachability { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalA
 class NetworkReachability {
  public:
   static Reachability Current();
+  static bool IsReachable();
   static void SetOverride(std::optional<Reachability> value);
 };
 

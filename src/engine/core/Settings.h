@@ -35,6 +35,16 @@ class Settings {
   static constexpr const char* kAttributionKey = "attribution_key";
   static constexpr const char* kAdFillRate = "ad_fill_rate";
   static constexpr const char* kAdLoadLatency = "ad_load_latency";
+  static constexpr const char* kAdShowFailRate = "ad_show_fail_rate";
+  static constexpr const char* kAdCloseEarly = "ad_close_early";
+  static constexpr const char* kNetworkAvailable = "network_available";
+  static constexpr const char* kAdInterstitialSeconds = "ad_interstitial_seconds";
+  static constexpr const char* kAdRewardedSeconds = "ad_rewarded_seconds";
+  static constexpr const char* kAnalyticsKey = "analytics_key";
+  static constexpr const char* kSocialAppId = "social_app_id";
+  static constexpr const char* kAttributionAppId = "attribution_app_id";
+  static constexpr const char* kConsentFormDelay = "consent_form_delay";
+  static constexpr const char* kConsentTimeout = "consent_timeout";
   static constexpr const char* kIpLookupUrl = "ip_lookup_url";
   static constexpr const char* kServerTimeUrl = "server_time_url";
   static constexpr const char* kIpLookupKey = "ip_lookup_key";
