@@ -54,6 +54,9 @@ const std::vector<Decl>& Table() {
       {Settings::kAdLoadLatency, 1.5, "seconds the local ad network takes to load an ad", 0.0, kInf},
       {Settings::kIpLookupUrl, std::string(""), "address lookup service URL; \"\" = off"},
       {Settings::kServerTimeUrl, std::string(""), "server time service URL; \"\" = off"},
+      {Settings::kGamesServiceSignIn, std::string(Settings::kSignInSucceed),
+       "result of signing in to the local games service (\"fail\" tests the failure path)", -kInf, kInf,
+       {Settings::kSignInSucceed, Settings::kSignInFail}},
   };
   return table;
 }

@@ -35,9 +35,13 @@ class Settings {
   static constexpr const char* kAdLoadLatency = "ad_load_latency";
   static constexpr const char* kIpLookupUrl = "ip_lookup_url";
   static constexpr const char* kServerTimeUrl = "server_time_url";
+  static constexpr const char* kGamesServiceSignIn = "games_service_sign_in";
   // Values of kServicesDependencyCheck.
   static constexpr const char* kDependencyAvailable = "available";
   static constexpr const char* kDependencyFail = "fail";
+  // Values of kGamesServiceSignIn.
+  static constexpr const char* kSignInSucceed = "succeed";
+  static constexpr const char* kSignInFail = "fail";
 
   enum class Type { String, Bool, Number };
   struct KeyInfo {
