@@ -9,12 +9,14 @@
 #include "engine/device/Rumble.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Input.h"
 #include "engine/core/SaveDir.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
+#include "app/GameScene.h"
 #include "app/Sandbox.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
@@ -102,7 +104,11 @@ int Game::Run(const Options& options) {
   if (options.showcase) Showcase::Build(scene);
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
-  if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) Sandbox::BuildPlayOn(scene, options);
+  if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
+    // The layout reads the screen's shape when it is built.
+    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    GameScene::Build(scene);
+  }
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     app.RunHeadless(options.frames);

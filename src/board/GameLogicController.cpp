@@ -357,11 +357,9 @@ void GameLogicController::TryAdBreak() {
   auto enableTouch = [] {
     if (LevelController* l = LevelController::I()) l->SetDisableTouch(false);
   };
-  if (!Hooks().openAdBreak || !Hooks().openAdBreak(enableTouch)) {
-    enableTouch();
-    return;
-  }
+  // The snapshot goes first: the game may be killed while the break is up.
   if (Hooks().saveSnapshot) Hooks().saveSnapshot();
+  if (!Hooks().openAdBreak || !Hooks().openAdBreak(enableTouch)) enableTouch();
 }
 
 void GameLogicController::WinLevel() {
@@ -384,6 +382,11 @@ void GameLogicController::CheckEndGame() {
   if (!dragableObjects.empty()) return;
   EventMessage msg{{GameEvents::Complete, true}};
   EventManager::TriggerEvent(GameEvents::OnEndGame, &msg);
+}
+
+void GameLogicController::CheckClearedBoard() {
+  UpdatePairCount();
+  if (pairCount == 0 && _handingOff.empty()) WinLevel();
 }
 
 void GameLogicController::OnGobackHome() {

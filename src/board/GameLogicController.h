@@ -82,6 +82,8 @@ class GameLogicController : public eng::MonoSingleton<GameLogicController> {
   void OnDraggableObjectsRemove();
   void UpdatePairCount();
   void CheckEndGame();
+  // Wins the level when nothing is left on the board (after a booster took objects away).
+  void CheckClearedBoard();
   void OnGobackHome();
 
   // ---- state

@@ -1,0 +1,104 @@
+#include "app/GameScene.h"
+
+#include "app/ServiceObjects.h"
+#include "board/ClockController.h"
+#include "board/ComboBar.h"
+#include "board/GameManager.h"
+#include "board/MagnetManager.h"
+#include "board/WallManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "persistence/SaveLoadManager.h"
+#include "screens/StateGame.h"
+#include "screens/StateHome.h"
+#include "screens/StateManager.h"
+#include "screens/ScreenNames.h"
+#include "screens/StatePlaceholder.h"
+#include "widgets/UiKit.h"
+
+namespace tt {
+namespace {
+
+eng::MeshRenderer& Look(eng::GameObject& go, const eng::MeshPtr& mesh, glm::vec4 color) {
+  auto& r = go.AddComponent<eng::MeshRenderer>();
+  r.SetMesh(mesh);
+  r.SetColor(color);
+  r.SetSpecular(0.5f);
+  return r;
+}
+
+// A horseshoe magnet floating over the board, poles down the screen, hidden until used.
+void BuildMagnet(eng::Scene& scene, MagnetManager& magnet) {
+  auto& root = scene.CreateGameObject("Magnet");
+  root.transform().SetPosition({MagnetManager::kStartX, 4.f, 1.f});
+  const glm::vec4 red = UiKit::Hex(0xE53935), steel = UiKit::Hex(0xCFD8DC);
+  auto& bow = scene.CreateGameObject("Bow", &root.transform());
+  bow.transform().SetLocalPosition({0.f, 0.f, 0.9f});
+  Look(bow, eng::Primitives::RoundedBox({2.4f, 0.5f, 0.6f}, 0.2f), red);
+  for (int side = -1; side <= 1; side += 2) {
+    auto& arm = scene.CreateGameObject("Arm", &root.transform());
+    arm.transform().SetLocalPosition({side * 0.95f, 0.f, 0.f});
+    Look(arm, eng::Primitives::RoundedBox({0.5f, 0.5f, 1.6f}, 0.2f), red);
+    auto& tip = scene.CreateGameObject("Tip", &root.transform());
+    tip.transform().SetLocalPosition({side * 0.95f, 0.f, -0.95f});
+    Look(tip, eng::Primitives::RoundedBox({0.52f, 0.52f, 0.4f}, 0.1f), steel);
+    auto& pole = scene.CreateGameObject(side < 0 ? "LeftMagnet" : "RightMagnet", &root.transform());
+    pole.transform().SetLocalPosition({side * 0.95f, -0.4f, -1.5f});
+    (side < 0 ? magnet.LeftMagnet : magnet.RightMagnet) = &pole.transform();
+  }
+  magnet.Magnet = &root;
+  root.SetActive(false);
+}
+
+}  // namespace
+
+GameScene::Parts GameScene::Build(eng::Scene& scene) {
+  Parts p;
+  scene.Service<eng::Canvas>();
+  p.board = BoardScene::Build(scene);
+  ServiceObjects::Build(scene);
+
+  // The stores and the level's helpers come before the level controller, which finds them
+  // when it wakes.
+  p.saves = &scene.CreateGameObject("SaveLoadManager").AddComponent<SaveLoadManager>();
+  p.clock = &scene.CreateGameObject("ClockController").AddComponent<ClockController>();
+  p.magnet = &scene.CreateGameObject("MagnetManager").AddComponent<MagnetManager>();
+  BuildMagnet(scene, *p.magnet);
+
+  // Screens: the in-level screen carries the combo bar.
+  p.home = &StateHome::Build(scene);
+  auto& comboGo = scene.CreateGameObject("ComboBarController");
+  p.combo = &comboGo.AddComponent<ComboBar>();
+  p.inLevel = &StateGame::Build(scene, *p.clock, *p.combo);
+  p.inLevel->CameraMain = p.board.camera;
+  if (p.board.walls) p.board.walls->_safeAreaPanel = p.inLevel->safeArea;
+
+  auto& smGo = scene.CreateGameObject("StateManager");
+  p.states = &smGo.AddComponent<StateManager>();
+  p.states->states = {p.home, p.inLevel};
+  p.states->StateHome = p.home;
+  p.states->StateGame = p.inLevel;
+  for (const char* name : StatePlaceholder::Names()) {
+    StatePlaceholder& popup = StatePlaceholder::Build(scene, name);
+    p.states->popups.push_back(&popup);
+    if (std::string_view(name) == ScreenNames::TimeUp) p.states->StateTimeUp = &popup;
+  }
+  // The input shield: over everything, catching presses only while a transition runs.
+  auto& shield = UiKit::ScreenRoot(scene, "Shield");
+  auto& shieldImg = shield.gameObject().AddComponent<eng::Image>();
+  shieldImg.color = glm::vec4(0.f);
+  shieldImg.raycastTarget = false;
+  p.states->Shield = &shieldImg;
+
+  auto& gmGo = scene.CreateGameObject("GameManager");
+  p.game = &gmGo.AddComponent<GameManager>();
+  p.game->cameraMain = p.board.camera;
+  p.game->clockController = p.clock;
+  return p;
+}
+
+}  // namespace tt

@@ -1,0 +1,43 @@
+#pragma once
+// GameScene: assembles the game scene in code: the board (BoardScene), the remote-service
+// objects (ServiceObjects), the level managers (level controller, clock, combo bar, magnet,
+// level snapshot), the screen state machine with its input shield, the home and in-level
+// screens, and a placeholder popup for every popup name whose own screen is still to come.
+//
+//   eng::Input::SetScreenSize({540, 960});
+//   tt::GameScene::Parts parts = tt::GameScene::Build(scene);
+//   app.RunHeadless(...);        // starts at "Home"; "Home/Panel/Play" begins the road
+//
+// Not here: the loader scene and its consent and remote-values gate.
+#include "app/BoardScene.h"
+#include "engine/core/Scene.h"
+
+namespace tt {
+
+class ClockController;
+class ComboBar;
+class GameManager;
+class MagnetManager;
+class SaveLoadManager;
+class StateGame;
+class StateHome;
+class StateManager;
+
+class GameScene {
+ public:
+  struct Parts {
+    BoardScene::Parts board;
+    GameManager* game = nullptr;
+    ClockController* clock = nullptr;
+    ComboBar* combo = nullptr;
+    MagnetManager* magnet = nullptr;
+    SaveLoadManager* saves = nullptr;
+    StateManager* states = nullptr;
+    StateHome* home = nullptr;
+    StateGame* inLevel = nullptr;
+  };
+
+  static Parts Build(eng::Scene& scene);
+};
+
+}  // namespace tt

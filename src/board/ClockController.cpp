@@ -1,0 +1,172 @@
+#include "board/ClockController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "audio/Sfx.h"
+#include "board/ComboBar.h"
+#include "board/GameManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "persistence/SaveLoadManager.h"
+#include "screens/ScreenNames.h"
+#include "screens/StateGame.h"
+#include "screens/StateManager.h"
+
+namespace tt {
+
+std::string ClockController::Format(float seconds) {
+  const long total = static_cast<long>(std::max(0.f, seconds));
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02ld:%02ld", (total / 60) % 60, total % 60);
+  return buf;
+}
+
+void ClockController::ShowTime() {
+  _shown = Format(remainTime);
+  if (TimeText) TimeText->SetText(_shown);
+  if (TimeFill) TimeFill->fillAmount = maxTime > 0.f ? std::clamp(remainTime / maxTime, 0.f, 1.f) : 0.f;
+}
+
+void ClockController::HideFrostNow() {
+  for (eng::Image* img : FreezeImages) {
+    if (!img) continue;
+    eng::Tweens::Kill(img->gameObject());
+    img->color.a = 0.f;
+  }
+}
+
+void ClockController::Init(float current, float max) {
+  isFreeze = false;
+  HideFrostNow();
+  if (StateGame* screen = StateGame::I()) screen->UpdateBoosterUI();
+  remainTime = current;
+  maxTime = max;
+  isAnimating = true;
+  isTimeUp = false;
+  ShowTime();
+  eng::Tweens::Kill(eng::TweenId(kStartHoldId));
+  eng::Tweens::DelayedCall(kStartHold, [self = eng::WeakRef<ClockController>(this)] {
+    if (ClockController* c = self.get()) c->isAnimating = false;
+  }, true, eng::TweenId(kStartHoldId));
+}
+
+void ClockController::_Update(float deltaTime) {
+  if (eng::Audio::paused() || isAddingTime || isAnimating) return;
+  if (isFreeze) {
+    freezeTimeCounter += deltaTime;
+    if (freezeTimeCounter > kFreezeSeconds) EndFreeze();
+    return;
+  }
+  const std::string before = _shown;
+  remainTime = std::max(remainTime - deltaTime, 0.f);
+  ShowTime();
+  if (_shown != before && remainTime > 0.f && remainTime < kTickBelow) Sfx::Play(kTickSound, 1.f);
+  if (remainTime == 0.f && !isTimeUp) OnTimeUp();
+}
+
+void ClockController::OnTimeUp() {
+  isTimeUp = true;
+  if (GameManager* gm = GameManager::I()) gm->timeUpIsTimeOut = true;
+  if (SaveLoadManager* saves = SaveLoadManager::I()) saves->ClearSaveGame();
+  if (StateManager* sm = StateManager::I()) sm->LoadPopup(ScreenNames::TimeUp);
+  if (GameManager* gm = GameManager::I()) gm->OnTimeUp();
+  ComboBar::PauseComboBar();
+}
+
+void ClockController::StartFreeze() {
+  isFreeze = true;
+  if (Freeze) Freeze->interactable = false;
+  Sfx::Play(kFreezeSound, kFreezeVolume);
+  for (eng::Image* img : FreezeImages) {
+    if (!img) continue;
+    img->gameObject().SetActive(true);
+    img->color.a = 0.f;
+    eng::Tweens::Kill(img->gameObject());
+    eng::UiTweens::Fade(*img, 1.f, fadeDuration);
+  }
+  freezeTimeCounter = 0.f;
+}
+
+void ClockController::EndFreeze() {
+  if (FreezeImages.empty()) {
+    isFreeze = false;
+    if (StateGame* screen = StateGame::I()) screen->UpdateBoosterUI();
+    return;
+  }
+  bool first = true;
+  for (eng::Image* img : FreezeImages) {
+    if (!img) continue;
+    eng::Tweens::Kill(img->gameObject());
+    auto t = eng::UiTweens::Fade(*img, 0.f, fadeDuration);
+    const bool isFirst = first;
+    first = false;
+    t.OnComplete([self = eng::WeakRef<ClockController>(this), ref = eng::WeakRef<eng::Image>(img), isFirst] {
+      if (eng::Image* i = ref.get()) i->gameObject().SetActive(false);
+      ClockController* c = self.get();
+      if (!c || !isFirst) return;
+      c->isFreeze = false;
+      if (StateGame* screen = StateGame::I()) screen->UpdateBoosterUI();
+    });
+  }
+}
+
+void ClockController::PrepareAddTime() { isAddingTime = true; }
+
+void ClockController::AddTime(float amount) {
+  const float from = remainTime;
+  eng::Tweens::Float(from, from + amount, kAddTimeDuration, [self = eng::WeakRef<ClockController>(this)](float v) {
+    if (ClockController* c = self.get()) {
+      c->remainTime = v;
+      c->ShowTime();
+    }
+  }).SetTarget(*this).OnComplete([self = eng::WeakRef<ClockController>(this)] {
+    if (ClockController* c = self.get()) c->isAddingTime = false;
+  });
+}
+
+void ClockController::_Reset() {
+  remainTime = 0.f;
+  ShowTime();
+}
+
+void ClockController::OnClear() { StartRoutine(IAddStar()); }
+
+eng::Routine ClockController::IAddStar() {
+  co_await eng::WaitUntil([] {
+    GameManager* gm = GameManager::I();
+    return !gm || gm->numPlayingEffect <= 0;
+  });
+  isFreeze = false;
+  for (eng::Image* img : FreezeImages) {
+    if (!img) continue;
+    eng::Tweens::Kill(img->gameObject());
+    img->color.a = 0.f;
+    img->gameObject().SetActive(false);
+  }
+  GameManager* gm = GameManager::I();
+  if (gm && gm->CurrentLevelIndex() != 0) co_await eng::WaitRealtime(kStarsStartWait);
+  float c = 0.f;
+  while (remainTime > 0.f) {
+    remainTime -= kStarStep;
+    c += kStarStep;
+    ShowTime();
+    if (c >= kStepsPerStar || remainTime <= 0.f) {
+      c = 0.f;
+      if (StateGame* screen = StateGame::I()) screen->AddStarOnClear();
+    }
+    co_await eng::WaitRealtime(kStarStepWait);
+  }
+  remainTime = 0.f;
+  ShowTime();
+  co_await eng::WaitRealtime(kAfterStarsWait);
+  if ((gm = GameManager::I())) gm->AfterClockAddStar();
+}
+
+}  // namespace tt

@@ -1,0 +1,77 @@
+#include "screens/GameState.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+
+namespace tt {
+namespace {
+
+void Invoke(const std::vector<std::function<void()>>& list) {
+  for (const auto& fn : list)
+    if (fn) fn();
+}
+
+}  // namespace
+
+void GameState::Init() {
+  _canvas = &gameObject();
+  if (moveablePanel) _panelAnchors = PanelSlide::Save(*moveablePanel);
+  Invoke(onInit);
+}
+
+bool GameState::CanvasEnabled() const { return _canvas ? _canvas->activeSelf() : gameObject().activeSelf(); }
+
+void GameState::SetCanvasEnabled(bool enabled) {
+  eng::GameObject* c = _canvas ? _canvas : &gameObject();
+  c->SetActive(enabled);
+}
+
+const std::string& GameState::Name() const { return gameObject().name(); }
+
+void GameState::OnEnter(bool isAnim) {
+  Invoke(onEnter);
+  if (!moveablePanel) return;
+  if (isAnim) {
+    if (background) background->color.a = kBackdropAlpha;
+    eng::Tweens::Kill(moveablePanel->transform());
+    moveablePanel->transform().SetLocalScale(glm::vec3(kPanelScaleOut));
+    eng::Tweens::Scale(moveablePanel->transform(), 1.f, durationIn).SetUnscaled();
+  } else {
+    PanelSlide::Restore(*moveablePanel, _panelAnchors);
+  }
+}
+
+void GameState::OnExit(bool isAnim) {
+  if (!moveablePanel) {
+    if (isAnim) {
+      Invoke(onExit);
+      SetCanvasEnabled(false);
+    }
+    return;
+  }
+  if (isAnim) {
+    eng::Tweens::Kill(moveablePanel->transform());
+    eng::Tweens::Scale(moveablePanel->transform(), kPanelScaleOut, durationOut)
+        .SetUnscaled()
+        .OnComplete([self = eng::WeakRef<GameState>(this)] {
+          GameState* s = self.get();
+          if (!s) return;
+          Invoke(s->onExit);
+          s->SetCanvasEnabled(false);
+        });
+  } else {
+    PanelSlide::Restore(*moveablePanel, _panelAnchors);
+  }
+}
+
+void GameState::GoBack() {
+  if (!moveablePanel) return;
+  eng::UiTweens::Anchors(*moveablePanel, _panelAnchors.min, _panelAnchors.max, kGoBackDuration)
+      .SetEase(eng::Ease::OutBack)
+      .SetUnscaled();
+}
+
+}  // namespace tt

@@ -1,0 +1,22 @@
+#pragma once
+// The names screens are opened by: the object name of each screen (compared exactly).
+namespace tt::ScreenNames {
+
+inline constexpr const char* Home = "Home";
+inline constexpr const char* Game = "Game";
+inline constexpr const char* BoosterSelect = "StateBoosterSelect";
+inline constexpr const char* Pause = "Pause";
+inline constexpr const char* Adbreak = "StateAdbreak";
+inline constexpr const char* TimeUp = "TimeUp";
+inline constexpr const char* Fail = "Fail";
+inline constexpr const char* StarMultiple = "StarMultiple";
+inline constexpr const char* NewPackProgress = "NewPackProgress";
+inline constexpr const char* NewPack = "NewPack";
+inline constexpr const char* Clear = "Clear";
+inline constexpr const char* Rating = "Rating";
+inline constexpr const char* Setting = "Setting";
+inline constexpr const char* Shop = "Shop";
+inline constexpr const char* ShopBooster = "StateShopBooster";
+inline constexpr const char* OpenChest = "OpenChest";
+
+}  // namespace tt::ScreenNames
