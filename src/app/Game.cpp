@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
 #include "app/GameScene.h"
+#include "progression/ChestClaim.h"
 #include "app/Sandbox.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
@@ -50,6 +51,8 @@ int SetUpServices(const Options& options) {
   // A damaged store is moved aside and a fresh one starts; only an unusable folder fails,
   // and then the game still runs, on defaults, without keeping progress.
   if (!eng::Prefs::Open(dir)) eng::Log::Error("preferences store could not be opened in " + dir.string());
+  // A reward or purchase cut short by the last exit is completed before anything reads coins.
+  ChestClaim::Recover();
   return 0;
 }
 

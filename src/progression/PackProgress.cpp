@@ -5,16 +5,16 @@
 #include "board/ObjectLoader.h"
 #include "engine/core/Strings.h"
 #include "progression/NewPackController.h"
-#include "progression/ProgressionScreens.h"
+#include "screens/ScreenNames.h"
 
 namespace tt {
 
 const char* PackProgress::AfterWin() {
-  if (!NewPackController::HasPackToUnlock()) return ProgressionScreens::Clear;
+  if (!NewPackController::HasPackToUnlock()) return ScreenNames::Clear;
   NewPackController::IncreaseLevelProgressUnlockPack();
   return NewPackController::GetLevelProgressUnlockPack() >= NewPackController::LevelsToUnlockNewPack()
-             ? ProgressionScreens::NewPackProgress
-             : ProgressionScreens::Clear;
+             ? ScreenNames::NewPackProgress
+             : ScreenNames::Clear;
 }
 
 PackProgress::Fraction PackProgress::Progress() {

@@ -13,7 +13,7 @@
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
 #include "progression/NewPackController.h"
-#include "progression/ProgressionScreens.h"
+#include "screens/ScreenNames.h"
 
 namespace tt {
 namespace {
@@ -30,8 +30,8 @@ class PackProgressTest : public ::testing::Test {
   // One won level as the game routes it: progress, the popup, and the popup's unlock.
   std::string Win(int levelIndex) {
     const std::string next = PackProgress::AfterWin();
-    if (next == ProgressionScreens::NewPackProgress) return PackProgress::UnlockIfDue(levelIndex);
-    EXPECT_EQ(next, ProgressionScreens::Clear);
+    if (next == ScreenNames::NewPackProgress) return PackProgress::UnlockIfDue(levelIndex);
+    EXPECT_EQ(next, ScreenNames::Clear);
     return {};
   }
 
@@ -52,7 +52,7 @@ TEST_F(PackProgressTest, UnlockScheduleOverANewPlayersLevels) {
   EXPECT_EQ(NewPackController::GetTotalPackUnlocked(), 14);
   EXPECT_EQ(NewPackController::GetLevelProgressUnlockPack(), 0);  // stops counting
   EXPECT_EQ(Prefs::GetInt(NewPackController::nearestLevelUnlockPackKey), 119);
-  EXPECT_EQ(PackProgress::AfterWin(), std::string(ProgressionScreens::Clear));
+  EXPECT_EQ(PackProgress::AfterWin(), std::string(ScreenNames::Clear));
   EXPECT_EQ(PackProgress::NewestPack(), "Pack14");
 }
 
