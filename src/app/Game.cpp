@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Rumble.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
 #include "app/GameScene.h"
+#include "app/PopupStager.h"
 #include "progression/ChestClaim.h"
 #include "app/Sandbox.h"
 #include "app/Showcase.h"
@@ -111,13 +113,16 @@ int Game::Run(const Options& options) {
     // The layout reads the screen's shape when it is built.
     eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
     GameScene::Build(scene);
+    if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
   }
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     app.RunHeadless(options.frames);
+    if (PopupStager::ExitCode()) return PopupStager::ExitCode();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;
   }
-  return RunWindowed(options, scene, app);
+  const int code = RunWindowed(options, scene, app);
+  return PopupStager::ExitCode() ? PopupStager::ExitCode() : code;
 }
 
 }  // namespace tt

@@ -122,6 +122,8 @@ std::string ShopBoosterData::BoosterName(std::string_view name) {
   return out;
 }
 
+const char* ShopBoosterData::DefaultIcon(BoosterType type) { return DefaultsOf(type).icon; }
+
 BoosterData ShopBoosterData::DefaultRecord(BoosterType type) {
   const BoosterDefaults d = DefaultsOf(type);
   return {type, BoosterName(TypeName(type)), d.description, d.icon, kDefaultPrice};

@@ -47,6 +47,8 @@ class ShopBoosterData {
   static std::optional<BoosterType> TypeFromName(std::string_view name);
   static std::string BoosterName(std::string_view name);
   static BoosterData DefaultRecord(BoosterType type);
+  // The icon a booster shows where no record names one.
+  static const char* DefaultIcon(BoosterType type);
 
   std::vector<BoosterData> boosterDatas;
 };

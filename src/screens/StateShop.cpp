@@ -1,0 +1,249 @@
+#include "screens/StateShop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "audio/Sfx.h"
+#include "common/Constant.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StaticState.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "persistence/GameData.h"
+#include "platform/Haptics.h"
+#include "screens/PopupParts.h"
+#include "screens/ScreenNames.h"
+#include "screens/StateManager.h"
+#include "widgets/UiKit.h"
+
+namespace tt {
+namespace {
+
+struct ShopState {
+  StateShop::AdsHooks ads;
+  bool isZoomAnimation = true;
+  void Reset() { *this = ShopState{}; }
+};
+ShopState& S() {
+  static ShopState s;
+  return s;
+}
+const bool registered = eng::StaticState::Register([] { S().Reset(); });
+
+constexpr glm::vec2 kPanelSize{900, 1240};
+const glm::vec4 kDisabled = UiKit::Hex(0xB0A8C8);
+
+struct Row {
+  eng::Button* button;
+  eng::Text* buttonText;
+  eng::RectTransform* rect;
+};
+
+// One offer: a medallion, a title with its coin amount, and a button on the right.
+Row OfferRow(eng::Scene& scene, eng::Transform& panel, const char* name, const char* icon, glm::vec4 color,
+             const std::string& title, float y) {
+  auto& card = UiKit::Rect(scene, name, &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {780, 250});
+  UiKit::Panel(card, UiKit::kWhite, 48, 6, UiKit::Hex(0xE3DBFF)).raycastTarget = false;
+  PopupParts::Medallion(scene, card.transform(), icon, color, {-270, 0}, 170);
+  auto& t = UiKit::Label(scene, card.transform(), "Title", title, 46, UiKit::kInk, {-20, 40}, {300, 70});
+  t.shadowColor.a = 0.f;
+  auto& amount = UiKit::Rect(scene, "Amount", &card.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-60, -40}, {200, 70});
+  UiKit::Icon(scene, amount.transform(), "coin", UiKit::kGold, {-60, 0}, 60);
+  auto& a = UiKit::Label(scene, amount.transform(), "Text", "+10", 52, UiKit::Hex(0xE6A100), {30, 0}, {140, 70});
+  a.shadowColor.a = 0.f;
+  eng::Button& b = UiKit::TextButton(scene, card.transform(), StateShop::kRowButton, "", UiKit::kGreen, {230, 0}, {250, 120});
+  b.colorTint = false;
+  eng::Text* text = b.transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
+  return {&b, text, &card};
+}
+
+void SetButtonLook(eng::Button& b, bool on) {
+  b.interactable = on;
+  if (auto* img = b.gameObject().GetComponent<eng::Image>()) img->color = on ? UiKit::kGreen : kDisabled;
+}
+
+}  // namespace
+
+StateShop::AdsHooks& StateShop::Ads() {
+  (void)registered;
+  return S().ads;
+}
+bool& StateShop::IsZoomAnimation() { return S().isZoomAnimation; }
+
+StateShop& StateShop::Build(eng::Scene& scene) {
+  UiKit::Popup frame = UiKit::PopupFrame(scene, ScreenNames::Shop, "Shop", kPanelSize);
+  auto& s = frame.root->gameObject().AddComponent<StateShop>();
+  s.moveablePanel = frame.panel;
+  s.background = frame.backdrop;
+  eng::Transform& panel = frame.panel->transform();
+
+  // The balance, big, with the coin the flying coins aim at.
+  auto& bank = UiKit::Rect(scene, "Bank", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 380}, {560, 200});
+  UiKit::Panel(bank, UiKit::Hex(0xFFF3C4), 60, 6, UiKit::kGold).raycastTarget = false;
+  s._coinIcon = &UiKit::Rect(scene, "Coin", &bank.transform(), {0.f, 0.5f}, {0.5f, 0.5f}, {110, 0}, {150, 150});
+  UiKit::Panel(*s._coinIcon, UiKit::kGold, 75, 8, UiKit::kWhite).raycastTarget = false;
+  UiKit::Icon(scene, s._coinIcon->transform(), "coin", UiKit::Hex(0xB8860B), {0, 0}, 90);
+  s._coins = &UiKit::Label(scene, bank.transform(), "Text", "0", 96, UiKit::Hex(0xE6A100), {70, 0}, {360, 140});
+  s._coins->outlineWidth = 4.f;
+  s._coins->outlineColor = UiKit::kWhite;
+
+  Row free = OfferRow(scene, panel, kFreeRow, "gift", UiKit::kRibbon, "Free Coins", 110);
+  s._freeButton = free.button;
+  s._freeText = free.buttonText;
+  Row video = OfferRow(scene, panel, kVideoRow, "film", UiKit::kSky, "Watch a Video", -170);
+  s._videoButton = video.button;
+  s._videoText = video.buttonText;
+  s._videoIcon = &UiKit::Icon(scene, video.button->transform(), "video", UiKit::kWhite, {-70, 0}, 56);
+  s._videoLeft = &UiKit::Label(scene, video.rect->transform(), "Left", "", 34, UiKit::Hex(0x8A80B0), {230, -85}, {260, 44});
+  s._videoLeft->shadowColor.a = 0.f;
+
+  auto& note = UiKit::Label(scene, panel, "Note", "Chests and cleared levels bring coins too!", 38,
+                            UiKit::Hex(0x8A80B0), {0, -400}, {780, 60});
+  note.shadowColor.a = 0.f;
+
+  s._coinLayer = &UiKit::Rect(scene, "Flying", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+
+  free.button->onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
+    if (StateShop* p = ref.get()) p->OnFreeCoinClicked();
+  });
+  video.button->onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
+    if (StateShop* p = ref.get()) p->OnVideoCoinClicked();
+  });
+  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
+    if (StateShop* p = ref.get()) p->OnCloseClicked();
+  });
+  return s;
+}
+
+void StateShop::OnEnter(bool isAnim) {
+  if (S().ads.HideBanner) S().ads.HideBanner();
+  _shop.OnEnter();
+  UpdateCoinText();
+  RefreshButtons();
+  GameState::OnEnter(isAnim && IsZoomAnimation());
+}
+
+void StateShop::OnExit(bool isAnim) {
+  StateManager* sm = StateManager::I();
+  // Every coin counter on screen shows the new balance; the banner comes back unless the
+  // time-up popup is open.
+  if (sm) {
+    for (GameState* s : sm->states) if (s) s->UpdateCoinText();
+    for (GameState* p : sm->popups) if (p && p != this) p->UpdateCoinText();
+  }
+  if (S().ads.ShowBanner && !(sm && sm->IsPopupShowing(ScreenNames::TimeUp))) S().ads.ShowBanner();
+  GameState::OnExit(isAnim);
+}
+
+void StateShop::UpdateCoinText() {
+  if (_coins) _coins->SetText(std::to_string(GameData::GetGem()));
+}
+
+void StateShop::Update() {
+  if (CanvasEnabled()) RefreshButtons();
+}
+
+void StateShop::RefreshButtons() {
+  const CoinShop::ButtonState free = _shop.FreeCoinButton();
+  SetButtonLook(*_freeButton, free.interactable);
+  _freeText->SetText(free.text);
+  const bool available = S().ads.IsRewardedVideoAvailable && S().ads.IsRewardedVideoAvailable();
+  const CoinShop::ButtonState video = _shop.VideoCoinButton(available && !_waitingForVideo);
+  SetButtonLook(*_videoButton, video.interactable);
+  _videoIcon->gameObject().SetActive(video.showCount);
+  auto* label = _videoText->GetComponent<eng::RectTransform>();
+  label->anchoredPosition = {video.showCount ? 30.f : 0.f, 0.f};
+  _videoText->SetText(video.showCount ? "Watch" : video.text);
+  _videoLeft->SetText(video.showCount ? std::to_string(video.videosLeft) + " left today" : "Back tomorrow");
+}
+
+void StateShop::OnFreeCoinClicked() {
+  if (!_shop.ClaimFreeCoin()) return;
+  DoAnimIncreaseGem(Constant::FREE_COIN);
+  RefreshButtons();
+}
+
+void StateShop::OnVideoCoinClicked() {
+  if (_waitingForVideo || !S().ads.ShowRewardedVideo || _shop.VideoCoinsLeft() <= 0) return;
+  _waitingForVideo = true;
+  S().ads.ShowRewardedVideo(CoinShop::kFreeCoinShopPlacement, [ref = eng::WeakRef<StateShop>(this)](bool rewarded) {
+    StateShop* p = ref.get();
+    if (!p) return;
+    p->_waitingForVideo = false;
+    if (rewarded && p->_shop.OnVideoCoinReward()) p->DoAnimIncreaseGem(Constant::VIDEO_COIN);
+    p->RefreshButtons();
+  });
+}
+
+void StateShop::OnCloseClicked() {
+  StateManager* sm = StateManager::I();
+  if (!sm || sm->IsBusy() || sm->TopPopup() != this) return;
+  sm->ExitPopUp();
+}
+
+eng::Image& StateShop::FlyingCoin(int index) {
+  while (static_cast<int>(_coinPool.size()) <= index) {
+    eng::Scene& sc = scene();
+    auto& rt = UiKit::Rect(sc, "FlyingCoin", &_coinLayer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    eng::Image& img = UiKit::Panel(rt, UiKit::kGold, 45, 6, UiKit::kWhite);
+    img.raycastTarget = false;
+    UiKit::Icon(sc, rt.transform(), "coin", UiKit::Hex(0xB8860B), {0, 0}, 54);
+    rt.gameObject().SetActive(false);
+    _coinPool.push_back(&img);
+  }
+  return *_coinPool[static_cast<size_t>(index)];
+}
+
+void StateShop::DoAnimIncreaseGem(int amount) {
+  StateManager* sm = StateManager::I();
+  if (sm) sm->EnableShield();
+  const int balance = GameData::GetGem();
+  auto self = eng::WeakRef<StateShop>(this);
+  eng::Tweens::DelayedCall(kSpawnDelay, [self, amount] {
+    StateShop* p = self.get();
+    if (!p) return;
+    const glm::vec2 target = p->_coinIcon->canvasCenter() - p->_coinLayer->canvasCenter();
+    const int n = std::min(amount, kMaxFlyingCoins);
+    for (int i = 0; i < n; ++i) {
+      eng::Image& coin = p->FlyingCoin(i);
+      auto* rt = coin.GetComponent<eng::RectTransform>();
+      rt->gameObject().SetActive(true);
+      rt->anchoredPosition = {0, 0};
+      const glm::vec2 burst{static_cast<float>(eng::Random::Range(-150, 150)), static_cast<float>(eng::Random::Range(-150, 150))};
+      ++p->_flying;
+      eng::UiTweens::AnchorPos(*rt, burst, kBurstTime).SetEase(eng::Ease::OutQuad).SetUnscaled();
+      eng::UiTweens::AnchorPos(*rt, target, kFlyTime)
+          .SetDelay(kBurstTime + kFlyDelay + kFlyStagger * static_cast<float>(i))
+          .SetEase(eng::Ease::InBack)
+          .SetUnscaled()
+          .OnComplete([self, ref = eng::WeakRef<eng::RectTransform>(rt)] {
+            if (GameData::GetIsVibrate()) Haptics::LightImpact();
+            if (eng::RectTransform* r = ref.get()) r->gameObject().SetActive(false);
+            if (StateShop* q = self.get()) --q->_flying;
+          });
+    }
+  }, true);
+  eng::Tweens::DelayedCall(kSpawnDelay + kCountDelay, [self, amount, balance] {
+    StateShop* p = self.get();
+    if (!p) return;
+    Sfx::Play(kCoinSound);
+    eng::Tweens::Float(static_cast<float>(balance - amount), static_cast<float>(balance), kCountTime, [self](float v) {
+      if (StateShop* q = self.get()) q->_coins->SetText(std::to_string(static_cast<int>(std::lround(v))));
+    }).SetUnscaled().OnComplete([self] {
+      StateShop* q = self.get();
+      if (!q) return;
+      q->UpdateCoinText();
+      eng::Tweens::PunchScale(q->_coinIcon->transform(), glm::vec3(0.25f), 0.3f).SetUnscaled();
+      if (StateManager* m = StateManager::I()) m->DisableShield();
+    });
+  }, true);
+}
+
+}  // namespace tt
