@@ -26,7 +26,7 @@
 namespace tt {
 namespace {
 
-constexpr float kColumnStep = 1.08f, kRowStep = 1.3f;  // world units between slots
+constexpr float kColumnStep = 1.16f, kRowStep = 1.45f;  // world units between slots
 constexpr glm::vec3 kRestAngles{20.f, 0.f, 0.f};      // tipped towards the camera a little
 
 eng::MeshRenderer& Look(eng::GameObject& go, const eng::MeshPtr& mesh, glm::vec4 color) {
@@ -80,7 +80,7 @@ StateNewPack& StateNewPack::Build(eng::Scene& scene) {
     const float z = (i < 4 ? 0.5f : -0.5f) * kRowStep;
     auto& plate = scene.CreateGameObject("Plate", &s._stage->transform());
     plate.transform().SetLocalPosition({x, kStageHeight - 0.55f, z});
-    Look(plate, eng::Primitives::RoundedBox({0.98f, 0.12f, 1.1f}, 0.05f), UiKit::Hex(0x6A58D6));
+    Look(plate, eng::Primitives::RoundedBox({1.08f, 0.12f, 1.3f}, 0.06f), UiKit::Hex(0x6A58D6));
     s._plates.push_back(&plate);
     auto& slot = scene.CreateGameObject("Slot" + std::to_string(i), &slotsParent.transform());
     slot.transform().SetLocalPosition({x, kStageHeight, z});
@@ -130,6 +130,10 @@ void StateNewPack::OnEnter(bool isAnim) {
       eng::Tweens::Scale(*slot, kSlotScale, kSlotShrinkTime).SetEase(eng::Ease::OutBack).SetUnscaled();
   }
   Sfx::Play(kSound);
+  // The screen under the popup is drawn over the 3D stage; it is hidden while the toys show.
+  StateManager* sm = StateManager::I();
+  _hiddenState = sm && sm->CurrentState() && sm->CurrentState()->CanvasEnabled() ? sm->CurrentState() : nullptr;
+  if (_hiddenState) _hiddenState->SetCanvasEnabled(false);
   GameState::OnEnter(isAnim);
 }
 
@@ -149,6 +153,9 @@ void StateNewPack::OnExit(bool isAnim) {
     slot->SetLocalScale(glm::vec3(1.f));
   }
   _stage->SetActive(false);
+  StateManager* sm = StateManager::I();
+  if (_hiddenState && sm && sm->CurrentState() == _hiddenState) _hiddenState->SetCanvasEnabled(true);
+  _hiddenState = nullptr;
 }
 
 void StateNewPack::ReturnModels() {

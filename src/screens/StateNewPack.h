@@ -10,7 +10,8 @@
 // The preview stage (a backdrop, eight display slots "NewObjectsParent"/Slot0..7 and their
 // plates) is a world object in front of the main camera that is switched on only while the
 // popup shows; the popup's own backdrop is clear so the toys are seen through it. A pack
-// that does not hold exactly 8 templates shows no toys. Copies go back to the pool on exit,
+// that does not hold exactly 8 templates shows no toys. The state screen underneath (its
+// UI would be drawn over the stage) is hidden while the popup shows. Copies go back to the pool on exit,
 // with their shadows and scale as the board expects them. The back key does nothing here.
 #include <vector>
 
@@ -31,7 +32,7 @@ class StateNewPack : public GameState {
   static constexpr const char* kSound = "Achievement 2";
   static constexpr int kShowcaseSize = 8;
   static constexpr float kSlotScale = 0.7f, kSlotShrinkTime = 0.4f;
-  static constexpr float kStageHeight = 9.f;  // world y of the toys (the camera is at 15)
+  static constexpr float kStageHeight = 8.f;  // world y of the toys (the camera is at 15)
   static constexpr float kSwingIn = 1.f, kSwing = 2.f;  // seconds
 
   static StateNewPack& Build(eng::Scene& scene);
@@ -52,6 +53,7 @@ class StateNewPack : public GameState {
   std::vector<eng::GameObject*> _plates;
   std::vector<eng::GameObject*> _models;
   eng::Text* _caption = nullptr;
+  GameState* _hiddenState = nullptr;  // the state screen hidden while the stage shows
   bool _closing = false;
 };
 

@@ -78,7 +78,10 @@ void StateNewPackProgress::OnEnter(bool isAnim) {
   auto self = eng::WeakRef<StateNewPackProgress>(this);
   eng::Tweens::Float(f.from, f.to, kFillTime, [self](float v) {
     if (StateNewPackProgress* p = self.get()) p->ShowFraction(v);
-  }).SetDelay(kFillDelay).SetUnscaled().SetTarget(*this);
+  }).SetDelay(kFillDelay).SetUnscaled().SetTarget(*this).OnComplete([self, next] {
+    StateNewPackProgress* p = self.get();
+    if (p && !p->_unlocked.empty()) p->_caption->SetText("Toy box " + std::to_string(next) + " unlocked!");
+  });
   eng::Tweens::DelayedCall(kNextPopupDelay, [self] {
     StateNewPackProgress* p = self.get();
     StateManager* sm = StateManager::I();

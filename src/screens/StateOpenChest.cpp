@@ -97,11 +97,10 @@ StateOpenChest& StateOpenChest::Build(eng::Scene& scene) {
   UiKit::Panel(emblem, UiKit::kGold, 28, 6, UiKit::kWhite).raycastTarget = false;
   s._lock = &UiKit::Icon(scene, emblem.transform(), "lock", UiKit::Hex(0x6D3B12), {0, 0}, 64);
 
-  s._caption = &UiKit::Label(scene, panel, "Caption", "", 46, UiKit::kInk, {0, -60}, {760, 70});
-  s._caption->shadowColor.a = 0.f;
+  s._caption = frame.title;
 
   // The reward: a coin line over one or two booster slots.
-  s._rewardPanel = &UiKit::Rect(scene, "Reward", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {790, 250});
+  s._rewardPanel = &UiKit::Rect(scene, "Reward", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {790, 250});
   UiKit::Panel(*s._rewardPanel, UiKit::Hex(0xF1ECFF), 50, 6, UiKit::Hex(0xD7CCFF)).raycastTarget = false;
   s._rewardGroup = &s._rewardPanel->gameObject().AddComponent<eng::CanvasGroup>();
   auto& coinLine = UiKit::Rect(scene, "Coins", &s._rewardPanel->transform(), {0.5f, 1.f}, {0.5f, 0.5f}, {0, 0}, {300, 100});

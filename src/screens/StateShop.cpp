@@ -37,7 +37,7 @@ ShopState& S() {
 }
 const bool registered = eng::StaticState::Register([] { S().Reset(); });
 
-constexpr glm::vec2 kPanelSize{900, 1240};
+constexpr glm::vec2 kPanelSize{900, 1100};
 const glm::vec4 kDisabled = UiKit::Hex(0xB0A8C8);
 
 struct Row {
@@ -52,8 +52,11 @@ Row OfferRow(eng::Scene& scene, eng::Transform& panel, const char* name, const c
   auto& card = UiKit::Rect(scene, name, &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {780, 250});
   UiKit::Panel(card, UiKit::kWhite, 48, 6, UiKit::Hex(0xE3DBFF)).raycastTarget = false;
   PopupParts::Medallion(scene, card.transform(), icon, color, {-270, 0}, 170);
-  auto& t = UiKit::Label(scene, card.transform(), "Title", title, 46, UiKit::kInk, {-20, 40}, {300, 70});
+  auto& t = UiKit::Label(scene, card.transform(), "Title", title, 46, UiKit::kInk, {-30, 40}, {260, 70});
   t.shadowColor.a = 0.f;
+  t.bestFit = true;
+  t.minSize = 30.f;
+  t.maxSize = 46.f;
   auto& amount = UiKit::Rect(scene, "Amount", &card.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-60, -40}, {200, 70});
   UiKit::Icon(scene, amount.transform(), "coin", UiKit::kGold, {-60, 0}, 60);
   auto& a = UiKit::Label(scene, amount.transform(), "Text", "+10", 52, UiKit::Hex(0xE6A100), {30, 0}, {140, 70});
@@ -85,7 +88,7 @@ StateShop& StateShop::Build(eng::Scene& scene) {
   eng::Transform& panel = frame.panel->transform();
 
   // The balance, big, with the coin the flying coins aim at.
-  auto& bank = UiKit::Rect(scene, "Bank", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 380}, {560, 200});
+  auto& bank = UiKit::Rect(scene, "Bank", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 320}, {560, 190});
   UiKit::Panel(bank, UiKit::Hex(0xFFF3C4), 60, 6, UiKit::kGold).raycastTarget = false;
   s._coinIcon = &UiKit::Rect(scene, "Coin", &bank.transform(), {0.f, 0.5f}, {0.5f, 0.5f}, {110, 0}, {150, 150});
   UiKit::Panel(*s._coinIcon, UiKit::kGold, 75, 8, UiKit::kWhite).raycastTarget = false;
@@ -94,18 +97,18 @@ StateShop& StateShop::Build(eng::Scene& scene) {
   s._coins->outlineWidth = 4.f;
   s._coins->outlineColor = UiKit::kWhite;
 
-  Row free = OfferRow(scene, panel, kFreeRow, "gift", UiKit::kRibbon, "Free Coins", 110);
+  Row free = OfferRow(scene, panel, kFreeRow, "gift", UiKit::kRibbon, "Free Coins", 60);
   s._freeButton = free.button;
   s._freeText = free.buttonText;
-  Row video = OfferRow(scene, panel, kVideoRow, "film", UiKit::kSky, "Watch a Video", -170);
+  Row video = OfferRow(scene, panel, kVideoRow, "film", UiKit::kSky, "Video Coins", -220);
   s._videoButton = video.button;
   s._videoText = video.buttonText;
-  s._videoIcon = &UiKit::Icon(scene, video.button->transform(), "video", UiKit::kWhite, {-70, 0}, 56);
+  s._videoIcon = &UiKit::Icon(scene, video.button->transform(), "video", UiKit::kWhite, {-78, 0}, 48);
   s._videoLeft = &UiKit::Label(scene, video.rect->transform(), "Left", "", 34, UiKit::Hex(0x8A80B0), {230, -85}, {260, 44});
   s._videoLeft->shadowColor.a = 0.f;
 
   auto& note = UiKit::Label(scene, panel, "Note", "Chests and cleared levels bring coins too!", 38,
-                            UiKit::Hex(0x8A80B0), {0, -400}, {780, 60});
+                            UiKit::Hex(0x8A80B0), {0, -420}, {780, 60});
   note.shadowColor.a = 0.f;
 
   s._coinLayer = &UiKit::Rect(scene, "Flying", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -159,7 +162,8 @@ void StateShop::RefreshButtons() {
   SetButtonLook(*_videoButton, video.interactable);
   _videoIcon->gameObject().SetActive(video.showCount);
   auto* label = _videoText->GetComponent<eng::RectTransform>();
-  label->anchoredPosition = {video.showCount ? 30.f : 0.f, 0.f};
+  label->anchoredPosition = {video.showCount ? 28.f : 0.f, 0.f};
+  _videoText->fontSize = video.showCount ? 44.f : 50.f;
   _videoText->SetText(video.showCount ? "Watch" : video.text);
   _videoLeft->SetText(video.showCount ? std::to_string(video.videosLeft) + " left today" : "Back tomorrow");
 }
