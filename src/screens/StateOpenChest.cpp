@@ -17,6 +17,7 @@
 #include "progression/ChestClaim.h"
 #include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
 
@@ -205,10 +206,10 @@ void StateOpenChest::OnClaimClick() {
   StateManager* sm = StateManager::I();
   if (_claimed || !sm || sm->IsBusy() || sm->TopPopup() != this) return;
   _claimed = true;
-  // Boosters and coins are credited here; the screen underneath shows the new balance.
-  if (!_preview) ChestClaim::Credit();
+  // Boosters and coins are credited here; the home screen flies the coins in.
+  const auto credited = _preview ? std::nullopt : ChestClaim::Credit();
   sm->ExitPopUp();
-  if (GameState* home = sm->StateHome) home->UpdateCoinText();
+  if (auto* home = dynamic_cast<StateHome*>(sm->StateHome); home && credited) home->DoAnimIncreaseGem(credited->coinReward);
 }
 
 }  // namespace tt

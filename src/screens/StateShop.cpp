@@ -1,13 +1,10 @@
 #include "screens/StateShop.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "audio/Sfx.h"
 #include "common/Constant.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
 #include "engine/tween/Tweens.h"
@@ -17,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "persistence/GameData.h"
-#include "platform/Haptics.h"
+#include "screens/CoinFlyer.h"
 #include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateManager.h"
@@ -111,7 +108,10 @@ StateShop& StateShop::Build(eng::Scene& scene) {
                             UiKit::Hex(0x8A80B0), {0, -420}, {780, 60});
   note.shadowColor.a = 0.f;
 
-  s._coinLayer = &UiKit::Rect(scene, "Flying", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& flying = UiKit::Rect(scene, "Flying", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  s._flyer = &flying.gameObject().AddComponent<CoinFlyer>();
+  s._flyer->target = s._coinIcon;
+  s._flyer->counter = s._coins;
 
   free.button->onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
     if (StateShop* p = ref.get()) p->OnFreeCoinClicked();
@@ -192,62 +192,10 @@ void StateShop::OnCloseClicked() {
   sm->ExitPopUp();
 }
 
-eng::Image& StateShop::FlyingCoin(int index) {
-  while (static_cast<int>(_coinPool.size()) <= index) {
-    eng::Scene& sc = scene();
-    auto& rt = UiKit::Rect(sc, "FlyingCoin", &_coinLayer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
-    eng::Image& img = UiKit::Panel(rt, UiKit::kGold, 45, 6, UiKit::kWhite);
-    img.raycastTarget = false;
-    UiKit::Icon(sc, rt.transform(), "coin", UiKit::Hex(0xB8860B), {0, 0}, 54);
-    rt.gameObject().SetActive(false);
-    _coinPool.push_back(&img);
-  }
-  return *_coinPool[static_cast<size_t>(index)];
-}
+int StateShop::coinsFlying() const { return _flyer ? _flyer->flying() : 0; }
 
 void StateShop::DoAnimIncreaseGem(int amount) {
-  StateManager* sm = StateManager::I();
-  if (sm) sm->EnableShield();
-  const int balance = GameData::GetGem();
-  auto self = eng::WeakRef<StateShop>(this);
-  eng::Tweens::DelayedCall(kSpawnDelay, [self, amount] {
-    StateShop* p = self.get();
-    if (!p) return;
-    const glm::vec2 target = p->_coinIcon->canvasCenter() - p->_coinLayer->canvasCenter();
-    const int n = std::min(amount, kMaxFlyingCoins);
-    for (int i = 0; i < n; ++i) {
-      eng::Image& coin = p->FlyingCoin(i);
-      auto* rt = coin.GetComponent<eng::RectTransform>();
-      rt->gameObject().SetActive(true);
-      rt->anchoredPosition = {0, 0};
-      const glm::vec2 burst{static_cast<float>(eng::Random::Range(-150, 150)), static_cast<float>(eng::Random::Range(-150, 150))};
-      ++p->_flying;
-      eng::UiTweens::AnchorPos(*rt, burst, kBurstTime).SetEase(eng::Ease::OutQuad).SetUnscaled();
-      eng::UiTweens::AnchorPos(*rt, target, kFlyTime)
-          .SetDelay(kBurstTime + kFlyDelay + kFlyStagger * static_cast<float>(i))
-          .SetEase(eng::Ease::InBack)
-          .SetUnscaled()
-          .OnComplete([self, ref = eng::WeakRef<eng::RectTransform>(rt)] {
-            if (GameData::GetIsVibrate()) Haptics::LightImpact();
-            if (eng::RectTransform* r = ref.get()) r->gameObject().SetActive(false);
-            if (StateShop* q = self.get()) --q->_flying;
-          });
-    }
-  }, true);
-  eng::Tweens::DelayedCall(kSpawnDelay + kCountDelay, [self, amount, balance] {
-    StateShop* p = self.get();
-    if (!p) return;
-    Sfx::Play(kCoinSound);
-    eng::Tweens::Float(static_cast<float>(balance - amount), static_cast<float>(balance), kCountTime, [self](float v) {
-      if (StateShop* q = self.get()) q->_coins->SetText(std::to_string(static_cast<int>(std::lround(v))));
-    }).SetUnscaled().OnComplete([self] {
-      StateShop* q = self.get();
-      if (!q) return;
-      q->UpdateCoinText();
-      eng::Tweens::PunchScale(q->_coinIcon->transform(), glm::vec3(0.25f), 0.3f).SetUnscaled();
-      if (StateManager* m = StateManager::I()) m->DisableShield();
-    });
-  }, true);
+  if (_flyer) _flyer->Play(amount);
 }
 
 }  // namespace tt

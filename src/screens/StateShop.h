@@ -9,7 +9,7 @@
 //
 // Rewarded videos and the banner come from the ads layer through the hooks in Ads() (unset:
 // no video is ever available and the banner calls are skipped). Coins fly from the middle
-// of the panel into the balance, which counts up, with the input shield up meanwhile. The
+// of the panel into the balance (CoinFlyer), which counts up. The
 // back key does nothing here.
 #include <functional>
 #include <memory>
@@ -30,16 +30,13 @@ class Text;
 
 namespace tt {
 
+class CoinFlyer;
+
 class StateShop : public GameState {
  public:
   static constexpr const char* kFreeRow = "Free";
   static constexpr const char* kVideoRow = "Video";
   static constexpr const char* kRowButton = "Button";
-  static constexpr const char* kCoinSound = "Coin Fountain";
-  static constexpr int kMaxFlyingCoins = 10;
-  static constexpr float kSpawnDelay = 0.1f, kBurstTime = 0.3f, kFlyDelay = 0.3f, kFlyStagger = 0.02f;
-  static constexpr float kFlyTime = 0.5f, kCountDelay = 0.7f, kCountTime = 0.3f;
-  static constexpr float kBurstRange = 150.f;  // canvas units either way
 
   struct AdsHooks {
     std::function<bool()> IsRewardedVideoAvailable;
@@ -64,14 +61,13 @@ class StateShop : public GameState {
   void DoAnimIncreaseGem(int amount);
 
   CoinShop& shop() { return _shop; }
-  int coinsFlying() const { return _flying; }
+  int coinsFlying() const;
 
  protected:
   void Update() override;
 
  private:
   void RefreshButtons();
-  eng::Image& FlyingCoin(int index);
 
   StampEventClock _clock;
   CoinShop _shop{_clock};
@@ -83,9 +79,7 @@ class StateShop : public GameState {
   eng::Text* _videoText = nullptr;
   eng::Text* _videoLeft = nullptr;
   eng::Image* _videoIcon = nullptr;
-  eng::RectTransform* _coinLayer = nullptr;
-  std::vector<eng::Image*> _coinPool;
-  int _flying = 0;
+  CoinFlyer* _flyer = nullptr;
   bool _waitingForVideo = false;
 };
 

@@ -19,6 +19,7 @@
 #include "progression/NewPackController.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
+#include "screens/StateHome.h"
 #include "screens/StateLeaderboard.h"
 #include "screens/StateManager.h"
 #include "screens/StateNewPack.h"
@@ -166,6 +167,53 @@ TEST_F(ProgressionScreens, LeaderboardButtonSignsInThenShowsTheStoredLevels) {
   ASSERT_TRUE(Press("Leaderboard/Panel/OK"));
   h.Step(0.5f);
   EXPECT_FALSE(Showing(ScreenNames::Leaderboard));
+}
+
+TEST_F(ProgressionScreens, HomeShowsBothChestsAndOpensTheReadyOne) {
+  EXPECT_EQ(parts.home->levelText(), "Level 1");
+  EXPECT_EQ(parts.home->levelChestText(), "1/5");
+  EXPECT_FALSE(parts.home->levelChestPulsing());
+  Press("Home/Panel/Chests/LevelChest");  // not ready: nothing opens
+  h.Step(0.5f);
+  EXPECT_FALSE(Showing(ScreenNames::OpenChest));
+
+  Prefs::SetInt(GameData::KEY_LEVEL, 9);
+  Prefs::SetInt(GameData::KEY_LEVEL_CHEST_REWARD, 2);
+  GameData::IncreaseStarChestProgress(1000);
+  parts.home->UpdateProgressChest();
+  EXPECT_EQ(parts.home->levelChestText(), "10/10");
+  EXPECT_TRUE(parts.home->levelChestPulsing());
+  EXPECT_TRUE(parts.home->starChestPulsing());
+  const int coins = GameData::GetGem();
+  ASSERT_TRUE(Press("Home/Panel/Chests/LevelChest"));
+  EXPECT_TRUE(Showing(ScreenNames::OpenChest));
+  EXPECT_EQ(GameData::GetLevelChestRewardNext(), 3);
+  EXPECT_EQ(parts.home->levelChestText(), "10/15");
+  EXPECT_FALSE(parts.home->levelChestPulsing());
+  h.Step(1.5f);
+  const int reward = Popup<StateOpenChest>(ScreenNames::OpenChest)->reward()->coinReward;
+  Press("OpenChest/Panel/Claim");
+  h.Step(2.f);  // the coins fly into the balance
+  EXPECT_EQ(GameData::GetGem(), coins + reward);
+  EXPECT_FALSE(sm()->ShieldOn());
+
+  ASSERT_TRUE(Press("Home/Panel/Chests/StarChest"));
+  EXPECT_EQ(GameData::GetStarChestProgress(), 0);
+  EXPECT_FALSE(parts.home->starChestPulsing());
+  EXPECT_TRUE(StateOpenChest::IsStarChest());
+}
+
+TEST_F(ProgressionScreens, HomeButtonsOpenTheShopAndTheLeaderboard) {
+  ASSERT_TRUE(Press("Home/Panel/Shop"));
+  h.Step(0.5f);
+  EXPECT_TRUE(Showing(ScreenNames::Shop));
+  Press("Shop/Panel/Close");
+  h.Step(0.5f);
+  ASSERT_TRUE(Press("Home/Panel/Leaderboard"));  // signs in
+  eng::MainThread::Drain();
+  ASSERT_TRUE(Press("Home/Panel/Leaderboard"));
+  h.Step(0.5f);
+  EXPECT_TRUE(Showing(ScreenNames::Leaderboard));
 }
 
 }  // namespace
