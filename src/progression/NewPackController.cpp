@@ -13,6 +13,10 @@ int NewPackController::GetTotalPackUnlocked() { return eng::Prefs::GetInt(totalP
 
 void NewPackController::IncreaseTotalPackUnlocked() {
   eng::Prefs::SetInt(totalPackUnlockKey, GetTotalPackUnlocked() + 1);
+  ReportIfOutOfPack();
+}
+
+void NewPackController::ReportIfOutOfPack() {
   if (!HasPackToUnlock() && GameData::Events().TrackEvent) GameData::Events().TrackEvent(kOutOfPackEvent);
 }
 

@@ -27,6 +27,8 @@ class NewPackController {
   static void UpdateNewPackForOldUser();
   static int GetTotalPackUnlocked();
   static void IncreaseTotalPackUnlocked();
+  // Reports "OutOfPack" when no pack is left to unlock (after an unlock).
+  static void ReportIfOutOfPack();
   static int GetLevelProgressUnlockPack();
   static void IncreaseLevelProgressUnlockPack();
   static void ResetLevelProgressUnlockPack();

@@ -5,6 +5,7 @@
 #include "board/ObjectLoader.h"
 #include "engine/core/Strings.h"
 #include "progression/NewPackController.h"
+#include "progression/ProfileJournal.h"
 #include "screens/ScreenNames.h"
 
 namespace tt {
@@ -34,9 +35,14 @@ std::string PackProgress::UnlockIfDue(int levelIndex) {
   const int p = NewPackController::GetLevelProgressUnlockPack();
   const int n = NewPackController::LevelsToUnlockNewPack();
   if (!NewPackController::HasPackToUnlock() || p < n) return {};
-  NewPackController::ResetLevelProgressUnlockPack();
-  NewPackController::IncreaseTotalPackUnlocked();
-  NewPackController::OnPackUnlock(levelIndex);
+  // Progress back to 0, one more pack, its unlock level: together, so a kill can neither
+  // take the progress without the pack nor leave the progress to unlock the next one early.
+  ProfileJournal::Change c;
+  c.SetInt(NewPackController::levelProgressUnlockPackKey, 0)
+      .SetInt(NewPackController::totalPackUnlockKey, NewPackController::GetTotalPackUnlocked() + 1)
+      .SetInt(NewPackController::nearestLevelUnlockPackKey, levelIndex);
+  if (!ProfileJournal::Commit(c)) return {};
+  NewPackController::ReportIfOutOfPack();
   std::string pack = NewestPack();
   if (ObjectLoader* loader = ObjectLoader::I()) loader->UpDateTempPrefabs(pack);
   return pack;
