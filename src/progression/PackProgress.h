@@ -7,9 +7,9 @@
 //   text->SetText(PackProgress::PercentText(f.to));          // "40%"
 //   std::string pack = PackProgress::UnlockIfDue(levelIndex); // "Pack03", or "" if not due
 //
-// The unlock writes its three entries in one ProfileJournal change, then hands the new
-// pack to the object catalogue (ObjectLoader) as its featured
-// templates, so the next levels spawn its toys first. Screens and animation are the popups'.
+// The unlock writes its three entries in one ProfileJournal change, then hands the new pack
+// to the object catalogue (ObjectLoader) as its featured templates, so the next levels
+// spawn its toys first. Screens and animation are the popups'.
 #include <string>
 
 namespace tt {
