@@ -17,6 +17,7 @@
 #include "screens/CoinFlyer.h"
 #include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
 
@@ -141,6 +142,7 @@ void StateShop::OnExit(bool isAnim) {
     for (GameState* s : sm->states) if (s) s->UpdateCoinText();
     for (GameState* p : sm->popups) if (p && p != this) p->UpdateCoinText();
   }
+  if (StateGame* game = StateGame::I()) game->UpdateBoosterUI();
   if (S().ads.ShowBanner && !(sm && sm->IsPopupShowing(ScreenNames::TimeUp))) S().ads.ShowBanner();
   GameState::OnExit(isAnim);
 }
