@@ -119,8 +119,10 @@ TEST_F(ChestTest, CaseTableGivesTwoBoostersInTheRightSlots) {
 
 TEST_F(ChestTest, DrawsCoverTheWholeRangeAndEveryCase) {
   std::set<int> coins, shapes;
-  for (int i = 0; i < 2000; ++i) {
+  int perCase[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 3000; ++i) {
     const ChestReward r = ChestReward::Draw();
+    ++perCase[r.caseIndex];
     ASSERT_GE(r.coinReward, 6);
     ASSERT_LE(r.coinReward, 19);
     ASSERT_EQ(r.BoosterTotal(), 2);
@@ -129,6 +131,7 @@ TEST_F(ChestTest, DrawsCoverTheWholeRangeAndEveryCase) {
   }
   EXPECT_EQ(coins.size(), 14u);   // 6..19
   EXPECT_EQ(shapes.size(), 6u);   // three cases, both sides of the coin
+  for (int c = 1; c <= 3; ++c) EXPECT_NEAR(perCase[c], 1000, 120) << "case " << c;  // equally likely
   eng::Random::Seed(77);
   const ChestReward a = ChestReward::Draw();
   eng::Random::Seed(77);

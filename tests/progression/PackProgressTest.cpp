@@ -59,6 +59,10 @@ TEST_F(PackProgressTest, UnlockScheduleOverANewPlayersLevels) {
 TEST_F(PackProgressTest, ProgressDisplayGrowsByOneStepAndRoundsHalvesToEven) {
   EXPECT_EQ(PackProgress::Progress().to, 0.f);  // nothing won yet: "0%", empty bar
   EXPECT_EQ(PackProgress::PercentText(PackProgress::Progress().to), "0%");
+  EXPECT_EQ(PackProgress::NewestPack(), "");
+  Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, 1);  // the tutorial's win, of two
+  EXPECT_FLOAT_EQ(PackProgress::Progress().from, 0.f);
+  EXPECT_FLOAT_EQ(PackProgress::Progress().to, 0.5f);
   Prefs::SetInt(NewPackController::totalPackUnlockKey, 3);  // ten wins needed
   Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, 4);
   const auto f = PackProgress::Progress();
