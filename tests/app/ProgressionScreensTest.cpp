@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScene.h"
+#include "app/PopupStager.h"
 #include "board/GPoolManager.h"
 #include "board/GameManager.h"
 #include "board/ObjectLoader.h"
@@ -214,6 +215,16 @@ TEST_F(ProgressionScreens, HomeButtonsOpenTheShopAndTheLeaderboard) {
   ASSERT_TRUE(Press("Home/Panel/Leaderboard"));
   h.Step(0.5f);
   EXPECT_TRUE(Showing(ScreenNames::Leaderboard));
+}
+
+TEST_F(ProgressionScreens, PopupOptionOpensThePopupByNameAndRefusesUnknownNames) {
+  h.scene().CreateGameObject("Stager").AddComponent<PopupStager>(ScreenNames::NewPack);
+  h.Step(0.6f);
+  EXPECT_TRUE(Showing(ScreenNames::NewPack));
+  EXPECT_EQ(PopupStager::ExitCode(), 0);
+  h.scene().CreateGameObject("Stager2").AddComponent<PopupStager>("NoSuchPopup");
+  h.StepFrames(2);
+  EXPECT_EQ(PopupStager::ExitCode(), 2);
 }
 
 }  // namespace
