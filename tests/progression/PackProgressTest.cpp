@@ -74,6 +74,17 @@ TEST_F(PackProgressTest, ProgressDisplayGrowsByOneStepAndRoundsHalvesToEven) {
   for (auto [fraction, text] : rounding) EXPECT_EQ(PackProgress::PercentText(fraction), text) << fraction;
 }
 
+TEST_F(PackProgressTest, LevelsNeededByPacksUnlocked) {
+  Prefs::DeleteKey(NewPackController::totalPackUnlockKey);  // a profile from before packs
+  EXPECT_EQ(NewPackController::GetTotalPackUnlocked(), 0);
+  EXPECT_EQ(NewPackController::LevelsToUnlockNewPack(), 2);
+  const std::pair<int, int> table[] = {{0, 2}, {1, 3}, {2, 5}, {3, 10}, {13, 10}, {19, 10}, {20, 20}, {25, 20}};
+  for (auto [unlocked, need] : table) {
+    Prefs::SetInt(NewPackController::totalPackUnlockKey, unlocked);
+    EXPECT_EQ(NewPackController::LevelsToUnlockNewPack(), need) << unlocked;
+  }
+}
+
 TEST_F(PackProgressTest, UnlockHappensOnlyWhenDueAndNeverPastTheLastPack) {
   Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, 1);
   EXPECT_EQ(PackProgress::UnlockIfDue(3), "");  // 1 of 2

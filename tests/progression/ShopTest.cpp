@@ -75,22 +75,22 @@ TEST_F(BoosterShopTest, TwoPressesBuyOnceAndReportIt) {
 
 TEST_F(BoosterShopTest, SpentCreditsEventGoesOutOnceOnThePurchaseThatCrossesTheMilestone) {
   SetCoins(1000);
-  GameData::SetSpendCredits(200);
+  GameData::SetSpendCredits(120);
   auto creditEvents = [&] {
     int n = 0;
     for (const auto& e : events) n += e.rfind("credits ", 0) == 0 ? 1 : 0;
     return n;
   };
-  BoosterPurchase(BoosterType::Hint).Buy();  // 290
+  BoosterPurchase(BoosterType::Hint).Buy();  // 210
   EXPECT_EQ(creditEvents(), 0);
   EXPECT_FALSE(GameData::DidTrackFacebookSpendCredits());
-  BoosterPurchase(BoosterType::Freeze).Buy();  // 380
+  BoosterPurchase(BoosterType::Freeze).Buy();  // exactly 300
   EXPECT_EQ(creditEvents(), 1);
   EXPECT_NE(std::find(events.begin(), events.end(), "credits BuyFreeze 90"), events.end());
   EXPECT_TRUE(GameData::DidTrackFacebookSpendCredits());
-  BoosterPurchase(BoosterType::Magnet).Buy();  // 470
+  BoosterPurchase(BoosterType::Magnet).Buy();  // 390
   EXPECT_EQ(creditEvents(), 1);
-  EXPECT_EQ(GameData::GetSpendCredits(), 470);
+  EXPECT_EQ(GameData::GetSpendCredits(), 390);
 }
 
 // Purchases in a child killed at random moments: afterwards the coins paid, the boosters
@@ -150,8 +150,12 @@ class ManualClock : public EventClock {
 
 class CoinShopTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(Prefs::Open(h.saveDir())); }
+  void SetUp() override {
+    ASSERT_TRUE(Prefs::Open(h.saveDir()));
+    GameData::Events().EarnVirtualCurrency = [this](int n, std::string_view) { earned += n; };
+  }
   test::GameHarness h;
+  int earned = 0;
   ManualClock clock;
   CoinShop shop{clock};
 };
@@ -171,6 +175,10 @@ TEST_F(CoinShopTest, FreeCoinsEverySixHoursWithACountdown) {
   EXPECT_EQ(shop.FreeCoinButton().text, "GET");
   EXPECT_TRUE(shop.ClaimFreeCoin());
   EXPECT_EQ(GameData::GetGem(), 20);
+  EXPECT_EQ(earned, 20);
+  EXPECT_EQ(CoinShop::Countdown(3600), "01:00:00");
+  EXPECT_EQ(CoinShop::Countdown(6 * 3600 - 0.2), "05:59:59");
+  EXPECT_EQ(CoinShop::Countdown(-3), "00:00:00");
 }
 
 TEST_F(CoinShopTest, TenCoinVideosADayThenACountdownToTomorrow) {
@@ -180,6 +188,7 @@ TEST_F(CoinShopTest, TenCoinVideosADayThenACountdownToTomorrow) {
     ASSERT_TRUE(shop.OnVideoCoinReward());
   }
   EXPECT_EQ(GameData::GetGem(), 100);
+  EXPECT_EQ(earned, 100);
   EXPECT_FALSE(shop.OnVideoCoinReward());
   const auto spent = shop.VideoCoinButton(true);
   EXPECT_FALSE(spent.interactable);
@@ -193,7 +202,7 @@ TEST_F(CoinShopTest, TenCoinVideosADayThenACountdownToTomorrow) {
   shop.OnEnter();
   EXPECT_EQ(shop.VideoCoinsLeft(), 0);
   clock.now += 23 * 3600;
-  shop.OnEnter();
+  EXPECT_EQ(shop.VideoCoinButton(true).videosLeft, 10);  // the open shop notices the new day too
   EXPECT_EQ(shop.VideoCoinsLeft(), 10);
   EXPECT_FALSE(shop.VideoCoinButton(false).interactable);  // no video loaded
   EXPECT_TRUE(shop.VideoCoinButton(true).interactable);
