@@ -179,7 +179,9 @@ TEST_F(ChestTest, RecoverCreditsARewardLeftPendingAndCompletesAClaimCutShort) {
   const int gems = GameData::GetGem(), boosters = Boosters();
   const auto r = ChestClaim::Claim(false);
   ASSERT_TRUE(r);
+  EXPECT_FALSE(ChestClaim::PendingIsStarChest());
   ChestClaim::Recover();
+  EXPECT_EQ(Prefs::GetInt(GameData::KEY_CLAIM_LEVEL_CHEST_TIME), 1);  // recorded once, not again
   EXPECT_EQ(GameData::GetGem(), gems + r->coinReward);
   EXPECT_EQ(Boosters(), boosters + 2);
   EXPECT_FALSE(ChestClaim::Pending());

@@ -49,6 +49,7 @@ class GamesServiceMgrTest : public ::testing::Test {
 
 TEST_F(GamesServiceMgrTest, FreshInstallDoesNotSignInAtStart) {
   StartRun();
+  EXPECT_TRUE(mgr->dontDestroyOnLoad());  // kept across scene loads
   EXPECT_FALSE(LocalGamesService::IsAuthenticated());
   EXPECT_FALSE(GamesServiceMgr::isSignIn());
   GamesServiceMgr::PostTotalLevel(3);
@@ -68,8 +69,11 @@ TEST_F(GamesServiceMgrTest, ButtonSignsInFirstThenOpensTheBoard) {
   EXPECT_EQ(boardsShown, 1);
   EXPECT_EQ(tripsOut, 2);
 
-  GamesServiceMgr::PostTotalLevel(4);
   GamesServiceMgr::AddScoreToLeaderboard(Constant::LB_LEVEL_COMPLETE(), 0);  // posts nothing
+  EXPECT_EQ(Posted(), 0u);
+  GamesServiceMgr::AddScoreToLeaderboard("other_board", 1);
+  EXPECT_EQ(LocalGamesService::LoadScores("other_board").size(), 1u);
+  GamesServiceMgr::PostTotalLevel(4);
   auto scores = LocalGamesService::LoadScores(Constant::LB_LEVEL_COMPLETE());
   ASSERT_EQ(scores.size(), 1u);
   EXPECT_EQ(scores[0].value, 4);
