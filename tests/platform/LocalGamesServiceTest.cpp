@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/MainThread.h"
 #include "engine/core/SaveDir.h"
@@ -114,6 +115,13 @@ TEST_F(LocalGamesServiceTest, UnusableFilesStartEmptyAndLinksAreNeverFollowed) {
   LocalGamesService::ReportScore("lb", 6);
   EXPECT_EQ(ReadAll(victim), "keep");
   EXPECT_EQ(LocalGamesService::LoadScores("lb").at(0).value, 6);
+}
+
+TEST(LocalGamesServiceIds, BoardIdsArePlainShortNames) {
+  for (const std::string& id : std::vector<std::string>{"a", "z", "A", "Z", "0", "9", "level_complete", "lb-2.x", std::string(64, 'q')})
+    EXPECT_TRUE(LocalGamesService::IsValidBoardId(id)) << id;
+  for (const std::string& id : std::vector<std::string>{"", std::string(65, 'q'), "a b", "a/b", "a\\b", "lb:1", "\xc3\xa9", "a\"b", "`", "{", "@", "[", "/"})
+    EXPECT_FALSE(LocalGamesService::IsValidBoardId(id)) << id;
 }
 
 TEST_F(LocalGamesServiceTest, ShowingTheBoardUsesTheInstalledScreen) {
