@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -17,6 +18,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
+#include "app/AutoPlayer.h"
 #include "app/GameScene.h"
 #include "app/PopupStager.h"
 #include "progression/ChestClaim.h"
@@ -60,7 +62,7 @@ int SetUpServices(const Options& options) {
 
 // The window path: GPU failures stop with exit code 1. A screenshot run steps a fixed 1/60 s
 // per frame (so the picture repeats) and writes the PNG after the last frame.
-int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app) {
+int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPlayer* player) {
   eng::Window& window = scene.Service<eng::Window>();
   eng::Window::Config config;
   config.width = options.windowWidth;
@@ -77,13 +79,17 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app) {
     if (frames <= 0) frames = 1;
     window.ScheduleScreenshot(options.screenshot, static_cast<uint64_t>(frames));
   }
-  app.Run(window, frames);
+  int code = 0;
+  if (player)
+    code = player->Run(&window);
+  else
+    app.Run(window, frames);
   if (!options.screenshot.empty() && window.screenshotResult() != "ok") {
     std::fprintf(stderr, "trinket-tray: %s\n",
                  window.screenshotResult().empty() ? "screenshot not taken" : window.screenshotResult().c_str());
     return 1;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -106,7 +112,10 @@ int Game::Main(const Options& options) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
-  if (options.showcase) Showcase::Build(scene);
+  if (options.showcase) {
+    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    Showcase::Build(scene);
+  }
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
@@ -115,13 +124,18 @@ int Game::Run(const Options& options) {
     GameScene::Build(scene);
     if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
   }
+  // The built-in player plays the game scene through its real input and buttons.
+  std::unique_ptr<AutoPlayer> player;
+  if (options.autoplayLevels > 0 && !options.showcase && options.sandboxLevel < 0 && !options.trayDemo)
+    player = std::make_unique<AutoPlayer>(app, scene, options.autoplayLevels);
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
+    if (player) return player->Run(nullptr);
     app.RunHeadless(options.frames);
     if (PopupStager::ExitCode()) return PopupStager::ExitCode();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;
   }
-  const int code = RunWindowed(options, scene, app);
+  const int code = RunWindowed(options, scene, app, player.get());
   return PopupStager::ExitCode() ? PopupStager::ExitCode() : code;
 }
 

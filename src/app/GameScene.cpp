@@ -6,7 +6,10 @@
 #include "board/GameManager.h"
 #include "board/MagnetManager.h"
 #include "board/WallManager.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
@@ -59,7 +62,12 @@ void BuildMagnet(eng::Scene& scene, MagnetManager& magnet) {
 
 GameScene::Parts GameScene::Build(eng::Scene& scene) {
   Parts p;
+  // Every scene service up front: one made during a frame's input stage (a sound played by a
+  // button's click) must not appear while the services are being walked.
   scene.Service<eng::Canvas>();
+  scene.Service<eng::TweenManager>();
+  scene.Service<eng::AudioService>();
+  scene.Service<eng::PhysicsWorld>();
   p.board = BoardScene::Build(scene);
   ServiceObjects::Build(scene);
 
@@ -76,7 +84,13 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.combo = &comboGo.AddComponent<ComboBar>();
   p.inLevel = &StateGame::Build(scene, *p.clock, *p.combo);
   p.inLevel->CameraMain = p.board.camera;
-  if (p.board.walls) p.board.walls->_safeAreaPanel = p.inLevel->safeArea;
+  if (p.board.walls) {
+    // The walls measured the screen when the board was built; with the panel they measure the
+    // safe area (a notch) too.
+    p.board.walls->_safeAreaPanel = p.inLevel->safeArea;
+    p.board.walls->Recompute();
+    p.board.walls->UpdateBoundsObject();
+  }
 
   auto& smGo = scene.CreateGameObject("StateManager");
   p.states = &smGo.AddComponent<StateManager>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/BoardScene.h"
+#include "app/BoardTapper.h"
 #include "app/CommandLine.h"
 #include "app/ServiceObjects.h"
 #include "board/BoxManager.h"
@@ -40,8 +41,6 @@ State& S() {
   return s;
 }
 const bool registered = eng::StaticState::Register([] { S() = State{}; });
-
-constexpr float kScreenMargin = 8.f;  // pixels: the tapper keeps off the very edge
 
 }  // namespace
 
@@ -209,56 +208,10 @@ void Sandbox::Tap() {
   ++_taps;
 }
 
-// An object on top of the heap (the ray through its centre reaches it first), preferring the
-// kind the tray holds most of, then kinds with enough exposed copies to make a three; any
-// object on screen when none is exposed.
 DragableObject* Sandbox::ChooseTapTarget(glm::vec2& screenPoint) const {
-  GameLogicController* board = GameLogicController::I();
-  eng::Camera* cam = CameraMain();
-  if (!board || !cam) return nullptr;
-  std::map<int, int> inTray, exposedOfKind;
-  if (BoxManager* box = BoxManager::I())
-    for (const DragableObject* obj : box->Blocks())
-      if (!obj->WillDestroy()) ++inTray[obj->Index()];
-  struct Candidate {
-    DragableObject* obj;
-    glm::vec2 at;
-    bool exposed;
-  };
-  std::vector<Candidate> candidates;
-  candidates.reserve(board->DragableObjects().size());
-  const glm::vec2 screen = glm::vec2(eng::Input::ScreenSize());
-  const uint32_t mask = eng::LayerMask::Of(Constant::DRAGABLE_LAYER_INDEX);
-  for (DragableObject* obj : board->DragableObjects()) {
-    if (!obj->gameObject().activeInHierarchy()) continue;
-    const glm::vec3 s = cam->WorldToScreenPoint(obj->transform().position());
-    if (s.z <= 0.f || s.x < kScreenMargin || s.y < kScreenMargin || s.x > screen.x - kScreenMargin ||
-        s.y > screen.y - kScreenMargin)
-      continue;
-    eng::RaycastHit hit;
-    const bool exposed =
-        eng::Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, GameLogicController::kRayLength, mask) &&
-        hit.collider && &hit.collider->gameObject() == &obj->gameObject();
-    if (exposed) ++exposedOfKind[obj->Index()];
-    candidates.push_back({obj, {s.x, s.y}, exposed});
-  }
-  auto count = [](const std::map<int, int>& m, int kind) {
-    const auto it = m.find(kind);
-    return it == m.end() ? 0 : it->second;
-  };
-  const Candidate* best = nullptr;
-  int bestScore = -1;
-  for (const Candidate& c : candidates) {
-    const int tray = count(inTray, c.obj->Index());
-    const int score = (c.exposed ? 1000 : 0) + tray * 100 + std::min(tray + count(exposedOfKind, c.obj->Index()), 3) * 10;
-    if (score > bestScore) {
-      bestScore = score;
-      best = &c;
-    }
-  }
-  if (!best) return nullptr;
-  screenPoint = best->at;
-  return best->obj;
+  const BoardTapper::Choice c = BoardTapper::Choose(CameraMain(), nullptr);
+  screenPoint = c.screenPoint;
+  return c.object;
 }
 
 }  // namespace tt

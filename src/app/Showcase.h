@@ -1,12 +1,12 @@
 #pragma once
-// Showcase: a scene that shows the presentation layer as the game will look — a walled
-// board seen from above with a heap of about sixty toys of many shapes casting soft
-// shadows (one outlined, as when the finger is on it), the seven-slot tray below holding a
-// few toys, a match burst over the tray and, when the UI canvas is built, the in-level top
-// bar, booster buttons and a popup. The heap is placed by a fixed scatter, not by physics,
-// so every run (and every screenshot) is the same picture.
+// Showcase: the real in-level screen over a staged heap, for reviewing the look without
+// playing (`trinket-tray --showcase`, and the screenshot check). It builds the game scene
+// (GameScene), then stages a level mid-play: about sixty toys of the catalogue at rest on the
+// board (placed by a fixed scatter, not by physics, so every run and every screenshot is the
+// same picture), one outlined as under a finger, three in the tray, the clock, stars, combo
+// and booster badges showing, and the pause popup open over it. The profile is not touched.
 //
-//   eng::Scene scene;  tt::Showcase::Build(scene);  ... run frames with a window
+//   eng::Scene scene;  tt::Showcase::Build(scene);  ... run 30 frames or more with a window
 namespace eng {
 class Scene;
 }
@@ -15,6 +15,8 @@ namespace tt {
 
 class Showcase {
  public:
+  // Frames after which the stage stands complete (screens entered, animations finished).
+  static constexpr int kReadyFrames = 26;
   static void Build(eng::Scene& scene);
 };
 

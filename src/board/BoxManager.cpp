@@ -215,13 +215,19 @@ void BoxManager::OnExitGame(const EventMessage*) { ReturnAllToPool(); }
 void BoxManager::OnContinue(const EventMessage*) {
   if (_blocks.empty()) return;
   GameLogicController* board = GameLogicController::I();
+  // A three still merging stays to finish: its removal and "OnMatch" are already on the way.
+  std::vector<DragableObject*> merging;
   for (DragableObject* obj : _blocks) {
+    if (obj->WillDestroy()) {
+      merging.push_back(obj);
+      continue;
+    }
     obj->SetOnBoard();
     obj->OnContinue();
     obj->SetUniqueId(0);
     if (board) board->DragableObjects().push_back(obj);
   }
-  _blocks.clear();
+  _blocks = std::move(merging);
   _index = 0;
 }
 

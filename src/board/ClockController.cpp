@@ -61,7 +61,7 @@ void ClockController::_Update(float deltaTime) {
   if (eng::Audio::paused() || isAddingTime || isAnimating) return;
   if (isFreeze) {
     freezeTimeCounter += deltaTime;
-    if (freezeTimeCounter > kFreezeSeconds) EndFreeze();
+    if (freezeTimeCounter > kFreezeSeconds && !_thawing) EndFreeze();
     return;
   }
   const std::string before = _shown;
@@ -82,6 +82,7 @@ void ClockController::OnTimeUp() {
 
 void ClockController::StartFreeze() {
   isFreeze = true;
+  _thawing = false;
   if (Freeze) Freeze->interactable = false;
   Sfx::Play(kFreezeSound, kFreezeVolume);
   for (eng::Image* img : FreezeImages) {
@@ -95,7 +96,9 @@ void ClockController::StartFreeze() {
 }
 
 void ClockController::EndFreeze() {
+  _thawing = true;
   if (FreezeImages.empty()) {
+    _thawing = false;
     isFreeze = false;
     if (StateGame* screen = StateGame::I()) screen->UpdateBoosterUI();
     return;
@@ -112,6 +115,7 @@ void ClockController::EndFreeze() {
       ClockController* c = self.get();
       if (!c || !isFirst) return;
       c->isFreeze = false;
+      c->_thawing = false;
       if (StateGame* screen = StateGame::I()) screen->UpdateBoosterUI();
     });
   }

@@ -81,6 +81,7 @@ class ClockController : public eng::MonoSingleton<ClockController> {
   bool isFreeze = false;
   float freezeTimeCounter = 0.f;
   bool isAddingTime = false;
+  bool _thawing = false;  // the frost is fading out
   std::string _shown;
 };
 

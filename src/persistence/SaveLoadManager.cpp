@@ -1,5 +1,6 @@
 #include "persistence/SaveLoadManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -163,7 +164,7 @@ bool SaveLoadManager::Validate(const LevelSnapshot& s, std::string& why) {
     why = "object count out of range";
     return false;
   }
-  std::map<int, int> kinds;
+  std::map<int, int> kinds, trayKinds;
   int inTray = 0;
   for (const SnapshotObject& o : s.dragableObjs) {
     // Kinds are numbered from 0 within the level, at most one per triple.
@@ -172,9 +173,14 @@ bool SaveLoadManager::Validate(const LevelSnapshot& s, std::string& why) {
       return false;
     }
     ++kinds[o.index];
-    if (o.onBox) ++inTray;
+    if (o.onBox) {
+      ++inTray;
+      ++trayKinds[o.index];
+    }
   }
-  if (inTray > kTraySlots - 1) {
+  // A full tray is a lost level, unless a three in it is still merging away.
+  const bool mergingThree = std::any_of(trayKinds.begin(), trayKinds.end(), [](auto& kv) { return kv.second >= 3; });
+  if (inTray > kTraySlots || (inTray == kTraySlots && !mergingThree)) {
     why = "tray already full";
     return false;
   }

@@ -19,6 +19,7 @@ void Invoke(const std::vector<std::function<void()>>& list) {
 void GameState::Init() {
   _canvas = &gameObject();
   if (moveablePanel) _panelAnchors = PanelSlide::Save(*moveablePanel);
+  if (background) _backdropAlpha = background->color.a;
   Invoke(onInit);
 }
 
@@ -35,7 +36,7 @@ void GameState::OnEnter(bool isAnim) {
   Invoke(onEnter);
   if (!moveablePanel) return;
   if (isAnim) {
-    if (background) background->color.a = kBackdropAlpha;
+    if (background) background->color.a = _backdropAlpha * kBackdropAlpha;
     eng::Tweens::Kill(moveablePanel->transform());
     moveablePanel->transform().SetLocalScale(glm::vec3(kPanelScaleOut));
     eng::Tweens::Scale(moveablePanel->transform(), 1.f, durationIn).SetUnscaled();

@@ -63,6 +63,7 @@ class GameState : public eng::Component {
  private:
   eng::GameObject* _canvas = nullptr;
   PanelSlide::AnchorRect _panelAnchors;
+  float _backdropAlpha = 1.f;  // the backdrop's own alpha; entering shows it at 0.98 of that
 };
 
 }  // namespace tt

@@ -107,6 +107,7 @@ StatePlaceholder& StatePlaceholder::Build(eng::Scene& scene, std::string_view na
 }
 
 void StatePlaceholder::OnEnter(bool isAnim) {
+  _closing = false;
   Refresh();
   GameState::OnEnter(isAnim);
 }
@@ -153,7 +154,9 @@ void StatePlaceholder::Refresh() {
 void StatePlaceholder::OnAction() {
   StateManager* sm = StateManager::I();
   GameManager* gm = GameManager::I();
-  if (!sm || sm->IsBusy() || sm->TopPopup() != this) return;
+  // One press per showing: the popup stays on the stack while it animates out.
+  if (!sm || sm->IsBusy() || sm->TopPopup() != this || _closing) return;
+  _closing = true;
   const std::string name = Name();
   sm->ExitPopUp();
   if (name == N::TimeUp) {

@@ -56,6 +56,7 @@ class StatePlaceholder : public GameState {
   eng::Text* _message = nullptr;
   eng::Text* _buttonText = nullptr;
   std::string _label;
+  bool _closing = false;
 };
 
 }  // namespace tt

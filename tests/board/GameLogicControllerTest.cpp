@@ -1,4 +1,5 @@
 #include "board/GameLogicController.h"
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -329,6 +330,30 @@ TEST_F(Board, AdBreakNeedsMoreThanSixObjectsLeft) {
     if (resume) resume();
     EXPECT_FALSE(level->touchDisabled);
   }
+}
+
+// The game may be killed while the break is up: the level is saved before it opens, and also
+// when no interstitial turns out to be ready.
+TEST_F(Board, AdBreakSavesTheSnapshotBeforeItOpens) {
+  std::vector<std::string> order;
+  BoardHooks::Get().adBreakAllowed = [] { return true; };
+  BoardHooks::Get().clockTimeLeft = [] { return 40.f; };
+  BoardHooks::Get().saveSnapshot = [&] { order.push_back("save"); };
+  bool ready = true;
+  BoardHooks::Get().openAdBreak = [&](std::function<void()>) {
+    order.push_back("open");
+    return ready;
+  };
+  Build();
+  Spawn(4);
+  board->OnDraggableObjectsRemove();
+  EXPECT_EQ(order, (std::vector<std::string>{"save", "open"}));
+  order.clear();
+  ready = false;
+  level->touchDisabled = false;
+  board->OnDraggableObjectsRemove();
+  EXPECT_EQ(order, (std::vector<std::string>{"save", "open"}));
+  EXPECT_FALSE(level->touchDisabled);
 }
 
 TEST_F(Board, GoingHomeEmptiesBoardAndRowAtOnce) {

@@ -1,0 +1,215 @@
+#include "app/AutoPlayer.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "app/BoardTapper.h"
+#include "board/BoxManager.h"
+#include "board/ClockController.h"
+#include "board/DragableObject.h"
+#include "board/GameLogicController.h"
+#include "board/GameManager.h"
+#include "engine/core/App.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Strings.h"
+#include "engine/ui/Canvas.h"
+#include "levels/RemoteConfigMgr.h"
+#include "persistence/GameData.h"
+#include "screens/GameState.h"
+#include "screens/ScreenNames.h"
+#include "screens/StateGame.h"
+#include "screens/StateHome.h"
+#include "screens/StateManager.h"
+#include "screens/StatePlaceholder.h"
+
+namespace tt {
+namespace {
+
+namespace N = ScreenNames;
+
+const std::string kHomePlay = std::string(N::Home) + "/Panel/" + StateHome::kPlayButton;
+const std::string kHintPath = std::string(N::Game) + "/SafeArea/Boosters/Hint";
+const std::string kFreezePath = std::string(N::Game) + "/SafeArea/Boosters/Freeze";
+
+std::string ActionPath(const std::string& popup) {
+  return popup + "/Panel/" + StatePlaceholder::kActionButton;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(eng::App& app, eng::Scene& scene, int levels) : _app(app), _scene(scene), _levels(levels) {}
+
+std::string AutoPlayer::Format(const LevelLine& l) {
+  char time[64];
+  std::snprintf(time, sizeof time, "%.1f of %.0f s", l.secondsUsed, l.levelSeconds);
+  return eng::Concat("autoplay: level ", l.levelIndex, " (Lv. ", l.levelIndex + 1, "), ", l.result, ", time ", time,
+                     ", stars ", l.stars, ", boosters ", l.boosters, ", taps ", l.taps);
+}
+
+int AutoPlayer::Run(eng::FrameHost* host) {
+  _host = host;
+  if (_host) _lastNow = _host->Now();
+  while (!done() && !_app.quitRequested() && !(_host && _host->QuitRequested())) Step();
+  return _stalled ? 1 : 0;
+}
+
+void AutoPlayer::Frame() {
+  if (!_host) {
+    _app.Frame(eng::App::kFixedStep);
+    return;
+  }
+  const double now = _host->Now();
+  _app.Frame(static_cast<float>(now - _lastNow));
+  _lastNow = now;
+  _host->Present();
+}
+
+void AutoPlayer::Step() {
+  Think();
+  Frame();
+}
+
+bool AutoPlayer::Press(const std::string& path) {
+  // Presses run frames of their own, so they go between frames.
+  return _scene.Service<eng::Canvas>().Press(path);
+}
+
+void AutoPlayer::Think() {
+  // A tap in progress is held for a couple of frames, as a finger is.
+  if (_holdFrames > 0) {
+    if (--_holdFrames == 0) eng::Input::FeedPointerUp(_tapPoint);
+    return;
+  }
+  StateManager* sm = StateManager::I();
+  GameManager* gm = GameManager::I();
+  if (!sm || !gm || sm->IsBusy() || sm->ShieldOn()) {
+    if (_inLevel && !_ended) PlayLevel();  // the level's end is still watched
+    return;
+  }
+  if (GameState* top = sm->TopPopup()) {
+    if (top->CanvasEnabled()) HandlePopup(top->Name());
+    return;
+  }
+  if (sm->CurrentStateName() == N::Home) {
+    Press(kHomePlay);
+    return;
+  }
+  if (sm->CurrentStateName() == N::Game) {
+    if (!_inLevel) BeginLevel();
+    PlayLevel();
+  }
+}
+
+void AutoPlayer::HandlePopup(const std::string& name) {
+  if (name == N::TimeUp && _inLevel && !_ended) {
+    GameManager* gm = GameManager::I();
+    EndLevel(gm && gm->timeUpIsTimeOut ? kTimeUp : kTrayFull);
+  }
+  if (_winPending && (name == N::StarMultiple || name == N::Clear || name == N::NewPackProgress)) {
+    // The stars have all landed by the time the after-win screens open.
+    _winPending = false;
+    if (StateGame* screen = StateGame::I()) _current.stars = screen->StarCount;
+    Report();
+  }
+  if (done()) return;
+  if (name == N::BoosterSelect) _inLevel = false;  // a new level starts from here
+  // A paid continue resumes the same level: a new line starts for it.
+  if (name == N::TimeUp && GameData::GetGem() >= RemoteConfigMgr::coinToContinue) _inLevel = false;
+  Press(ActionPath(name));
+}
+
+void AutoPlayer::BeginLevel() {
+  GameManager* gm = GameManager::I();
+  _inLevel = true;
+  _ended = false;
+  _current = LevelLine{};
+  _current.levelIndex = gm ? gm->CurrentLevelIndex() : GameData::GetCurrentLevel();
+  if (ClockController* clock = ClockController::I()) _current.levelSeconds = clock->MAXTime();
+  _levelStartedAt = eng::Time::time();
+  _nextTapAt = 0.f;
+}
+
+void AutoPlayer::EndLevel(const char* result) {
+  if (_ended) return;
+  _ended = true;
+  _current.result = result;
+  if (ClockController* clock = ClockController::I()) {
+    _current.levelSeconds = clock->MAXTime();
+    _current.secondsUsed = clock->MAXTime() - clock->RemainTime();
+  }
+  if (StateGame* screen = StateGame::I()) _current.stars = screen->StarCount;
+  if (_current.result == kCleared)
+    _winPending = true;  // reported when the after-win screen opens, with every star counted
+  else
+    Report();
+}
+
+void AutoPlayer::Report() {
+  _lines.push_back(_current);
+  if (!printLines) return;
+  std::printf("%s\n", Format(_current).c_str());
+  std::fflush(stdout);
+}
+
+void AutoPlayer::PlayLevel() {
+  GameManager* gm = GameManager::I();
+  GameLogicController* board = GameLogicController::I();
+  if (!gm || !board) return;
+  if (!_ended && board->IsComplete()) {
+    // The win: the clock's time left is read before it drains into stars.
+    EndLevel(kCleared);
+    return;
+  }
+  if (_ended) return;
+  if (eng::Time::time() - _levelStartedAt > kStallSeconds) {
+    _stalled = true;
+    EndLevel("stalled");
+    return;
+  }
+  if (gm->DisableTouch() || gm->IsSpawning() || eng::Time::time() < _nextTapAt) return;
+  const BoardTapper::Choice c = BoardTapper::Choose(gm->CameraMain(), &_scene.Service<eng::Canvas>());
+  if (TryBooster(c.object ? c.inTray : 0, c.object && c.exposed)) return;
+  if (!c.object) return;
+  _tapPoint = c.screenPoint;
+  eng::Input::FeedPointerDown(_tapPoint);
+  _holdFrames = kTapHoldFrames;
+  _nextTapAt = eng::Time::time() + kTapGap;
+  ++_current.taps;
+}
+
+// Stuck: the tray is nearly full and the best visible toy adds nothing to a kind it holds.
+bool AutoPlayer::TryBooster(int inTrayOfChoice, bool anyExposed) {
+  GameManager* gm = GameManager::I();
+  BoxManager* box = BoxManager::I();
+  ClockController* clock = ClockController::I();
+  if (!gm || !box) return false;
+  int live = 0;
+  for (const DragableObject* o : box->Blocks()) live += o->WillDestroy() ? 0 : 1;
+  const bool stuck = live >= kStuckTrayObjects && (inTrayOfChoice == 0 || !anyExposed);
+  const int level = gm->CurrentLevelIndex();
+  if (stuck && GameData::GetHint() > 0 && level + 1 >= StateGame::kHintLevelRequired && gm->CanUseBooster() &&
+      box->CanHint()) {
+    const int before = GameData::GetHint();
+    Press(kHintPath);
+    if (GameData::GetHint() < before) {
+      ++_current.boosters;
+      return true;
+    }
+  }
+  const bool late = clock && clock->MAXTime() > 0.f && clock->RemainTime() < kFreezeBelowShare * clock->MAXTime();
+  if (late && GameData::GetFreeze() > 0 && level >= StateGame::kFreezeFromLevelIndex && clock && !clock->IsFreeze() &&
+      gm->CanUseBooster()) {
+    const int before = GameData::GetFreeze();
+    Press(kFreezePath);
+    if (GameData::GetFreeze() < before) {
+      ++_current.boosters;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tt

@@ -1,0 +1,91 @@
+#pragma once
+// AutoPlayer: the built-in player (`trinket-tray --autoplay N`). It plays the real game scene
+// from "Home" as a person would: it taps toys through the real pointer path (eng::Input feeds,
+// the canvas hit test, the in-level screen's input surface, the board's ray query), presses the
+// real buttons by path (eng::Canvas::Press) — Play, the popups' buttons, and Hint or Freeze
+// when it holds them and is stuck — and aims only at what it can see (BoardTapper). A lost
+// level goes on through the popups (continue when the coins allow, else retry). It prints one
+// line per level played and stops after N:
+//
+//   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61
+//
+//   tt::GameScene::Build(scene);
+//   tt::AutoPlayer player(app, scene, levels);
+//   int code = player.Run(nullptr);        // headless: fixed 1/60 s frames, as fast as it goes
+//
+// Exit code 0, or 1 when a level stalled (no end after kStallSeconds of game time).
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+class App;
+class FrameHost;
+class Scene;
+}  // namespace eng
+
+namespace tt {
+
+class AutoPlayer {
+ public:
+  static constexpr float kStallSeconds = 1800.f;
+  static constexpr int kTapHoldFrames = 2;
+  static constexpr float kTapGap = 0.3f;           // game seconds between taps
+  static constexpr int kStuckTrayObjects = 5;      // tray this full with no kind to complete: stuck
+  static constexpr float kFreezeBelowShare = 0.3f; // freeze when less than this share of time is left
+  static constexpr const char* kCleared = "cleared";
+  static constexpr const char* kTrayFull = "tray full";
+  static constexpr const char* kTimeUp = "time up";
+
+  struct LevelLine {
+    int levelIndex = 0;
+    std::string result;
+    float secondsUsed = 0.f;
+    float levelSeconds = 0.f;
+    int stars = 0;
+    int boosters = 0;
+    int taps = 0;
+  };
+
+  AutoPlayer(eng::App& app, eng::Scene& scene, int levels);
+  // Lines go to stdout unless switched off (benchmarks, tests read lines()).
+  bool printLines = true;
+  // Plays until N level lines are out. host: the window to present to, or null (headless).
+  int Run(eng::FrameHost* host);
+  // One frame of play: the player's decision, then the frame.
+  void Step();
+  const std::vector<LevelLine>& lines() const { return _lines; }
+  bool done() const { return static_cast<int>(_lines.size()) >= _levels || _stalled; }
+  static std::string Format(const LevelLine& line);
+
+ private:
+  void Frame();
+  void Think();
+  bool Press(const std::string& path);
+  void HandlePopup(const std::string& name);
+  void PlayLevel();
+  void BeginLevel();
+  void EndLevel(const char* result);
+  void Report();
+  bool TryBooster(int inTrayOfChoice, bool anyExposed);
+
+  eng::App& _app;
+  eng::Scene& _scene;
+  int _levels;
+  eng::FrameHost* _host = nullptr;
+  double _lastNow = 0.0;
+  std::vector<LevelLine> _lines;
+  bool _stalled = false;
+  // The level being played.
+  bool _inLevel = false;
+  bool _ended = false;
+  bool _winPending = false;
+  LevelLine _current;
+  float _levelStartedAt = 0.f;
+  float _nextTapAt = 0.f;
+  int _holdFrames = 0;
+  glm::vec2 _tapPoint{0.f};
+};
+
+}  // namespace tt

@@ -1,0 +1,394 @@
+// The level in play on the real game scene: the road from home, the clock, the ends of a level,
+// the continue, the start index, the boosters and what follows a win.
+#include <map>
+
+#include "app/GameSceneFixture.h"
+#include "board/BoosterButton.h"
+#include "board/ComboBar.h"
+#include "board/EventManager.h"
+#include "board/GameEvents.h"
+#include "board/MagnetManager.h"
+#include "board/WallManager.h"
+#include "engine/ui/Text.h"
+#include "levels/LevelHelper.h"
+#include "levels/RemoteConfigMgr.h"
+
+namespace tt::test {
+namespace {
+
+using LevelFlow = GameSceneFixture;
+
+TEST_F(LevelFlow, HomePlayLeadsThroughTheBoosterSelectionIntoATimedLevel) {
+  EXPECT_EQ(sm().CurrentStateName(), ScreenNames::Home);
+  PlayLevel(7);
+  EXPECT_EQ(gm().CurrentLevelIndex(), 7);
+  EXPECT_EQ(screen().TextLevel->text(), "Lv. 8");
+  const float time = LevelHelper::GetTimeByLevel(7) + LevelHelper::GetBonusTime() + LevelHelper::GetTimeOffset(7);
+  EXPECT_FLOAT_EQ(clock().MAXTime(), time);
+  EXPECT_EQ(static_cast<int>(board().DragableObjects().size()), 3 * gm().ObjectCount());
+  const float before = clock().RemainTime();
+  h->Step(2.f);
+  EXPECT_NEAR(clock().RemainTime(), before - 2.f, 0.05f);
+  EXPECT_EQ(ClockController::Format(75.f), "01:15");
+  EXPECT_EQ(ClockController::Format(4.99f), "00:04");
+}
+
+TEST_F(LevelFlow, ClockHoldsForASecondAfterInitAndStopsWhileInputIsBlocked) {
+  PlayLevel(3);
+  clock().Init(75.f, 75.f);
+  h->Step(0.9f);
+  EXPECT_EQ(clock().shownText(), "01:15");
+  h->Step(1.2f);
+  EXPECT_LT(clock().RemainTime(), 75.f);
+  const float t = clock().RemainTime();
+  gm().OnPause();
+  h->Step(3.f);
+  EXPECT_FLOAT_EQ(clock().RemainTime(), t);
+  gm().OnResume();
+  clock().StartFreeze();
+  h->Step(9.f);
+  EXPECT_FLOAT_EQ(clock().RemainTime(), t);  // ten seconds of play under the frost
+  h->Step(2.f);
+  EXPECT_LT(clock().RemainTime(), t);
+}
+
+TEST_F(LevelFlow, TimeUpOpensTheTimeUpPopupBlocksInputAndClearsTheSnapshot) {
+  PlayLevel(3);
+  GameData::SaveGame("{\"match_3\":true}");
+  clock().remainTime = 0.5f;
+  h->Step(0.6f);
+  EXPECT_TRUE(clock().IsTimeUp());
+  EXPECT_TRUE(gm().DisableTouch());
+  EXPECT_TRUE(gm().timeUpIsTimeOut);
+  EXPECT_FALSE(GameData::HasSaveGame());
+  SettleScreens();
+  EXPECT_EQ(Top(), ScreenNames::TimeUp);
+}
+
+TEST_F(LevelFlow, FullTrayContinuedWithCoinsSendsTheTrayBackAndRestartsAShortClock) {
+  PlayLevel(14);
+  GameData::IncreaseGem(RemoteConfigMgr::coinToContinue, "test");
+  const size_t onBoard = board().DragableObjects().size();
+  clock().remainTime = 10.f;
+  FillTray();
+  EXPECT_TRUE(board().IsOutOfBox());
+  SettleScreens();
+  ASSERT_EQ(Top(), ScreenNames::TimeUp);
+  ASSERT_TRUE(PressAction(ScreenNames::TimeUp));
+  EXPECT_EQ(GameData::GetGem(), 0);
+  EXPECT_TRUE(tray().Blocks().empty());
+  EXPECT_EQ(board().DragableObjects().size(), onBoard);  // the seven are back
+  EXPECT_FALSE(board().IsOutOfBox());
+  EXPECT_FALSE(gm().DisableTouch());
+  EXPECT_FLOAT_EQ(clock().MAXTime(), 60.f);
+}
+
+TEST_F(LevelFlow, ContinueKeepsAClockOfFifteenSecondsOrMore) {
+  PlayLevel(3);
+  clock().Init(20.f, 90.f);
+  gm().OnContinue();
+  EXPECT_FLOAT_EQ(clock().RemainTime(), 20.f);
+  EXPECT_FLOAT_EQ(clock().MAXTime(), 90.f);
+  clock().Init(14.9f, 90.f);
+  gm().OnContinue();
+  EXPECT_FLOAT_EQ(clock().RemainTime(), 60.f);
+}
+
+TEST_F(LevelFlow, ContinueAfterTimeUpLeavesTheTrayAsItIs) {
+  PlayLevel(3);
+  std::vector<DragableObject*> two = DistinctKinds(2);
+  tray().Add(two);
+  clock().remainTime = 0.2f;
+  h->Step(0.3f);
+  ASSERT_TRUE(clock().IsTimeUp());
+  gm().OnContinue();
+  EXPECT_EQ(tray().Blocks().size(), 2u);
+  EXPECT_FALSE(gm().DisableTouch());
+}
+
+TEST_F(LevelFlow, WithoutCoinsTheLostLevelIsRetriedAsARestart) {
+  eng::Prefs::SetInt(GameData::KEY_DIAMOND, 0);
+  PlayLevel(14);
+  const int startIndex = GameData::GetCurrentStartIndex();
+  FillTray();
+  SettleScreens();
+  ASSERT_TRUE(PressAction(ScreenNames::TimeUp));  // "Give up"
+  SettleScreens();
+  ASSERT_EQ(Top(), ScreenNames::Fail);
+  ASSERT_TRUE(PressAction(ScreenNames::Fail));
+  SettleScreens();
+  ASSERT_EQ(Top(), ScreenNames::BoosterSelect);
+  ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
+  EXPECT_EQ(gm().CurrentLevelIndex(), 14);
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex + gm().ObjectCount() / 2);
+  EXPECT_FALSE(board().IsOutOfBox());
+  EXPECT_TRUE(tray().Blocks().empty());
+  h->Step(2.f);
+  EXPECT_LT(clock().RemainTime(), clock().MAXTime());  // the clock runs again
+}
+
+TEST_F(LevelFlow, StartIndexMovesBy75PercentOnAWinAnd50OnARestart) {
+  eng::Prefs::SetInt(GameData::KEY_START_INDEX, 10);
+  GameManager::IncreaseStartIndex(40, GameManager::kRestartStartIndexShare);
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), 30);
+  GameManager::IncreaseStartIndex(40, GameManager::kWinStartIndexShare);
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), 60);
+  GameManager::IncreaseStartIndex(5, GameManager::kWinStartIndexShare);  // 3.75, cut to 3
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), 63);
+}
+
+TEST_F(LevelFlow, RestartReductionApplies) {
+  GameManager::ObjectCountToSubtract() = 1;
+  PlayLevel(3);
+  EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(3) - 1);
+}
+
+// After the stars: level index 1 goes to the cleared screen, index 2 to the star multiplier.
+TEST_F(LevelFlow, AfterTheStarsTheNextScreenDependsOnTheLevel) {
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    if (level == 2) {
+      h = std::make_unique<GameHarness>();
+      eng::Prefs::Close();
+      Open(h->saveDir());
+    }
+    PlayLevel(level);
+    clock().remainTime = 1.f;
+    std::vector<DragableObject*> all = board().DragableObjects();
+    board().DragableObjects().clear();
+    tray().Add(std::vector<DragableObject*>(all.begin(), all.begin() + 3));
+    for (auto* o : all) o->gameObject().SetActive(false);
+    board().CheckClearedBoard();
+    EXPECT_TRUE(board().IsComplete());
+    EXPECT_EQ(GameData::GetCurrentLevel(), level + 1);
+    StepUntil([&] { return !Top().empty(); }, 10.f);
+    EXPECT_EQ(Top(), level == 1 ? ScreenNames::Clear : ScreenNames::StarMultiple);
+  }
+}
+
+TEST_F(LevelFlow, StarsFromTheTimeLeftOnePerStartedFifteenSeconds) {
+  PlayLevel(3);
+  for (auto [seconds, stars] : std::vector<std::pair<float, int>>{{46.f, 4}, {45.f, 3}, {4.f, 1}}) {
+    SCOPED_TRACE(seconds);
+    screen().StarCount = 0;
+    clock().remainTime = seconds;
+    clock().OnClear();
+    h->Step(3.f);
+    EXPECT_EQ(screen().StarCount, stars);
+    EXPECT_EQ(clock().shownText(), "00:00");
+  }
+}
+
+TEST_F(LevelFlow, MatchStarsFollowTheCombo) {
+  PlayLevel(3);
+  auto* combo = ComboBar::I();
+  ASSERT_NE(combo, nullptr);
+  for (auto [increases, stars] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 2}, {4, 4}}) {
+    SCOPED_TRACE(increases);
+    combo->ResetCombo();
+    for (int i = 0; i < increases; ++i) combo->IncreaseCombo();
+    screen().StarCount = 0;
+    screen().OnMatch({0.f, 0.f, 0.f}, 0);
+    h->Step(1.6f);
+    EXPECT_EQ(screen().StarCount, stars);
+  }
+}
+
+TEST_F(LevelFlow, ComboWindowsShrinkAndARunOutBarResets) {
+  PlayLevel(3);
+  ComboBar& combo = *ComboBar::I();
+  combo.IncreaseCombo();
+  EXPECT_EQ(combo.ComboIndex(), 2);
+  h->Step(7.5f);
+  combo.IncreaseCombo();
+  EXPECT_EQ(combo.ComboIndex(), 3);  // inside the 8 s window
+  h->Step(7.2f);
+  EXPECT_EQ(combo.ComboIndex(), 1);  // the 7 s window ran out
+  EXPECT_FLOAT_EQ(ComboBar::GetComboDuration(1), 9.f);
+  EXPECT_FLOAT_EQ(ComboBar::GetComboDuration(9), 3.f);
+  EXPECT_FLOAT_EQ(ComboBar::GetComboDuration(10), 2.5f);
+  combo.IncreaseCombo();
+  ComboBar::PauseComboBar();
+  h->Step(10.f);
+  EXPECT_EQ(combo.ComboIndex(), 2);  // paused: the window does not run out
+  ComboBar::ResumeComboBarWithDelay();
+  h->Step(2.5f);
+  EXPECT_EQ(combo.ComboIndex(), 2);
+  h->Step(9.f);
+  EXPECT_EQ(combo.ComboIndex(), 1);
+}
+
+// The hint completes the kind the tray holds most of (the first in tray order on a tie) with
+// objects from the board; an empty tray gets three of a random board object's kind.
+TEST_F(LevelFlow, HintCompletesTheTraysLeadingKind) {
+  PlayLevel(6);
+  std::vector<DragableObject*> kinds = DistinctKinds(2);
+  // Two of the first kind and one of the second.
+  DragableObject* second = nullptr;
+  for (DragableObject* o : board().DragableObjects())
+    if (o->Index() == kinds[0]->Index()) {
+      second = o;
+      break;
+    }
+  ASSERT_NE(second, nullptr);
+  std::erase(board().DragableObjects(), second);
+  tray().Add({kinds[0], second, kinds[1]});
+  h->Step(0.3f);
+  const size_t before = board().DragableObjects().size();
+  gm().OnHint();
+  EXPECT_EQ(board().DragableObjects().size(), before - 1);
+  EXPECT_TRUE(gm().DisableTouch());
+  h->Step(0.35f);
+  EXPECT_FALSE(gm().DisableTouch());
+  std::map<int, int> inTray;
+  for (auto* o : tray().Blocks()) ++inTray[o->Index()];
+  EXPECT_EQ(inTray[kinds[0]->Index()], 3);
+  h->Step(1.f);
+  EXPECT_EQ(tray().Blocks().size(), 1u);  // the three merged, the other kind stays
+
+  const size_t beforeEmpty = board().DragableObjects().size();
+  tray().Add(std::vector<DragableObject*>{});
+  h->Step(1.f);
+  gm().OnHint();  // one object in the tray: two of its kind come
+  EXPECT_EQ(board().DragableObjects().size(), beforeEmpty - 2);
+}
+
+TEST_F(LevelFlow, HintButtonUsesOneHintPerHalfSecond) {
+  eng::Prefs::SetInt(GameData::KEY_HINT, 3);
+  PlayLevel(6);
+  h->Step(1.f);  // the boosters fade in
+  ASSERT_TRUE(Press("Game/SafeArea/Boosters/Hint"));
+  h->Step(0.1f);
+  Press("Game/SafeArea/Boosters/Hint");
+  EXPECT_EQ(GameData::GetHint(), 2);
+  EXPECT_EQ(screen().ButtonHint->state(), BoosterUIState::Unlocked);
+}
+
+TEST_F(LevelFlow, BoosterButtonsAreLockedBelowTheirLevelAndShowStock) {
+  eng::Prefs::SetInt(GameData::KEY_FREEZE, 0);
+  eng::Prefs::SetInt(GameData::KEY_HINT, 2);
+  PlayLevel(3);  // level number 4: hint opens at 5, freeze at 10
+  EXPECT_EQ(screen().ButtonHint->state(), BoosterUIState::Locked);
+  EXPECT_FALSE(screen().ButtonHint->Interactable());
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 4);
+  screen().UpdateBoosterUI();
+  EXPECT_EQ(screen().ButtonHint->state(), BoosterUIState::Unlocked);
+  EXPECT_EQ(screen().ButtonHint->_textCount->text(), "2");
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 9);
+  screen().UpdateBoosterUI();
+  EXPECT_EQ(screen().ButtonFreeze->state(), BoosterUIState::OutOfStock);
+  EXPECT_TRUE(screen().ButtonFreeze->Interactable());
+}
+
+TEST_F(LevelFlow, FreezeBelowLevelTenDoesNothingEvenWithStock) {
+  eng::Prefs::SetInt(GameData::KEY_FREEZE, 3);
+  PlayLevel(8);
+  screen().OnFreezeTimeClicked();
+  EXPECT_EQ(GameData::GetFreeze(), 3);
+  EXPECT_FALSE(clock().IsFreeze());
+}
+
+TEST_F(LevelFlow, PauseSavesTheLevelAndBlocksItUntilResumed) {
+  PlayLevel(5);
+  h->Step(0.5f);
+  ASSERT_TRUE(Press("Game/SafeArea/TopBar/TRButton/Pause"));
+  EXPECT_TRUE(gm().DisableTouch());
+  EXPECT_TRUE(GameData::HasSaveGame());
+  SettleScreens();
+  ASSERT_EQ(Top(), ScreenNames::Pause);
+  ASSERT_TRUE(PressAction(ScreenNames::Pause));
+  EXPECT_FALSE(gm().DisableTouch());
+  h->Step(0.5f);  // the popup is gone once its exit has played
+  eng::Input::FeedBack();  // the back key is the pause button
+  h->StepFrames(2);
+  EXPECT_TRUE(gm().DisableTouch());
+}
+
+// The magnet takes five whole triples; on a level of five or fewer that is every object, and
+// the empty board is a cleared level.
+TEST_F(LevelFlow, MagnetTakingEveryObjectClearsTheLevel) {
+  PlayLevel(8);
+  // Leave two whole triples of two kinds on the board, as on a level of two triples.
+  std::vector<DragableObject*>& list = board().DragableObjects();
+  std::vector<DragableObject*> keep;
+  for (DragableObject* o : DistinctKinds(2)) {
+    keep.push_back(o);
+    for (DragableObject* p : list)
+      if (p->Index() == o->Index() && std::count(keep.begin(), keep.end(), p) == 0 &&
+          std::count_if(keep.begin(), keep.end(), [&](auto* k) { return k->Index() == o->Index(); }) < 3)
+        keep.push_back(p);
+  }
+  ASSERT_EQ(keep.size(), 6u);
+  for (DragableObject* o : list)
+    if (std::count(keep.begin(), keep.end(), o) == 0) o->gameObject().SetActive(false);
+  list = keep;
+  gm().SetIsSpawning(true);
+  MagnetManager::I()->DoMagnetThing(0.f);
+  EXPECT_TRUE(list.empty());
+  StepUntil([&] { return board().IsComplete(); }, 5.f);
+  EXPECT_TRUE(board().IsComplete());
+  EXPECT_FALSE(gm().IsSpawning());
+  EXPECT_EQ(GameData::GetCurrentLevel(), 9);
+}
+
+TEST_F(LevelFlow, MagnetTakesTheFirstFiveKindsThreeEach) {
+  PlayLevel(8);
+  const auto taken = MagnetManager::Choose(board().DragableObjects());
+  std::map<int, int> kinds;
+  for (auto* o : taken) ++kinds[o->Index()];
+  EXPECT_EQ(kinds.size(), static_cast<size_t>(MagnetManager::kMaxKinds));
+  for (auto& [k, n] : kinds) EXPECT_EQ(n, 3);
+  std::vector<int> firstKinds;
+  for (auto* o : board().DragableObjects())
+    if (std::find(firstKinds.begin(), firstKinds.end(), o->Index()) == firstKinds.end() && firstKinds.size() < 5)
+      firstKinds.push_back(o->Index());
+  for (int k : firstKinds) EXPECT_EQ(kinds[k], 3);
+}
+
+TEST_F(LevelFlow, ADamagedSnapshotGivesAFreshLevel) {
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 5);
+  GameData::SaveGame(R"({"match_3":true,"remainTime":20,"maxTime":60,"objectCount":2,)"
+                     R"("dragableObjs":[{"index":0},{"index":1}]})");
+  SettleScreens();
+  ASSERT_TRUE(Press("Home/Panel/Play"));
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
+  EXPECT_FALSE(GameData::HasSaveGame());
+  EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(5));
+  EXPECT_EQ(static_cast<int>(board().DragableObjects().size()), 3 * gm().ObjectCount());
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// A notch on a tall phone: the in-level screen's safe-area panel is the one the walls and the
+// collected row measure, so the top wall comes down below the notch.
+class NotchedPhone : public GameSceneFixture {
+ protected:
+  void SetUp() override {}
+  void Build(float notch) {
+    eng::Canvas::SetSafeAreaTopInset(notch);
+    ASSERT_TRUE(eng::Prefs::Open(h->saveDir()));
+    eng::Input::SetScreenSize({1080, 2340});
+    parts = GameScene::Build(h->scene());
+    h->StepFrames(2);
+  }
+};
+
+TEST_F(NotchedPhone, WallsFollowTheInLevelScreensSafeArea) {
+  Build(0.f);
+  const float open = parts.board.walls->TopLimit();
+  EXPECT_FALSE(parts.board.walls->SafeAreaDiffers());
+  h = std::make_unique<GameHarness>();
+  eng::Prefs::Close();
+  Build(120.f);
+  EXPECT_EQ(parts.board.walls->SafeAreaPanelRef(), parts.inLevel->safeArea);
+  EXPECT_TRUE(parts.board.walls->SafeAreaDiffers());
+  EXPECT_LT(parts.board.walls->TopLimit(), open);
+}
+
+}  // namespace
+}  // namespace tt::test
