@@ -181,6 +181,42 @@ TEST_F(CoinShopTest, FreeCoinsEverySixHoursWithACountdown) {
   EXPECT_EQ(CoinShop::Countdown(-3), "00:00:00");
 }
 
+// Free-coin claims six hours apart in a child killed at random moments: the last stamp
+// names how many claims were made, and the coins always match it exactly.
+TEST_F(CoinShopTest, KilledMidClaimKeepsCoinsAndStampTogether) {
+  Prefs::Close();
+  const double base = clock.now;
+  constexpr double kStep = 6 * 3600 + 1;
+  std::mt19937 rng(11);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (!Prefs::Open(h.saveDir())) _exit(3);
+      ProfileJournal::Recover();
+      ManualClock c;
+      const double last = Prefs::HasKey(CoinShop::kFreeCoinKey) ? std::stod(Prefs::GetString(CoinShop::kFreeCoinKey)) : base - kStep;
+      c.now = last + kStep;
+      CoinShop s(c);
+      for (;; c.now += kStep)
+        if (!s.ClaimFreeCoin()) _exit(4);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(300, 20000)(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+    ASSERT_TRUE(Prefs::Open(h.saveDir()));
+    ProfileJournal::Recover();
+    const int claims = Prefs::HasKey(CoinShop::kFreeCoinKey)
+                           ? static_cast<int>(std::lround((std::stod(Prefs::GetString(CoinShop::kFreeCoinKey)) - base) / kStep)) + 1
+                           : 0;
+    EXPECT_EQ(GameData::GetGem(), 10 * claims);
+    Prefs::Close();
+  }
+}
+
 TEST_F(CoinShopTest, TenCoinVideosADayThenACountdownToTomorrow) {
   for (int i = 0; i < 10; ++i) {
     EXPECT_TRUE(shop.VideoCoinButton(true).interactable) << i;
