@@ -82,6 +82,8 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) { return !(o.soundLog = std::string(v)).empty(); }},
       {"--events", "FILE", "print a summary of an analytics event log and exit",
        [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }, true},
+      {"--popup", "NAME", "open popup NAME (\"Shop\", \"OpenChest\", ...) over the home screen once it shows",
+       [](Options& o, std::string_view v) { return !(o.popup = std::string(v)).empty(); }},
   };
   return specs;
 }

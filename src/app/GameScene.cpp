@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/SaveLoadManager.h"
+#include "screens/ProgressionPopups.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
@@ -96,7 +97,9 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.states->states = {p.home, p.inLevel};
   p.states->StateHome = p.home;
   p.states->StateGame = p.inLevel;
+  for (GameState* popup : ProgressionPopups::Build(scene)) p.states->popups.push_back(popup);
   for (const char* name : StatePlaceholder::Names()) {
+    if (p.states->FindPopupByName(name)) continue;  // its own screen is built
     StatePlaceholder& popup = StatePlaceholder::Build(scene, name);
     p.states->popups.push_back(&popup);
     if (std::string_view(name) == ScreenNames::TimeUp) p.states->StateTimeUp = &popup;
