@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -262,6 +265,28 @@ void Store(float* out, const glm::mat3& m) { std::memcpy(out, glm::value_ptr(m),
 
 glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.f)), glm::vec3(2.2f)); }
 
+// A software rasteriser (Mesa's llvmpipe) runs the vertex stage on the calling thread and,
+// for every instance of every draw, mallocs an output buffer for all of the mesh's vertices
+// (tens of kilobytes per toy) and frees it again. With the C library's default tuning each
+// such pair grows the heap and trims it back: about 170 brk calls and thousands of fresh
+// page faults per frame for a board of a hundred toys, half the frame. Keeping the freed top
+// of the heap (a few megabytes at most) makes those buffers plain free-list reuse.
+bool SoftwareRasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string n(name);
+  return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+         n.find("swrast") != std::string::npos;
+}
+
+void KeepHeapForDriverBuffers() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 4 << 20);
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
+}
+
 void EnsureBuffer(unsigned& vbo, size_t& capacity, size_t bytes, const void* data) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
@@ -294,6 +319,7 @@ bool BoxInFrustum(const glm::vec4 (&planes)[6], const glm::vec3& c, const glm::v
 }  // namespace
 
 bool GlRenderer::Init(std::string* error, int samples, int shadowMapSize) {
+  if (SoftwareRasteriser()) KeepHeapForDriverBuffers();
   requestedSamples_ = std::max(1, samples);
   shadowSize_ = std::clamp(shadowMapSize, 256, 4096);
   const std::string inputs = kInstanceInputs;
