@@ -135,3 +135,41 @@ TEST_F(Walls, TooNarrowAStripCollapsesToItsMiddle) {
 
 }  // namespace
 }  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// The guards' inner faces lie on the view's side and top planes: a point anywhere on a
+// face, from the board plane up to just below the camera, projects onto the screen's edge,
+// and a point a little inside the face (local +x) projects to the screen's side of it.
+TEST_F(Walls, ViewGuardsLieOnTheEdgesOfTheView) {
+  for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(768, 1024), glm::ivec2(1200, 1200)}) {
+    h = std::make_unique<GameHarness>();
+    Build(screen);
+    for (auto** guard : {&walls->LeftGuard, &walls->RightGuard, &walls->TopGuard})
+      *guard = &h->scene().CreateGameObject("Guard").transform();
+    walls->UpdateBoundsObject();
+    const glm::vec2 size(screen);
+    struct Edge {
+      eng::Transform* guard;
+      int axis;      // screen axis the edge is fixed in
+      float at;      // where on that axis
+    } edges[] = {{walls->LeftGuard, 0, 0.f}, {walls->RightGuard, 0, size.x}, {walls->TopGuard, 1, 0.f}};
+    for (const Edge& e : edges) {
+      const glm::mat4 m = e.guard->localToWorldMatrix();
+      for (float up : {0.f, 3.f, 8.f, 14.f})
+        for (float across : {-4.f, 0.f, 4.f}) {
+          const glm::vec3 onFace = glm::vec3(m * glm::vec4(0.f, up, across, 1.f));
+          const glm::vec3 inside = glm::vec3(m * glm::vec4(0.3f, up, across, 1.f));
+          const glm::vec3 s = camera->WorldToScreenPoint(onFace);
+          const glm::vec3 t = camera->WorldToScreenPoint(inside);
+          EXPECT_NEAR(s[e.axis], e.at, 1.f) << screen.x << "x" << screen.y << " up " << up;
+          const float inward = e.at == 0.f ? t[e.axis] - s[e.axis] : s[e.axis] - t[e.axis];
+          EXPECT_GT(inward, 1.f) << screen.x << "x" << screen.y << " up " << up;
+        }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tt::test
