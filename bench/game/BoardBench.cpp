@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/BoardScene.h"
 #include "board/DragableObject.h"
@@ -146,6 +147,32 @@ void BM_TrackingFrameOverSettledHeap(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_TrackingFrameOverSettledHeap)->Unit(benchmark::kMicrosecond);
+
+// A frame of play in a 100-triple level eight seconds after the spawn (game logic, board
+// tracking and physics; no drawing): the settled heap must be asleep. Reports the median
+// frame and the share of bodies asleep.
+void BM_PlayFrameAfterSettle(benchmark::State& state) {
+  World w;
+  w.SpawnFrames();
+  for (int i = 0; i < 60 * 8; ++i) w.Frame();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.Frame();
+    w.board->OnUpdate();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  int asleep = 0, total = 0;
+  for (const tt::DragableObject* o : w.board->DragableObjects()) {
+    ++total;
+    asleep += o->Rig()->IsSleeping() ? 1 : 0;
+  }
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["asleep_share"] = total ? static_cast<double>(asleep) / total : 0;
+}
+BENCHMARK(BM_PlayFrameAfterSettle)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
 
 // The board's own query per tracked frame: ray first, then the sphere on the board plane.
 void BM_GetClickedObject(benchmark::State& state) {
