@@ -34,5 +34,14 @@ TEST(CommandLine, RejectsWithOneLine) {
   }
 }
 
+TEST(CommandLine, FrameTimeOptions) {
+  auto r = CommandLine::Parse({"--fps", "--frame-log", "frames.txt"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.showFps);
+  EXPECT_EQ(r.options.frameLog, "frames.txt");
+  EXPECT_FALSE(CommandLine::Parse({}).options.showFps);
+  EXPECT_EQ(CommandLine::Parse({"--frame-log"}).error, "option --frame-log needs a value FILE");
+}
+
 }  // namespace
 }  // namespace tt

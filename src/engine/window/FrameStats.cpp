@@ -23,8 +23,13 @@ void FrameStats::CloseLog() {
 }
 
 void FrameStats::BeginFrame(double now) {
+  // The rate counts frame starts: pacing and vsync waits belong to the interval.
+  if (lastStart_ >= 0.0) {
+    periodSpan_ += now - lastStart_;
+    ++periodIntervals_;
+  }
+  lastStart_ = now;
   frameStart_ = now;
-  if (periodStart_ < 0.0) periodStart_ = now;
 }
 
 void FrameStats::EndFrame(double now) {
@@ -35,15 +40,15 @@ void FrameStats::EndFrame(double now) {
   if (log_) std::fprintf(log_, "%llu %.3f\n", static_cast<unsigned long long>(frames_), lastMs_);
   periodWorkMs_ += lastMs_;
   ++periodFrames_;
-  const double span = now - periodStart_;
-  if (span < kOverlayPeriod) return;
+  if (periodSpan_ < kOverlayPeriod) return;
   const double meanMs = periodWorkMs_ / periodFrames_;
-  const double fps = periodFrames_ / span;
+  const double fps = periodIntervals_ / periodSpan_;
   char text[48];
   std::snprintf(text, sizeof text, "%.1f ms  %.0f fps", meanMs, fps);
   overlayText_ = text;
   overlayChanged_ = true;
-  periodStart_ = now;
+  periodSpan_ = 0.0;
+  periodIntervals_ = 0;
   periodWorkMs_ = 0.0;
   periodFrames_ = 0;
 }

@@ -50,8 +50,10 @@ class FrameStats {
   double frameStart_ = -1.0;
   uint64_t frames_ = 0;
   double lastMs_ = 0.0;
-  // The overlay's current period.
-  double periodStart_ = -1.0;
+  // The overlay's current period: start-to-start intervals, and the frames' work.
+  double lastStart_ = -1.0;
+  double periodSpan_ = 0.0;
+  int periodIntervals_ = 0;
   double periodWorkMs_ = 0.0;
   int periodFrames_ = 0;
   std::string overlayText_;
