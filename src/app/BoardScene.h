@@ -46,7 +46,8 @@ class BoardScene {
   static constexpr float kEndWallThickness = 0.4f;
   static constexpr float kWallHeight = 12.f;
   // The view guards: slabs this thick, from the board plane up to just below the camera.
-  static constexpr float kGuardThickness = 4.f;
+  // Thick, so a toy that still overlaps one when its physics starts is pushed inwards.
+  static constexpr float kGuardThickness = 12.f;
   static constexpr float kGuardLength = 16.f;  // along the face; the camera is about 15.5 away
   static constexpr const char* kWallTag = "Wall";
 

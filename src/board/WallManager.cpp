@@ -117,6 +117,17 @@ void WallManager::UpdateBoundsObject() {
   LayGuard(TopGuard, {0.f, 0.f, std::min(TopLimit(), b.z)}, {1.f, 0.f, 0.f}, {0.f, 0.f, -1.f});
 }
 
+glm::vec3 WallManager::IntoView(glm::vec3 point, float margin) const {
+  for (const eng::Transform* guard : {LeftGuard, RightGuard, TopGuard}) {
+    if (!guard) continue;
+    // The face's inward normal is the guard's local +x.
+    const glm::vec3 normal = guard->rotation() * glm::vec3(1.f, 0.f, 0.f);
+    const float inside = glm::dot(point - guard->position(), normal);
+    if (inside < margin) point += normal * (margin - inside);
+  }
+  return point;
+}
+
 void WallManager::LayGuard(eng::Transform* guard, glm::vec3 base, glm::vec3 along, glm::vec3 inward) {
   eng::Camera* cam = Cam();
   if (!guard || !cam) return;

@@ -70,6 +70,11 @@ class WallManager : public eng::MonoSingleton<WallManager> {
   glm::vec3 RandomPosInBounce(int spawnNumber);
   glm::vec3 GetRandomPosInBound(int number);
   void UpdateBoundsObject();
+  // The point moved square to each laid guard until it lies at least `margin` inside it: a
+  // toy placed above the board near an edge (a spawn at height 5, a relocation) appears in
+  // view instead of inside a guard, from where it could be pushed out behind it. Points
+  // already inside, and boards without guards, are returned as they are.
+  glm::vec3 IntoView(glm::vec3 point, float margin) const;
 
   const glm::vec3& ScreenBounds();
   const glm::vec3& ScreenBoundsSafeArea();

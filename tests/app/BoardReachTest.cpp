@@ -93,7 +93,7 @@ std::vector<std::string> RestingOutOfReach(Screen screen, uint64_t seed, int lev
 }
 
 TEST(BoardReach, NoObjectRestsOutOfReachOnAnyScreenShape) {
-  const Screen screens[] = {{540, 960}, {600, 1300}, {768, 1024}, {1080, 1920}, {1200, 1200}};
+  const Screen screens[] = {{540, 960}, {600, 1300}, {768, 1024}, {1080, 1920}, {1200, 1200}, {1440, 1080}};
   const uint64_t seeds[] = {2, 7};
   const int levels[] = {25, 75};
   for (const Screen& screen : screens)

@@ -171,5 +171,26 @@ TEST_F(Walls, ViewGuardsLieOnTheEdgesOfTheView) {
   }
 }
 
+// A spot above the board past the view's edge (a spawn at height 5 on a wide screen) is moved
+// square to the guard until it lies the margin inside; a spot well inside stays put.
+TEST_F(Walls, IntoViewMovesOuterSpotsInsideTheGuards) {
+  Build({1440, 1080});
+  for (auto** guard : {&walls->LeftGuard, &walls->RightGuard, &walls->TopGuard})
+    *guard = &h->scene().CreateGameObject("Guard").transform();
+  walls->UpdateBoundsObject();
+  const glm::vec3 b = walls->ScreenBounds();
+  for (float side : {-1.f, 1.f}) {
+    const glm::vec3 moved = walls->IntoView({side * (b.x - 1.f), 5.f, 0.f}, 0.8f);
+    const glm::vec3 s = camera->WorldToScreenPoint(moved);
+    EXPECT_GT(s.x, 10.f) << side;
+    EXPECT_LT(s.x, 1430.f) << side;
+    EXPECT_LT(std::abs(moved.x), b.x - 1.f) << "moved inwards";
+  }
+  const glm::vec3 top = walls->IntoView({0.f, 5.f, b.z - 0.5f}, 0.8f);
+  EXPECT_GT(camera->WorldToScreenPoint(top).y, 10.f);
+  const glm::vec3 inside(1.f, 2.f, 1.f);
+  EXPECT_EQ(walls->IntoView(inside, 0.8f), inside);
+}
+
 }  // namespace
 }  // namespace tt::test
