@@ -46,8 +46,9 @@ class BoardScene {
   static constexpr float kEndWallThickness = 0.4f;
   static constexpr float kWallHeight = 12.f;
   // The view guards: slabs this thick, from the board plane up to just below the camera.
-  // Thick, so a toy that still overlaps one when its physics starts is pushed inwards.
-  static constexpr float kGuardThickness = 12.f;
+  // Toys appear inside the guards (WallManager::IntoView), so the slabs need no great depth;
+  // thicker ones (12) made the heap rock for twice as long before it slept.
+  static constexpr float kGuardThickness = 4.f;
   static constexpr float kGuardLength = 16.f;  // along the face; the camera is about 15.5 away
   static constexpr const char* kWallTag = "Wall";
 

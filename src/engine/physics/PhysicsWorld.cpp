@@ -25,7 +25,7 @@ constexpr float kTouchSlop = 0.005f;
 // whole island (everything touching, so a whole heap) to sleep only when every body in it
 // is that slow: a heap of 300 toys has a few slow slides and rocks going on for seconds
 // after the drop, which at lower thresholds kept it awake (5 ms a frame) for 8 s. These let
-// it sleep about 3 s after the last toy lands; a drop, a tumble or a slide after a wake-up
+// it sleep within about 4 s after the spawn; a drop, a tumble or a slide after a wake-up
 // moves far faster and is not cut short.
 constexpr float kLinearSleep = 1.2f;
 constexpr float kAngularSleep = 1.6f;
