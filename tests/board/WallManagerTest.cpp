@@ -185,6 +185,12 @@ TEST_F(Walls, IntoViewMovesOuterSpotsInsideTheGuards) {
     EXPECT_GT(s.x, 10.f) << side;
     EXPECT_LT(s.x, 1430.f) << side;
     EXPECT_LT(std::abs(moved.x), b.x - 1.f) << "moved inwards";
+    // Exactly the margin inside the face, moved square to it.
+    const eng::Transform* guard = side < 0.f ? walls->LeftGuard : walls->RightGuard;
+    const glm::vec3 normal = guard->rotation() * glm::vec3(1.f, 0.f, 0.f);
+    EXPECT_NEAR(glm::dot(moved - guard->position(), normal), 0.8f, 1e-3f) << side;
+    const glm::vec3 step = moved - glm::vec3(side * (b.x - 1.f), 5.f, 0.f);
+    EXPECT_NEAR(glm::length(glm::cross(step, normal)), 0.f, 1e-3f) << side;
   }
   const glm::vec3 top = walls->IntoView({0.f, 5.f, b.z - 0.5f}, 0.8f);
   EXPECT_GT(camera->WorldToScreenPoint(top).y, 10.f);
