@@ -356,6 +356,36 @@ TEST_F(Board, AdBreakSavesTheSnapshotBeforeItOpens) {
   EXPECT_FALSE(level->touchDisabled);
 }
 
+// Picks on their way to the tray belong to the level being emptied: returned to their pools
+// once, however often the board is emptied after.
+TEST_F(Board, EmptyingTheBoardReturnsPicksInFlightOnce) {
+  Build();
+  Spawn(2);
+  LogCapture log;
+  DragableObject* picked = board->DragableObjects().front();
+  board->AddObjectToBoxManager(false, {picked});
+  board->DeSpawnDraggableObjects();
+  board->DeSpawnDraggableObjects();
+  h.Step(0.1f);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, GPoolManager::kUnknownDespawn), 0u);
+  EXPECT_FALSE(picked->gameObject().activeSelf());
+  EXPECT_TRUE(tray->Blocks().empty());
+}
+
+// Match stars come from the level index 2 on (the first two levels have their own).
+TEST_F(Board, MatchStarsFromTheThirdLevel) {
+  int stars = 0;
+  BoardHooks::Get().onMatchStars = [&](glm::vec3) { ++stars; };
+  Build();
+  Spawn(3);
+  EventMessage msg{{GameEvents::MatchPosition, glm::vec3(0.f, 0.f, -8.f)}};
+  for (int levelIndex : {1, 2}) {
+    level->level = levelIndex;
+    EventManager::TriggerEvent(GameEvents::OnMatch, &msg);
+  }
+  EXPECT_EQ(stars, 1);
+}
+
 TEST_F(Board, GoingHomeEmptiesBoardAndRowAtOnce) {
   Build();
   Spawn(2);
