@@ -372,6 +372,25 @@ TEST_F(Board, EmptyingTheBoardReturnsPicksInFlightOnce) {
   EXPECT_TRUE(tray->Blocks().empty());
 }
 
+// A booster that took objects away wins the level only when the board is empty and nothing
+// is still on its way to the tray.
+TEST_F(Board, ClearedBoardCheckWinsOnlyAnEmptyBoard) {
+  Build();
+  Spawn(2);
+  board->CheckClearedBoard();
+  EXPECT_EQ(level->clears, 0);
+  std::vector<DragableObject*> all = board->DragableObjects();
+  board->AddObjectToBoxManager(false, {all.front()});
+  board->DragableObjects().clear();
+  board->CheckClearedBoard();
+  EXPECT_EQ(level->clears, 0);  // one pick still flying
+  h.Step(0.1f);
+  board->DragableObjects().clear();
+  board->CheckClearedBoard();
+  EXPECT_EQ(level->clears, 1);
+  EXPECT_TRUE(board->IsComplete());
+}
+
 // Match stars come from the level index 2 on (the first two levels have their own).
 TEST_F(Board, MatchStarsFromTheThirdLevel) {
   int stars = 0;
