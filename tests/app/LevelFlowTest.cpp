@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
+#include "persistence/SaveLoadManager.h"
 
 namespace tt::test {
 namespace {
@@ -446,6 +447,40 @@ TEST_F(LevelFlow, FreezeShowsTheFrostAndLocksItsButtonUntilItThaws) {
   EXPECT_FALSE(clock().IsFreeze());
   EXPECT_FALSE(clock().FreezeImages[0]->gameObject().activeSelf());
   EXPECT_TRUE(screen().ButtonFreeze->Interactable());
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(LevelFlow, OlderFormatSnapshotIsDroppedAndAFreshLevelStarts) {
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 5);
+  GameData::SaveGame(R"({"remainTime":30,"maxTime":60,"objectCount":1,"dragableObjs":[{"index":0}]})");
+  gm().OnPlayClicked();
+  EXPECT_FALSE(GameData::HasSaveGame());
+  EXPECT_TRUE(gm().IsStarted());
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
+  EXPECT_EQ(static_cast<int>(board().DragableObjects().size()), 3 * LevelHelper::GetObjectCountByLevel(5));
+}
+
+TEST_F(LevelFlow, RestoringClearsTheEndedFlagsAndUnblocksInput) {
+  PlayLevel(5);
+  h->Step(0.5f);
+  gm().OnPause();
+  parts.saves->CheckAndSaveGame();
+  ASSERT_TRUE(GameData::HasSaveGame());
+  const size_t objects = board().DragableObjects().size();
+  board().SetIsComplete(true);
+  board().SetIsOutOfBox(true);
+  gm().OnPlayClicked();
+  EXPECT_FALSE(board().IsComplete());
+  EXPECT_FALSE(board().IsOutOfBox());
+  EXPECT_FALSE(gm().DisableTouch());
+  EXPECT_FALSE(gm().IsSpawning());
+  EXPECT_EQ(board().DragableObjects().size(), objects);
+  EXPECT_EQ(board().PairCount(), static_cast<int>((objects + 2) / 3));
 }
 
 }  // namespace
