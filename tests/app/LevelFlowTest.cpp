@@ -474,7 +474,9 @@ TEST_F(LevelFlow, RestoringClearsTheEndedFlagsAndUnblocksInput) {
   const size_t objects = board().DragableObjects().size();
   board().SetIsComplete(true);
   board().SetIsOutOfBox(true);
+  gm().timeUpIsTimeOut = true;
   gm().OnPlayClicked();
+  EXPECT_FALSE(gm().timeUpIsTimeOut);
   EXPECT_FALSE(board().IsComplete());
   EXPECT_FALSE(board().IsOutOfBox());
   EXPECT_FALSE(gm().DisableTouch());

@@ -391,6 +391,25 @@ TEST_F(Board, ClearedBoardCheckWinsOnlyAnEmptyBoard) {
   EXPECT_TRUE(board->IsComplete());
 }
 
+// Which template a kind copies: the featured pack's kinds first, then the main list rotated
+// by the start index (spawning and the snapshot's restore share the rule).
+TEST(TemplateRule, FeaturedKindsFirstThenTheRotatedMainList) {
+  BoxPrefab m0, m1, m2, m3, t0, t1;
+  const std::vector<const eng::Prefab*> main = {&m0, &m1, &m2, &m3}, temp = {&t0, &t1}, none;
+  struct Case {
+    int kind, start;
+    bool featured;
+    const eng::Prefab* expected;
+  } cases[] = {
+      {0, 0, false, &m0}, {1, 2, false, &m3}, {3, 2, false, &m1}, {5, 0, false, &m1},
+      {0, 7, true, &t0},  {1, 7, true, &t1},  {2, 0, true, &m0},  {3, 1, true, &m2}, {6, 3, true, &m3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " start " << c.start << " featured " << c.featured);
+    EXPECT_EQ(GameLogicController::TemplateFor(c.kind, c.start, main, c.featured ? temp : none), c.expected);
+  }
+}
+
 // Match stars come from the level index 2 on (the first two levels have their own).
 TEST_F(Board, MatchStarsFromTheThirdLevel) {
   int stars = 0;
