@@ -487,3 +487,40 @@ TEST_F(LevelFlow, RestoringClearsTheEndedFlagsAndUnblocksInput) {
 
 }  // namespace
 }  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(LevelFlow, ComboWindowTableAndText) {
+  const float windows[] = {9.f, 8.f, 7.f, 6.f, 5.f, 4.5f, 4.f, 3.5f, 3.f, 2.5f, 2.5f};
+  for (int n = 1; n <= 11; ++n) EXPECT_FLOAT_EQ(ComboBar::GetComboDuration(n), windows[n - 1]) << n;
+  EXPECT_FLOAT_EQ(ComboBar::GetComboDuration(0), 2.5f);
+  PlayLevel(3);
+  ComboBar& combo = *ComboBar::I();
+  combo.IncreaseCombo();
+  combo.IncreaseCombo();
+  EXPECT_EQ(combo.ComboText->text(), "X3 COMBO");
+  combo.ResetCombo();
+  EXPECT_EQ(combo.ComboText->text(), "X1 COMBO");
+}
+
+// Closing a booster shop with the bar half full at count 4 drains the rest in 0.5 x 6 = 3 s.
+TEST_F(LevelFlow, ForcedResumeDrainsWhatIsLeftOfTheWindow) {
+  PlayLevel(3);
+  ComboBar& combo = *ComboBar::I();
+  for (int i = 0; i < 3; ++i) combo.IncreaseCombo();
+  ASSERT_EQ(combo.ComboIndex(), 4);
+  h->Step(3.1f);  // 0.1 s fill, then half of the 6 s drain
+  ComboBar::PauseComboBar();
+  EXPECT_NEAR(combo.ComboBackground->fillAmount, 0.5f, 0.02f);
+  h->Step(5.f);
+  EXPECT_EQ(combo.ComboIndex(), 4);
+  combo.ForceResumeCombo();
+  h->Step(2.8f);
+  EXPECT_EQ(combo.ComboIndex(), 4);
+  h->Step(0.5f);
+  EXPECT_EQ(combo.ComboIndex(), 1);
+}
+
+}  // namespace
+}  // namespace tt::test
