@@ -9,6 +9,7 @@
 #include "board/GameEvents.h"
 #include "board/MagnetManager.h"
 #include "board/WallManager.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelHelper.h"
@@ -352,10 +353,12 @@ TEST_F(LevelFlow, ADamagedSnapshotGivesAFreshLevel) {
   eng::Prefs::SetInt(GameData::KEY_LEVEL, 5);
   GameData::SaveGame(R"({"match_3":true,"remainTime":20,"maxTime":60,"objectCount":2,)"
                      R"("dragableObjs":[{"index":0},{"index":1}]})");
+  const int startIndex = GameData::GetCurrentStartIndex();
   SettleScreens();
   ASSERT_TRUE(Press("Home/Panel/Play"));
   StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
   EXPECT_FALSE(GameData::HasSaveGame());
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex);  // a fresh start, not a restart
   EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(5));
   EXPECT_EQ(static_cast<int>(board().DragableObjects().size()), 3 * gm().ObjectCount());
 }
@@ -520,6 +523,45 @@ TEST_F(LevelFlow, ForcedResumeDrainsWhatIsLeftOfTheWindow) {
   EXPECT_EQ(combo.ComboIndex(), 4);
   h->Step(0.5f);
   EXPECT_EQ(combo.ComboIndex(), 1);
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// Won, cleared screen, next: the next level starts clean and answers the finger.
+TEST_F(LevelFlow, AfterAWinTheNextLevelPlays) {
+  PlayLevel(1);
+  std::vector<DragableObject*> all = board().DragableObjects();
+  board().DragableObjects().clear();
+  for (auto* o : all) o->gameObject().SetActive(false);
+  board().CheckClearedBoard();
+  ASSERT_TRUE(board().IsComplete());
+  StepUntil([&] { return Top() == ScreenNames::Clear && !sm().IsBusy(); }, 10.f);
+  ASSERT_TRUE(PressAction(ScreenNames::Clear));
+  SettleScreens();
+  ASSERT_EQ(Top(), ScreenNames::BoosterSelect);
+  ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty() && !sm().IsBusy(); }, 30.f);
+  h->Step(1.5f);
+  EXPECT_EQ(gm().CurrentLevelIndex(), 2);
+  EXPECT_FALSE(board().IsComplete());
+  EXPECT_FALSE(gm().DisableTouch());
+  StateManager& states = sm();
+  EXPECT_FALSE(states.ShieldOn());
+  // A tap through the real pointer path reaches the tray.
+  DragableObject* target = nullptr;
+  for (DragableObject* o : board().DragableObjects())
+    if (o->transform().position().y < 1.5f) target = o;
+  ASSERT_NE(target, nullptr);
+  const glm::vec3 sp = gm().CameraMain()->WorldToScreenPoint(target->transform().position());
+  eng::Input::FeedPointerDown({sp.x, sp.y});
+  h->StepFrames(2);
+  eng::Input::FeedPointerUp({sp.x, sp.y});
+  h->Step(0.3f);
+  EXPECT_EQ(tray().Blocks().size(), 1u);
 }
 
 }  // namespace
