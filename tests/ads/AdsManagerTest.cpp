@@ -56,6 +56,19 @@ TEST_F(AdsManagerTest, FreshInstallMakesAChangedEmptyRecord) {
   EXPECT_EQ(h.scene().Find("AdsManager/AdsAdapter"), &adapter->gameObject());
 }
 
+TEST_F(AdsManagerTest, SavedCountComesBackAndADamagedRecordStartsOver) {
+  AdsObjects::Build(h.scene());
+  ads = AdsManager::I();
+  ads->SetData(R"({"RewardAdsViewed":7})");
+  EXPECT_EQ(ads->GetRewardAdsViewNumber(), 7);
+  EXPECT_FALSE(ads->DataChanged());
+  EXPECT_EQ(ads->GetData()["RewardAdsViewed"], 7);
+  ads->SetData("{not json");
+  EXPECT_EQ(ads->GetRewardAdsViewNumber(), 0);
+  EXPECT_TRUE(ads->DataChanged());
+  EXPECT_NE(ads->Adapter(), nullptr) << "a damaged record does not keep the ads off";
+}
+
 TEST_F(AdsManagerTest, NoAdapterBeforeSaveDataRefusesEverything) {
   AdsObjects::Build(h.scene());
   ads = AdsManager::I();
