@@ -422,15 +422,12 @@ TEST_F(AdsManagerTest, HandShakeStartsOverForTheNextVideo) {
   adapter->OnRewardedClosed();
   ASSERT_EQ(answers, 1);
   EXPECT_TRUE(ads->DataChanged());
-  adapter->OnRewardedRewarded();  // stray events with nothing pending pay nothing
-  adapter->OnRewardedClosed();
-  EXPECT_EQ(answers, 1);
   adapter->AddRewardCallback(Answer());  // the next video's pending show
   adapter->OnRewardedOpened();
-  adapter->OnRewardedRewarded();
-  EXPECT_EQ(answers, 1) << "both events again";
+  adapter->OnRewardedClosed();  // closed before its reward
+  EXPECT_EQ(answers, 1) << "the last video's rewarded event does not carry over";
   EXPECT_TRUE(adapter->interstitialShowing());
-  adapter->OnRewardedClosed();
+  adapter->OnRewardedRewarded();
   EXPECT_EQ(answers, 2);
   EXPECT_FALSE(adapter->interstitialShowing());
   EXPECT_FALSE(adapter->RewardedVideoShowing());
@@ -447,6 +444,10 @@ TEST_F(AdsManagerTest, FailedRewardedShowSettlesItsFlags) {
   h.Step(0.25f);
   EXPECT_FALSE(adapter->interstitialShowing());
   EXPECT_FALSE(adapter->RewardedVideoShowing());
+  EXPECT_TRUE(HasCrumb(AdNetworkAdapter::ADS_REWARD_SHOW_FAIL));
+  adapter->OnRewardedRewarded();  // late events of the failed show pay nothing
+  adapter->OnRewardedClosed();
+  EXPECT_EQ(answers, 1);
 }
 
 TEST_F(AdsManagerTest, InterstitialOnScreenHoldsTheRequestLoop) {
