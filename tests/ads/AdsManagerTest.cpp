@@ -17,6 +17,8 @@
 #include "platform/AppServices.h"
 #include "platform/NativeAlert.h"
 #include "persistence/GameData.h"
+#include "platform/ConsentService.h"
+#include "services/UmpManager.h"
 #include "platform/NetworkReachability.h"
 
 namespace tt::test {
@@ -67,6 +69,21 @@ TEST_F(AdsManagerTest, SavedCountComesBackAndADamagedRecordStartsOver) {
   EXPECT_EQ(ads->GetRewardAdsViewNumber(), 0);
   EXPECT_TRUE(ads->DataChanged());
   EXPECT_NE(ads->Adapter(), nullptr) << "a damaged record does not keep the ads off";
+}
+
+TEST_F(AdsManagerTest, NoAdRequestBeforeConsentSettles) {
+  ConsentService::SetRequiredForTest(true);
+  auto& ump = h.scene().CreateGameObject("Ump").AddComponent<UmpManager>();
+  h.StepFrames(1);
+  Bring();
+  EXPECT_EQ(ads->Adapter(), nullptr);
+  h.Step(2.1f);  // the form is up
+  ASSERT_TRUE(ConsentService::formShowing());
+  EXPECT_EQ(ads->Adapter(), nullptr);
+  ConsentService::Answer(true);
+  h.StepFrames(2);
+  ASSERT_NE(ads->Adapter(), nullptr);
+  EXPECT_FALSE(ump.WaitForConsent());
 }
 
 TEST_F(AdsManagerTest, NoAdapterBeforeSaveDataRefusesEverything) {
