@@ -17,6 +17,8 @@
 #include "platform/AppServices.h"
 #include "platform/NativeAlert.h"
 #include "persistence/GameData.h"
+#include "platform/ConsentService.h"
+#include "services/UmpManager.h"
 #include "platform/NetworkReachability.h"
 
 namespace tt::test {
@@ -67,6 +69,21 @@ TEST_F(AdsManagerTest, SavedCountComesBackAndADamagedRecordStartsOver) {
   EXPECT_EQ(ads->GetRewardAdsViewNumber(), 0);
   EXPECT_TRUE(ads->DataChanged());
   EXPECT_NE(ads->Adapter(), nullptr) << "a damaged record does not keep the ads off";
+}
+
+TEST_F(AdsManagerTest, NoAdRequestBeforeConsentSettles) {
+  ConsentService::SetRequiredForTest(true);
+  auto& ump = h.scene().CreateGameObject("Ump").AddComponent<UmpManager>();
+  h.StepFrames(1);
+  Bring();
+  EXPECT_EQ(ads->Adapter(), nullptr);
+  h.Step(2.1f);  // the form is up
+  ASSERT_TRUE(ConsentService::formShowing());
+  EXPECT_EQ(ads->Adapter(), nullptr);
+  ConsentService::Answer(true);
+  h.StepFrames(2);
+  ASSERT_NE(ads->Adapter(), nullptr);
+  EXPECT_FALSE(ump.WaitForConsent());
 }
 
 TEST_F(AdsManagerTest, NoAdapterBeforeSaveDataRefusesEverything) {
@@ -422,15 +439,12 @@ TEST_F(AdsManagerTest, HandShakeStartsOverForTheNextVideo) {
   adapter->OnRewardedClosed();
   ASSERT_EQ(answers, 1);
   EXPECT_TRUE(ads->DataChanged());
-  adapter->OnRewardedRewarded();  // stray events with nothing pending pay nothing
-  adapter->OnRewardedClosed();
-  EXPECT_EQ(answers, 1);
   adapter->AddRewardCallback(Answer());  // the next video's pending show
   adapter->OnRewardedOpened();
-  adapter->OnRewardedRewarded();
-  EXPECT_EQ(answers, 1) << "both events again";
+  adapter->OnRewardedClosed();  // closed before its reward
+  EXPECT_EQ(answers, 1) << "the last video's rewarded event does not carry over";
   EXPECT_TRUE(adapter->interstitialShowing());
-  adapter->OnRewardedClosed();
+  adapter->OnRewardedRewarded();
   EXPECT_EQ(answers, 2);
   EXPECT_FALSE(adapter->interstitialShowing());
   EXPECT_FALSE(adapter->RewardedVideoShowing());
@@ -447,6 +461,10 @@ TEST_F(AdsManagerTest, FailedRewardedShowSettlesItsFlags) {
   h.Step(0.25f);
   EXPECT_FALSE(adapter->interstitialShowing());
   EXPECT_FALSE(adapter->RewardedVideoShowing());
+  EXPECT_TRUE(HasCrumb(AdNetworkAdapter::ADS_REWARD_SHOW_FAIL));
+  adapter->OnRewardedRewarded();  // late events of the failed show pay nothing
+  adapter->OnRewardedClosed();
+  EXPECT_EQ(answers, 1);
 }
 
 TEST_F(AdsManagerTest, InterstitialOnScreenHoldsTheRequestLoop) {

@@ -101,7 +101,7 @@ TEST_F(GameEventLogTest, DailyReportOnceAndFirstSpanUncounted) {
   EXPECT_EQ(eng::Prefs::GetFloat(GameEventLog::kSessionDurationKey), 0.f);
   GameEventLog::TrackSessionDuration(false);
   GameEventLog::TrackSessionDuration(true);
-  EXPECT_GE(eng::Prefs::GetFloat(GameEventLog::kSessionDurationKey), 0.f);
+  EXPECT_GT(eng::Prefs::GetFloat(GameEventLog::kSessionDurationKey), 0.f) << "later spans count";
   eng::Prefs::SetFloat(GameEventLog::kSessionDurationKey, 24 * 60.f);
   newDay = true;
   GameEventLog::TrackSessionDuration(false);
