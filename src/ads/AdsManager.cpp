@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/NetworkReachability.h"
+#include "services/UmpManager.h"
 
 namespace tt {
 namespace {
@@ -57,6 +58,19 @@ void AdsManager::SetData(std::string_view data) {
       dataChanged_ = true;
     }
   }
+  startPending_ = true;
+  StartRequestsOnceConsentSettled();
+}
+
+bool AdsManager::ConsentSettled() {
+  const UmpManager* consent = UmpManager::I();
+  return !consent || !consent->KeepLoaderWaiting();
+}
+
+void AdsManager::StartRequestsOnceConsentSettled() {
+  if (!startPending_ || !ConsentSettled()) return;
+  startPending_ = false;
+  // The network's initialisation already loads a rewarded video, so it waits too.
   Init();
   if (auto* a = adapter_.get()) a->StartAdsThread({true, true, true});
 }
@@ -78,7 +92,10 @@ void AdsManager::OnDestroy() {
   rewardSubscription_ = 0;
 }
 
-void AdsManager::Update() { AdsLimiter::OnUpdate(); }
+void AdsManager::Update() {
+  StartRequestsOnceConsentSettled();
+  AdsLimiter::OnUpdate();
+}
 
 // ---- interstitials
 

@@ -14,6 +14,8 @@
 // and resumes the game; a rewarded video that cannot start, or that the player closes
 // before the reward, never calls back (enable video buttons only while IsRewardAvailable).
 // Before the save data is loaded there is no adapter: shows refuse, queries answer false.
+// No ad is requested while a consent step (UmpManager) is still waiting: the request loops
+// start on the first frame after it has settled (at once when there is none).
 // The count of paid-out videos is saved under "ads" (mandatory data), written whenever the
 // store saves. Main thread only.
 #include <atomic>
@@ -83,6 +85,9 @@ class AdsManager : public eng::SingletonMono<AdsManager>, public ISaveData {
   BaseAdsAdapter* Adapter() const;
   bool mInited() const { return inited_; }
   bool isRewardedVideoAvailable() const { return rewardAvailable_->load(); }
+  // The request loops wait for the consent step (true: loaded, loops not started yet).
+  bool requestsPending() const { return startPending_; }
+  static bool ConsentSettled();
 
  protected:
   void Update() override;
@@ -91,10 +96,12 @@ class AdsManager : public eng::SingletonMono<AdsManager>, public ISaveData {
  private:
   void OnRewardAdsViewed(bool result);
   static void TrackShowInterFail(const std::string& reason);
+  void StartRequestsOnceConsentSettled();
 
   SaveData mSaveData;
   bool dataChanged_ = false;
   bool inited_ = false;
+  bool startPending_ = false;
   eng::WeakRef<BaseAdsAdapter> adapter_;
   // Written by the network's thread through the availability report.
   std::shared_ptr<std::atomic<bool>> rewardAvailable_ = std::make_shared<std::atomic<bool>>(false);

@@ -36,7 +36,6 @@
 #include "audio/SoundLog.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundNames.h"
-#include "ads/AdsObjects.h"
 #include "analytics/EventLogSummary.h"
 
 namespace tt {
@@ -215,7 +214,6 @@ int Game::Run(const Options& options) {
     // The layout reads the screen's shape when it is built.
     eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
     GameScene::Build(scene);
-    AdsObjects::BringUp(scene);  // ads and analytics of the game scene
   }
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;
