@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsObjects.h"
+#include "app/ScreenAds.h"
 #include "app/ServiceObjects.h"
 #include "board/ClockController.h"
 #include "board/ComboBar.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/SaveLoadManager.h"
+#include "screens/ProgressionPopups.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
@@ -76,6 +78,7 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   // the consent step itself; the ads' request loops wait for it to settle.
   if (!UmpManager::I()) scene.CreateGameObject("UmpManager").AddComponent<UmpManager>();
   AdsObjects::Build(scene);
+  ScreenAds::Connect();
 
   // The stores and the level's helpers come before the level controller, which finds them
   // when it wakes.
@@ -103,7 +106,9 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.states->states = {p.home, p.inLevel};
   p.states->StateHome = p.home;
   p.states->StateGame = p.inLevel;
+  for (GameState* popup : ProgressionPopups::Build(scene)) p.states->popups.push_back(popup);
   for (const char* name : StatePlaceholder::Names()) {
+    if (p.states->FindPopupByName(name)) continue;  // its own screen is built
     StatePlaceholder& popup = StatePlaceholder::Build(scene, name);
     p.states->popups.push_back(&popup);
     if (std::string_view(name) == ScreenNames::TimeUp) p.states->StateTimeUp = &popup;
