@@ -12,6 +12,7 @@
 #include "engine/core/Strings.h"
 #include "engine/tween/Tweens.h"
 #include "persistence/SaveGameManager.h"
+#include "platform/ConsentService.h"
 #include "platform/NetworkReachability.h"
 #include "services/UmpManager.h"
 
@@ -64,7 +65,11 @@ void AdsManager::SetData(std::string_view data) {
 
 bool AdsManager::ConsentSettled() {
   const UmpManager* consent = UmpManager::I();
-  return !consent || !consent->KeepLoaderWaiting();
+  if (!consent || consent->TimedOut()) return true;
+  // The consent step stops waiting for a moment while a required form is still loading;
+  // that is no answer yet.
+  const bool formLoading = ConsentService::Status() == ConsentStatus::Required && !consent->needShowPopup();
+  return !consent->WaitForConsent() && !formLoading;
 }
 
 void AdsManager::StartRequestsOnceConsentSettled() {

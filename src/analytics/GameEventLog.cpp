@@ -100,6 +100,10 @@ void GameEventLog::TrackEvent(std::string_view eventName, std::string_view key, 
 }
 void GameEventLog::TrackLimitedEvent(std::string_view eventName) { Limited(eventName); }
 
+void GameEventLog::Flush() {
+  if (auto* tm = TrackingManager::I()) tm->Flush();
+}
+
 void GameEventLog::TrackStartLevel(int level) { Fan("START", {{"level", Text(level)}}); }
 void GameEventLog::TrackLevelStart(int level) { Fan(kLevelStartEvent, {{kLevelParameter, Text(level)}}); }
 void GameEventLog::TrackLevelEnd(int level, bool success) {
