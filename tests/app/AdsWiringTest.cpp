@@ -13,6 +13,7 @@
 #include "ads/AdsManager.h"
 #include "ads/SessionFlag.h"
 #include "analytics/GameEventLog.h"
+#include "app/AdsGallery.h"
 #include "app/GameSceneFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Strings.h"
 #include "platform/AppServices.h"
+#include "platform/ConsentService.h"
 #include "platform/LocalAdNetwork.h"
 #include "platform/LocalAdOverlay.h"
 #include "services/IPDetector.h"
@@ -292,6 +294,33 @@ TEST_F(AdsWiring, AdsWaitForConsent) {
   EXPECT_FALSE(AdsManager::I()->requestsPending());
   EXPECT_NE(AdsManager::I()->Adapter(), nullptr);
   WaitForInterstitial();
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// The gallery's stages bring each screen up through the real paths, and Clear leaves the game
+// running again.
+TEST_F(AdsWiring, GalleryStagesShowTheAdsAndTheConsentDialog) {
+  const AdsGallery::Step step = [&](float s) { h->Step(s); };
+  ASSERT_TRUE(AdsGallery::StageInterstitial(step));
+  EXPECT_EQ(Overlay()->placement(), AdsGallery::kPlacement);
+  EXPECT_FALSE(Overlay()->rewarded());
+  AdsGallery::Clear(step);
+  EXPECT_EQ(Overlay(), nullptr);
+  EXPECT_TRUE(GameRunning());
+
+  ASSERT_TRUE(AdsGallery::StageRewarded(step));
+  EXPECT_TRUE(Overlay()->rewarded());
+  AdsGallery::Clear(step);
+  EXPECT_TRUE(GameRunning());
+
+  ASSERT_TRUE(AdsGallery::StageConsentDialog(step));
+  AdsGallery::Clear(step);
+  EXPECT_FALSE(ConsentService::formShowing());
 }
 
 }  // namespace
