@@ -99,6 +99,16 @@ class AdsWiring : public GameSceneFixture {
     return std::any_of(got.begin(), got.end(), [&](const Logged& e) { return e.name == name; });
   }
 
+  // The board empties at once: the last three into the tray, the rest gone.
+  void ClearBoard() {
+    std::vector<DragableObject*> all = board().DragableObjects();
+    ASSERT_GE(all.size(), 3u);
+    board().DragableObjects().clear();
+    tray().Add(std::vector<DragableObject*>(all.begin(), all.begin() + 3));
+    for (auto* o : all) o->gameObject().SetActive(false);
+    board().CheckClearedBoard();
+  }
+
   // Three objects of one kind off the board into the tray, as picked together.
   void MatchOnce() {
     std::vector<DragableObject*> three;
@@ -131,12 +141,8 @@ TEST_F(AdsWiring, ALevelsEventsReachEachChannelWithTheirParameters) {
   h->Step(0.5f);
   const float maxTime = clock().MAXTime();
   clock().remainTime = maxTime - 20.f;  // 20 s used
-  std::vector<DragableObject*> all = board().DragableObjects();
   const int triples = gm().ObjectCount();
-  board().DragableObjects().clear();
-  tray().Add(std::vector<DragableObject*>(all.begin(), all.begin() + 3));
-  for (auto* o : all) o->gameObject().SetActive(false);
-  board().CheckClearedBoard();
+  ClearBoard();
   ASSERT_EQ(GameData::GetCurrentLevel(), 5);
 
   const auto analytics = Read(kAnalyticsLog);
@@ -176,13 +182,17 @@ TEST_F(AdsWiring, ALevelsEventsReachEachChannelWithTheirParameters) {
   const auto attribution = Read(kAttributionLog);
   ExpectInOrder(attribution, {{"AchievedLevel", {{"level", "5"}}}, {"CompleteLevel_5", {}}});
   EXPECT_FALSE(Has(attribution, "START"));
+  EXPECT_FALSE(Has(attribution, "CompletedTutorial"));
   EXPECT_FALSE(Has(analytics, "CompleteLevel_5"));
   EXPECT_FALSE(Has(analytics, "AchievedLevel"));
 }
 
-TEST_F(AdsWiring, TutorialStartAndTimeUpAreReported) {
+TEST_F(AdsWiring, TutorialStartAndEndAndTimeUpAreReported) {
   PlayLevel(0);
   EXPECT_TRUE(Has(Read(kAnalyticsLog), "StartTutorial"));
+  ClearBoard();
+  ASSERT_EQ(GameData::GetCurrentLevel(), 1);
+  EXPECT_TRUE(Has(Read(kAttributionLog), "CompletedTutorial"));
 
   Reopen({});
   PlayLevel(3);
