@@ -247,6 +247,25 @@ TEST_F(AdsWiring, AnAdBreakStopsTheGameAndAlwaysResumesIt) {
   }
 }
 
+// The ad break comes only when both pacing clocks allow one.
+TEST_F(AdsWiring, TheAdBreakNeedsBothPacingClocks) {
+  struct Case {
+    float adBreak, general;
+    bool opens;
+  };
+  for (const Case& c : {Case{1000.f, 1000.f, true}, Case{1000.f, 0.f, false}, Case{0.f, 1000.f, false}}) {
+    SCOPED_TRACE(testing::Message() << c.adBreak << " " << c.general);
+    Reopen({});
+    PlayLevel(4);
+    WaitForInterstitial();
+    AdsLimiter::TimerForNextAdBreak() = c.adBreak;
+    AdsLimiter::TimerForNextInterTime() = c.general;
+    MatchOnce();
+    StepUntil([&] { return Top() == ScreenNames::Adbreak; }, 2.f);
+    EXPECT_EQ(Top() == ScreenNames::Adbreak, c.opens);
+  }
+}
+
 // A rewarded video closed before its end pays nothing and never answers, but the game and
 // its sound come back.
 TEST_F(AdsWiring, ARewardedVideoClosedEarlyStillResumesTheGame) {
