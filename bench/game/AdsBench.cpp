@@ -4,20 +4,26 @@
 //     log's writer thread). Target: at most 20 us per event.
 //   BM_FrameWithAdLoops: one headless frame of a scene holding only the ads objects, with the
 //     request loops running (interstitial and banner loaded), against BM_EmptyFrame.
+//   BM_GameSceneFrameWithAdLoops: one headless frame of the whole game scene at home, its
+//     request loops running and its ads loaded, against BM_GameSceneFrameAdsOff (no app key).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "ads/AdsManager.h"
 #include "ads/AdsObjects.h"
+#include "app/GameScene.h"
 #include "analytics/TrackingManager.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveDir.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/StaticState.h"
 #include "engine/storage/Prefs.h"
+#include "persistence/SaveGameManager.h"
 #include "platform/AppServices.h"
 
 namespace {
@@ -72,11 +78,27 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithAdLoops(benchmark::State& state) {
   World w;
-  tt::AdsObjects::BringUp(*w.scene);
+  tt::AdsObjects::Build(*w.scene);
+  tt::AdsManager::I()->RegisterSaveData();
+  tt::SaveGameManager::I().Load(true, false);
   tt::AppServices::JoinWorkers();
   w.Frames(60 * 15);  // past the loops' first requests: an interstitial and a banner loaded
   for (auto _ : state) w.app->Frame(eng::App::kFixedStep);
 }
 BENCHMARK(BM_FrameWithAdLoops)->Unit(benchmark::kMicrosecond);
+
+void GameSceneFrames(benchmark::State& state, bool adsOn) {
+  World w;
+  if (!adsOn) eng::Settings::SetString(eng::Settings::kAdAppKey, "");
+  eng::Input::SetScreenSize({1080, 1920});
+  tt::GameScene::Build(*w.scene);
+  tt::AppServices::JoinWorkers();
+  w.Frames(60 * 20);  // consent settled, the loops' first requests answered
+  for (auto _ : state) w.app->Frame(eng::App::kFixedStep);
+}
+void BM_GameSceneFrameWithAdLoops(benchmark::State& state) { GameSceneFrames(state, true); }
+void BM_GameSceneFrameAdsOff(benchmark::State& state) { GameSceneFrames(state, false); }
+BENCHMARK(BM_GameSceneFrameWithAdLoops)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameAdsOff)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include "ads/SessionFlag.h"
 #include "ads/SplashAdCallback.h"
 #include "analytics/GameEventLog.h"
+#include "analytics/AnalyticsServiceChannel.h"
 #include "analytics/TrackingManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Graphic.h"  // CustomBaseButton keeps weak references to graphics
 #include "persistence/SaveGameManager.h"
 #include "services/ATTController.h"
 #include "services/UmpManager.h"
+#include "widgets/CustomBaseButton.h"
 
 namespace tt {
 namespace {
@@ -38,6 +41,15 @@ void AdsObjects::InstallHooks() {
     if (key.empty()) tm->TrackEvent(name);
     else tm->TrackEvent(name, key, value);
   };
+  // Named game buttons report their release straight to the analytics service, once it is up.
+  auto& buttons = CustomBaseButton::Events();
+  buttons.IsReady = [] {
+    auto* tm = TrackingManager::I();
+    return tm && tm->analyticsService() && tm->analyticsService()->InitSuccess();
+  };
+  buttons.LogEvent = [](std::string_view, std::string_view, std::string_view buttonName) {
+    GameEventLog::TrackPressButton(buttonName);
+  };
 }
 
 void AdsObjects::Build(eng::Scene& scene) {
@@ -50,16 +62,6 @@ void AdsObjects::Build(eng::Scene& scene) {
   ads.Config.Android.AppId = eng::Settings::GetString(eng::Settings::kAdAppKey);
   ads.Config.iOS.AppId = ads.Config.Android.AppId;
   ads.DefaultBannerPosition = BannerPosition::Bottom;
-}
-
-}  // namespace tt
-
-namespace tt {
-
-void AdsObjects::BringUp(eng::Scene& scene) {
-  Build(scene);
-  AdsManager::I()->RegisterSaveData();
-  SaveGameManager::I().Load(true, false);
 }
 
 }  // namespace tt

@@ -4,11 +4,12 @@
 // "SplashAdCallback" and "AdsManager" (its adapter "AdsAdapter" comes later, when the save
 // data loads). Also installs the analytics hooks: the profile's reports (GameData::Events),
 // the ad revenue report (AdNetworkAdapter::OnTrackRealTimeRevenue), the consent form's
-// app-return rule (UmpManager::OnFormRequired) and the tracking screen's events.
+// app-return rule (UmpManager::OnFormRequired), the tracking screen's events and the game
+// buttons' "press_button" (CustomBaseButton::Events).
 //
-//   tt::AdsObjects::Build(scene);                      // while assembling the game scene
-//   tt::AdsManager::I()->RegisterSaveData();           // then, before SaveGameManager::Load
-//   tt::SaveGameManager::I().Load(true, true);         // brings the ads up
+//   tt::AdsObjects::Build(scene);                      // GameScene, before the level controller
+//   tt::AdsManager::I()->RegisterSaveData();           // GameManager, before SaveGameManager::Load
+//   tt::SaveGameManager::I().Load(true, true);         // brings the ads up (once consent settled)
 //
 // The ad network's app key is the setting "ad_app_key"; empty leaves ads off (every load
 // fails quietly, nothing shows). All objects are kept across scene loads.
@@ -19,9 +20,6 @@ namespace tt {
 class AdsObjects {
  public:
   static void Build(eng::Scene& scene);
-  // Build, then register the ads record and load the mandatory save data, which brings the
-  // ads up (for a game scene whose level controller does not do it itself).
-  static void BringUp(eng::Scene& scene);
   // Only the hooks: call it in the loader scene too, before its UmpManager starts.
   static void InstallHooks();
 };

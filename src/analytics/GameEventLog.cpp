@@ -94,6 +94,16 @@ void GameEventLog::InstallProfileHooks() {
   h.TrackEvent = [](std::string_view name) { Fan(name); };
 }
 
+void GameEventLog::TrackEvent(std::string_view eventName) { Fan(eventName); }
+void GameEventLog::TrackEvent(std::string_view eventName, std::string_view key, std::string_view value) {
+  Fan(eventName, {{std::string(key), std::string(value)}});
+}
+void GameEventLog::TrackLimitedEvent(std::string_view eventName) { Limited(eventName); }
+
+void GameEventLog::Flush() {
+  if (auto* tm = TrackingManager::I()) tm->Flush();
+}
+
 void GameEventLog::TrackStartLevel(int level) { Fan("START", {{"level", Text(level)}}); }
 void GameEventLog::TrackLevelStart(int level) { Fan(kLevelStartEvent, {{kLevelParameter, Text(level)}}); }
 void GameEventLog::TrackLevelEnd(int level, bool success) {

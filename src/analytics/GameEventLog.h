@@ -65,6 +65,15 @@ class GameEventLog {
   };
   static Daily& DailyRule();
 
+  // The events other parts send themselves, by name (fan-out; limited: attribution only),
+  // for callers that do not include TrackingManager.
+  static void TrackEvent(std::string_view eventName);
+  static void TrackEvent(std::string_view eventName, std::string_view key, std::string_view value);
+  static void TrackLimitedEvent(std::string_view eventName);
+
+  // Waits until every channel's event log is on disk (tests, tools); nothing without channels.
+  static void Flush();
+
   // Fills GameData::Events() so the profile's coin, session and chest reports come here.
   static void InstallProfileHooks();
 

@@ -11,6 +11,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
 #include "engine/storage/Prefs.h"
+#include "services/IPDetector.h"
 
 namespace tt {
 namespace {
@@ -56,6 +57,13 @@ void TrackingManager::Awake() {
   appsflyerId_.reset();
   InitTracking();
   gameObject().SetDontDestroyOnLoad(true);
+}
+
+void TrackingManager::Start() {
+  // The device's public address, looked up once on this object's routines; until it answers
+  // (or with the lookup off and nothing stored) events go without "ip".
+  if (!S().addressSource) S().addressSource = [] { return IPDetector::Instance().GetIPAddress(); };
+  IPDetector::Instance().RequestIP(*this);
 }
 
 void TrackingManager::InitTracking() {

@@ -12,7 +12,8 @@
 // Keys come from the settings (analytics_key, social_app_id, attribution_key +
 // attribution_app_id); an empty one leaves its channel off, so a build without keys reports
 // nothing. The ad counters live in the preferences store. The device's public address comes
-// from the AddressSource hook (unset: unknown). A channel that throws aborts the fan-out of
+// from the AddressSource hook (unset when the manager wakes: the IP lookup, IPDetector, which
+// the manager starts). A channel that throws aborts the fan-out of
 // that one event and the exception reaches the caller. Main thread only.
 #include <functional>
 #include <map>
@@ -90,6 +91,7 @@ class TrackingManager : public eng::SingletonMono<TrackingManager> {
 
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
   std::optional<std::string> appsflyerId_;

@@ -18,6 +18,8 @@
 #include "engine/ui/Canvas.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
+#include "platform/LocalAdNetwork.h"
+#include "platform/LocalAdOverlay.h"
 #include "progression/ChestProgress.h"
 #include "screens/GameState.h"
 #include "screens/PopupParts.h"
@@ -94,6 +96,13 @@ void AutoPlayer::Think() {
   if (_holdFrames > 0) {
     if (--_holdFrames == 0) eng::Input::FeedPointerUp(_tapPoint);
     return;
+  }
+  // A full-screen ad is over everything: watched until its close button shows, then closed.
+  if (LocalAdNetwork* net = LocalAdNetwork::Find()) {
+    if (LocalAdOverlay* ad = net->showingOverlay()) {
+      if (ad->closeShown()) Press(std::string(LocalAdNetwork::kOverlayName) + "/Close");
+      return;
+    }
   }
   StateManager* sm = StateManager::I();
   GameManager* gm = GameManager::I();

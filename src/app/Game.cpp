@@ -39,7 +39,6 @@
 #include "audio/SoundLog.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundNames.h"
-#include "ads/AdsObjects.h"
 #include "analytics/EventLogSummary.h"
 
 namespace tt {
@@ -222,7 +221,6 @@ int Game::Run(const Options& options) {
     // The layout reads the screen's shape when it is built.
     eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
     GameScene::Build(scene);
-    AdsObjects::BringUp(scene);  // ads and analytics of the game scene
     if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
   }
   // The built-in player plays the game scene through its real input and buttons.

@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "ads/AdsObjects.h"
+#include "app/ScreenAds.h"
 #include "app/ServiceObjects.h"
 #include "board/ClockController.h"
 #include "board/ComboBar.h"
@@ -22,6 +24,7 @@
 #include "screens/StateManager.h"
 #include "screens/ScreenNames.h"
 #include "screens/StatePlaceholder.h"
+#include "services/UmpManager.h"
 #include "widgets/UiKit.h"
 
 namespace tt {
@@ -70,6 +73,12 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   scene.Service<eng::PhysicsWorld>();
   p.board = BoardScene::Build(scene);
   ServiceObjects::Build(scene);
+  // Ads and analytics come before the level controller, which registers the ads record and
+  // hooks the facade when it wakes. Until the loader scene asks for consent, this scene runs
+  // the consent step itself; the ads' request loops wait for it to settle.
+  if (!UmpManager::I()) scene.CreateGameObject("UmpManager").AddComponent<UmpManager>();
+  AdsObjects::Build(scene);
+  ScreenAds::Connect();
 
   // The stores and the level's helpers come before the level controller, which finds them
   // when it wakes.

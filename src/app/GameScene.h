@@ -1,6 +1,7 @@
 #pragma once
 // GameScene: assembles the game scene in code: the board (BoardScene), the remote-service
-// objects (ServiceObjects), the level managers (level controller, clock, combo bar, magnet,
+// objects (ServiceObjects), the consent step, the ads and analytics (AdsObjects, ScreenAds),
+// the level managers (level controller, clock, combo bar, magnet,
 // level snapshot), the screen state machine with its input shield, the home and in-level
 // screens, and a placeholder popup for every popup name whose own screen is still to come.
 //

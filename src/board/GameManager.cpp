@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
+#include "ads/AdsLimiter.h"
+#include "ads/AdsManager.h"
+#include "ads/SessionFlag.h"
+#include "ads/SplashAdCallback.h"
+#include "analytics/GameEventLog.h"
 #include "audio/Sfx.h"
 #include "board/BoxManager.h"
 #include "board/CardListManager.h"
@@ -42,8 +49,10 @@ namespace tt {
 namespace {
 
 struct Statics {
-  GameManager::AdHooks ads;
+  std::function<void()> adBreakCallback;
   int objectCountToSubtract = 0;
+  // The time scale before a full-screen ad stopped the game; set while one is up.
+  std::optional<float> scaleBeforeAd;
 };
 Statics& S() {
   static Statics s;
@@ -56,9 +65,17 @@ constexpr float kAfterStars = 0.5f;
 
 GameLogicController* Board() { return GameLogicController::I(); }
 
+void Track(std::string_view name) { GameEventLog::TrackEvent(name); }
+void Track(std::string_view name, std::string_view key, std::string_view value) {
+  GameEventLog::TrackEvent(name, key, value);
+}
+void TrackLimited(std::string_view name) { GameEventLog::TrackLimitedEvent(name); }
+
+void ResetAdBreakPacing() { AdsLimiter::ResetLimitInter(AdsLimitType::AdBreak); }
+
 }  // namespace
 
-GameManager::AdHooks& GameManager::Ads() { return S().ads; }
+std::function<void()>& GameManager::AdBreakCallback() { return S().adBreakCallback; }
 int& GameManager::ObjectCountToSubtract() { return S().objectCountToSubtract; }
 
 eng::Camera* GameManager::CameraMain() const { return cameraMain ? cameraMain : eng::Camera::main(); }
@@ -71,8 +88,13 @@ void GameManager::Awake() {
   const glm::vec2 s = glm::max(glm::vec2(eng::Input::ScreenSize()), glm::vec2(1.f));
   _ratioScale = (s.x / s.y) / 0.5625f;
   LevelFailSupporter::Init(RemoteConfigMgr::SupportRestartTimeUp);
+  // The ads record is mandatory save data: registered before the store loads, whose load
+  // brings the ads up.
+  if (AdsManager* ads = AdsManager::I()) ads->RegisterSaveData();
   SaveGameManager::I().Load(true, true);
   _ratioScale = std::min(_ratioScale, 1.f);
+  GameEventLog::TrackSessionDuration(false);
+  InstallAdsHooks();
   InstallBoardHooks();
   if (SaveLoadManager* saves = SaveLoadManager::I()) saves->SetHost(this);
 }
@@ -128,10 +150,19 @@ void GameManager::InstallBoardHooks() {
     ClockController* clock = ClockController::I();
     return clock ? clock->RemainTime() : 0.f;
   };
-  h.adBreakAllowed = [] { return Ads().adBreakDue && Ads().adBreakDue(); };
+  // The board checks the objects left, the clock and touch; the two pacing clocks are here.
+  h.adBreakAllowed = [] {
+    return AdsLimiter::CanShowInter(AdsLimitType::AdBreak) && AdsLimiter::CanShowInter(AdsLimitType::Normal);
+  };
   h.openAdBreak = [](std::function<void()> enableTouch) {
-    // No interstitial is ever ready until the ads system answers.
-    return Ads().showAdBreak && Ads().showAdBreak(std::move(enableTouch));
+    AdsManager* ads = AdsManager::I();
+    StateManager* sm = StateManager::I();
+    // Without a ready interstitial the board enables touch at once; the ad-break clock is not
+    // reset, so the test repeats at the next match.
+    if (!ads || !sm || !ads->IsInterstitialAvailabie()) return false;
+    AdBreakCallback() = std::move(enableTouch);
+    sm->LoadPopup(ScreenNames::Adbreak);
+    return true;
   };
   h.startMagnetPreBooster = [] {
     GameManager* gm = GameManager::I();
@@ -144,6 +175,46 @@ void GameManager::InstallBoardHooks() {
   // tutorialShowHand) wait for the tutorial.
 }
 
+void GameManager::InstallAdsHooks() {
+  AdsManager::EventPauseGameOnBackground() = &GameManager::PauseForAd;
+  AdsManager::EventResumeGame() = &GameManager::ResumeAfterAd;
+  // The banner background (the bottom strip the banner sits on) and the no-internet notice
+  // belong to the loader's screens; until they are built the banner shows without a border.
+  AdsManager::OnShowBanner() = [] { eng::Log::Info("banner shown"); };
+  AdsManager::OnHideBanner() = [] { eng::Log::Info("banner hidden"); };
+  AdsManager::OnBannerLoaded() = [] { eng::Log::Info("banner loaded"); };
+  // Ad-revenue impressions reach the event log through AdsObjects' hooks, set before this wakes.
+}
+
+void GameManager::PauseForAd() {
+  ComboBar::PauseComboBar();
+  // The ad is this app's own screen, not a trip out of it: the game stands still (clock,
+  // physics, scaled tweens) until the ad ends. Repeated pauses keep the first scale.
+  if (!S().scaleBeforeAd) {
+    S().scaleBeforeAd = eng::Time::timeScale();
+    eng::Time::SetTimeScale(0.f);
+  }
+}
+
+void GameManager::ResumeAfterAd() {
+  // Resume may come more than once for one ad; only the first restores the time scale.
+  if (S().scaleBeforeAd) {
+    eng::Time::SetTimeScale(*S().scaleBeforeAd);
+    S().scaleBeforeAd.reset();
+  }
+  ComboBar::ResumeComboBarWithDelay();
+}
+
+void GameManager::RunAdBreak() {
+  // Whatever the ad does (shown, refused, failed), play goes on afterwards.
+  std::function<void()> continuation = std::exchange(AdBreakCallback(), nullptr);
+  auto done = [continuation](bool) {
+    if (continuation) continuation();
+  };
+  if (AdsManager* ads = AdsManager::I()) ads->ShowInterstitial(done, "AdBreak", false);
+  else done(false);
+}
+
 // ---- starting a level
 
 void GameManager::OnPlayClicked() {
@@ -153,6 +224,7 @@ void GameManager::OnPlayClicked() {
   if (!saves || !GameData::HasSaveGame()) {
     StartNewLevel(false);
   } else {
+    GameEventLog::CheckInternetAndTrack();
     saves->InitGameData();
     // A snapshot that cannot be resumed soundly is dropped; a fresh level starts instead.
     if (!saves->RestoreGame()) StartNewLevel(false);
@@ -162,14 +234,16 @@ void GameManager::OnPlayClicked() {
 
 void GameManager::PrepareBoardForLevel() {
   if (WallManager* walls = WallManager::I()) walls->UpdateBoundsObject();
-  if (Ads().resetAdBreakPacing) Ads().resetAdBreakPacing();
+  ResetAdBreakPacing();
 }
 
 void GameManager::OnStartNewLevel() { PrepareBoardForLevel(); }
 
 void GameManager::StartNewLevel(bool isRestart) {
   EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
-  if (Ads().resetAdBreakPacing) Ads().resetAdBreakPacing();
+  GameEventLog::TrackLevelStart(GameData::GetCurrentLevel() + 1);
+  GameEventLog::CheckInternetAndTrack();
+  ResetAdBreakPacing();
   OnStartNewLevel();
   _disableTouch = false;
   GameLogicController* board = Board();
@@ -187,6 +261,7 @@ void GameManager::StartNewLevel(bool isRestart) {
   if (ObjectLoader* loader = ObjectLoader::I()) loader->CheckAndMergePrefabsAndTempPrefabs(currentLevel);
   if (currentLevel == 0) {
     if (board) board->SpawnTutorial();
+    Track(GameEventLog::kStartTutorialEvent);
     isStarted = true;
     return;
   }
@@ -199,6 +274,7 @@ void GameManager::StartNewLevel(bool isRestart) {
   eng::Log::Warning(eng::Concat("Level ", currentLevel, "\nObject Count ", _objectCount, "\nStart Index ", startIndex,
                                 "\nTime ", time));
   if (board) board->StartRoutine(board->SpawnDraggableObject(_objectCount, startIndex));
+  GameEventLog::TrackStartLevel(currentLevel);
   if (ClockController* clock = ClockController::I()) clock->Init(time, time);
   isStarted = true;
 }
@@ -214,6 +290,7 @@ bool GameManager::StartMagnet() {
   MagnetManager* magnet = MagnetManager::I();
   if (!magnet) return false;
   preBoosterMagnet = false;
+  Track(GameEventLog::kStartWithMagnetEvent);
   GameData::IncreaseMagnet(-1);
   magnet->DoMagnetThing(0.f);
   _extraTimePending = preBoosterTime;
@@ -223,6 +300,7 @@ bool GameManager::StartMagnet() {
 void GameManager::AfterSpawn() {
   if (!preBoosterTime) return;
   preBoosterTime = false;
+  Track(GameEventLog::kStartWithExtraTimeEvent);
   GameData::IncreaseExtraTime(-1);
   ClockController* clock = ClockController::I();
   if (!clock) return;
@@ -244,7 +322,7 @@ void GameManager::Update() { Step(eng::Time::deltaTime()); }
 
 void GameManager::Step(float deltaTime) {
   if (_disableTouch || _isSpawning) {
-    if (Ads().pauseAdBreakTimer) Ads().pauseAdBreakTimer();
+    AdsLimiter::PauseAdBreakTimer();
     return;
   }
   GameLogicController* board = Board();
@@ -252,11 +330,11 @@ void GameManager::Step(float deltaTime) {
     board->OnUpdate();
     if (currentLevel != 0 && !_isSpawning) {
       if (ClockController* clock = ClockController::I()) clock->_Update(deltaTime);
-      if (Ads().resumeAdBreakTimer) Ads().resumeAdBreakTimer();
+      AdsLimiter::ResumeAdBreakTimer();
     }
     return;
   }
-  if (Ads().pauseAdBreakTimer) Ads().pauseAdBreakTimer();
+  AdsLimiter::PauseAdBreakTimer();
 }
 
 void GameManager::PointerDown() {
@@ -273,9 +351,25 @@ void GameManager::PointerUp() {
 
 void GameManager::OnClear() {
   _disableTouch = true;
+  const int played = GameData::GetCurrentLevel();
+  ClockController* clock = ClockController::I();
+  const float remain = clock ? clock->RemainTime() : 0.f;
+  const float used = clock ? clock->MAXTime() - remain : 0.f;
+  GameEventLog::TrackCompleteLevel(played);
+  GameEventLog::TrackLevelCompleteWithDuration(_objectCount, remain);
+  GameEventLog::TrackLevelEnd(played + 1, true);
   GameData::IncreaseLevel();
   GamesServiceMgr::PostTotalLevel(GameData::GetCurrentLevel() + 1);
   IncreaseStartIndex(_objectCount, kWinStartIndexShare);
+  GameEventLog::TrackClearLevel(played);
+  // The leaderboard post of the new level number waits for the games service.
+  const int reached = GameData::GetCurrentLevel();
+  if (reached == 1) GameEventLog::LogCompleteTutorialEvent(1);
+  if (reached == 5 || reached == 10 || reached == 15) {
+    GameEventLog::LogAchieveLevelEvent(std::to_string(reached));
+    TrackLimited(eng::Concat(GameEventLog::kCompleteLevelLimitedPrefix, reached));
+  }
+  GameEventLog::TrackMatchSpeed(used, _objectCount, played);
 }
 
 void GameManager::OnEndGame(const EventMessage* message) {
@@ -301,6 +395,7 @@ void GameManager::OnTimeUp() {
     board->ClearCurrentDragableObject();
   }
   Sfx::Play(kSadSound, 1.f);
+  Track(GameEventLog::kTimeUpEvent, "Level", std::to_string(currentLevel));
   _disableTouch = true;
 }
 
@@ -350,6 +445,7 @@ bool GameManager::CanUseBooster() const {
 void GameManager::OnHint() {
   GameLogicController* board = Board();
   if (!board || _isSpawning || board->DragableObjects().empty()) return;
+  Track(GameEventLog::kUseHintEvent);
   _disableTouch = true;
   std::vector<DragableObject*>& list = board->DragableObjects();
   std::vector<DragableObject*> pick;
@@ -376,6 +472,7 @@ void GameManager::OnHint() {
 
 void GameManager::OnFreeze() {
   if (_isSpawning) return;
+  Track(GameEventLog::kUseFreezeEvent);
   if (ClockController* clock = ClockController::I()) clock->StartFreeze();
 }
 
@@ -436,6 +533,7 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
   if (loader) loader->CheckAndMergePrefabsAndTempPrefabs(currentLevel);
   if (currentLevel == 0) {
     if (board) board->SpawnTutorial();
+    Track(GameEventLog::kStartTutorialEvent);
     _isSpawning = false;
     return;
   }
@@ -482,8 +580,25 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
 // ---- app life
 
 void GameManager::OnApplicationPause(bool paused) {
-  if (!paused || !isStarted) return;
+  if (!paused) {
+    OnAppReturn();
+    return;
+  }
+  if (!isStarted) return;
   if (SaveLoadManager* saves = SaveLoadManager::I()) saves->CheckAndSaveGame();
 }
+
+void GameManager::OnAppReturn() {
+  // A trip out for an ad's own sake (the flag cleared by the show) only re-arms the flag.
+  if (!SessionFlag::Enable()) {
+    SessionFlag::Enable() = true;
+    return;
+  }
+  GameData::IncreaseSession();
+  if (AdsManager* ads = AdsManager::I())
+    ads->ShowInterstitial([](bool) { eng::Log::Info("splash ad"); }, SplashAdCallback::kPlacement, true);
+}
+
+void GameManager::OnApplicationFocus(bool focused) { GameEventLog::TrackSessionDuration(!focused); }
 
 }  // namespace tt

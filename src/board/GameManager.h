@@ -11,8 +11,11 @@
 //   gm->OnContinue();                  // time-up screen, after a paid continue
 //
 // Input gates: disableTouch (this) and the screen manager's shield. The level index comes from
-// the profile at each start. Ads and analytics are reached through the narrow hooks below
-// (unset: no ad break, nothing reported) until their systems are in the scene.
+// the profile at each start. When it wakes it registers the ads record, loads the save data
+// (which brings the ads up) and fills the ads facade's hooks: a full-screen ad pauses the game
+// (time stands still, the combo bar stops, the sound is paused) and its end resumes it. The
+// ad break goes through AdsLimiter's pacing and the "StateAdbreak" popup; every level event is
+// reported through GameEventLog (nothing is sent without a TrackingManager).
 // Not here: the board's own rules (GameLogicController, BoxManager), what screens show.
 #include <functional>
 
@@ -42,14 +45,10 @@ class GameManager : public LevelController, public ILevelSnapshotHost {
   static constexpr const char* kSadSound = "meow_sad";
   static constexpr const char* kSnapshotMarker = "match_3";
 
-  // The ad break of play, until the ads system provides it: due (pacing says a break may
-  // come now) and show (false when no interstitial is ready; the callback re-enables touch).
-  struct AdHooks {
-    std::function<bool()> adBreakDue;
-    std::function<bool(std::function<void()>)> showAdBreak;
-    std::function<void()> pauseAdBreakTimer, resumeAdBreakTimer, resetAdBreakPacing;
-  };
-  static AdHooks& Ads();
+  // The ad break's continuation (enable touch again), set when the board opens "StateAdbreak";
+  // the popup runs RunAdBreak when its countdown ends.
+  static std::function<void()>& AdBreakCallback();
+  static void RunAdBreak();
 
   // The scene's level controller when it is this game's (null in board-only runs).
   static GameManager* I() { return dynamic_cast<GameManager*>(LevelController::I()); }
@@ -118,6 +117,12 @@ class GameManager : public LevelController, public ILevelSnapshotHost {
 
   // ---- app life
   void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+  // The app came back: an app-return interstitial when the session flag allows, else re-arm.
+  static void OnAppReturn();
+  // The ads facade's pause and resume of the game around a full-screen ad.
+  static void PauseForAd();
+  static void ResumeAfterAd();
 
  protected:
   void Awake() override;
@@ -128,6 +133,7 @@ class GameManager : public LevelController, public ILevelSnapshotHost {
 
  private:
   void InstallBoardHooks();
+  static void InstallAdsHooks();
   void PrepareBoardForLevel();
   void AfterSpawn();
   bool StartMagnet();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analytics/GameEventLog.h"
 #include "board/ClockController.h"
 #include "board/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -255,6 +256,7 @@ void StateHome::OnPlayClicked() {
     if (StateGame* screen = StateGame::I()) screen->UpdateTextLevelAndBoosterUI();
     return;
   }
+  GameEventLog::TrackNextLevel();
   sm->LoadPopup(ScreenNames::BoosterSelect);
 }
 

@@ -170,7 +170,7 @@ void StatePlaceholder::Refresh() {
     message = "Take a breather!";
     label = "Resume";
   } else if (name == N::Adbreak) {
-    message = "Back to the game";
+    message = "A short ad, then back to the game";
     label = "Continue";
   } else if (name == N::NewPackProgress || name == N::NewPack) {
     message = "More toys are on the way";
@@ -224,7 +224,8 @@ void StatePlaceholder::OnAction() {
     if (gm) gm->OnResume();
     ComboBar::ResumeCombo();
   } else if (name == N::Adbreak) {
-    if (gm) gm->OnResume();
+    // The break's interstitial; its end (or refusal) enables touch again.
+    GameManager::RunAdBreak();
   } else if (name == N::ShopBooster) {
     if (gm) gm->OnResume();
     if (ComboBar* combo = ComboBar::I()) combo->ForceResumeCombo();

@@ -11,7 +11,7 @@
 //   "NewPackProgress"    Continue (on to "NewPack"); "NewPack" OK (on to "Clear")
 //   "Clear"              Next level (the booster selection)
 //   "Pause"              Resume
-//   "StateAdbreak"       Continue (play resumes)
+//   "StateAdbreak"       Continue (the break's interstitial, then play resumes)
 //   "Shop", "StateShopBooster", "OpenChest", "Rating", "Setting"  Close
 //
 //   StatePlaceholder::Build(scene, ScreenNames::TimeUp);   // one per name

@@ -13,6 +13,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 TEST_F(AnalyticsFixture, ChannelsStayOffWithoutKeys) {
+  for (const char* key : {eng::Settings::kAnalyticsKey, eng::Settings::kSocialAppId, eng::Settings::kAttributionKey,
+                          eng::Settings::kAttributionAppId})
+    eng::Settings::SetString(key, "");
   Build(false);
   tm->TrackEvent("START", "level", "3");
   EXPECT_EQ(tm->analyticsService()->log(), nullptr);

@@ -32,6 +32,9 @@ class Settings {
   static constexpr const char* kAppId = "app_id";
   static constexpr const char* kLeaderboardId = "leaderboard_id";
   static constexpr const char* kAdAppKey = "ad_app_key";
+  // The committed value of the ad, analytics and attribution keys: the local stand-ins take
+  // any non-empty key and this is no vendor's (a shipped build sets its own, never committed).
+  static constexpr const char* kLocalStandInKey = "local-stand-in";
   static constexpr const char* kAttributionKey = "attribution_key";
   static constexpr const char* kAdFillRate = "ad_fill_rate";
   static constexpr const char* kAdLoadLatency = "ad_load_latency";
