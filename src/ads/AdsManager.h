@@ -83,6 +83,8 @@ class AdsManager : public eng::SingletonMono<AdsManager>, public ISaveData {
 
   BaseAdsAdapter* Adapter() const;
   bool mInited() const { return inited_; }
+  // The save data has loaded but the ads wait for the consent step to settle.
+  bool requestsPending() const { return startPending_; }
   bool isRewardedVideoAvailable() const { return rewardAvailable_->load(); }
 
  protected:
