@@ -124,6 +124,8 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
   config.height = options.windowHeight;
   config.hidden = options.headless;
   config.fixedTimeStep = !options.screenshot.empty();
+  config.showFps = options.showFps;
+  config.frameLog = options.frameLog;
   std::string err;
   if (!window.Open(config, &err)) {
     std::fprintf(stderr, "trinket-tray: %s\n", err.c_str());
