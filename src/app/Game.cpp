@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
 #include "app/AutoPlayer.h"
+#include "app/HomeFrameTimer.h"
 #include "app/LoaderStart.h"
 #include "app/PopupStager.h"
 #include "progression/ChestClaim.h"
@@ -220,6 +221,7 @@ int Game::Run(const Options& options) {
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
     // The game starts at the loader, which builds the game scene when it activates.
     LoaderStart::Build(scene, options);
+    if (options.timeToHome) scene.CreateGameObject("HomeFrameTimer").AddComponent<HomeFrameTimer>();
   }
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;

@@ -1,7 +1,7 @@
 #include "app/ServiceObjects.h"
 
 #include "levels/RemoteConfigMgr.h"
-#include "platform/RemoteConfigService.h"
+#include "screens/SceneLoader.h"
 #include "services/AppServicesAuth.h"
 #include "services/AppServicesMessaging.h"
 #include "services/CrashReporterInit.h"
@@ -27,13 +27,13 @@ void ServiceObjects::Build(eng::Scene& scene) {
 bool ServiceObjects::WaitForRemoteValues(eng::App& app, double seconds) {
   // Frames drain the main-thread queue that brings the fetch's answer. The wait runs on game
   // time, so a run repeats at any machine speed: a fetch still on its worker at the end is
-  // waited for (bounded by the fetch's own time-out) and its answer taken in one more frame.
+  // waited for (bounded by its own time-out), as is the services' gate that starts it.
   for (double waited = 0.0; !RemoteConfigMgr::isFinish && waited < seconds; waited += eng::App::kFixedStep)
     app.Frame(eng::App::kFixedStep);
-  if (!RemoteConfigMgr::isFinish && RemoteConfigService::fetchInFlight()) {
-    RemoteConfigService::JoinWorker();
+  for (int round = 0; !RemoteConfigMgr::isFinish && round < SceneLoader::kMaxWorkerRounds &&
+                      SceneLoader::AwaitRemoteWorkers();
+       ++round)
     app.Frame(eng::App::kFixedStep);
-  }
   return RemoteConfigMgr::isFinish;
 }
 

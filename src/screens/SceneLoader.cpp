@@ -18,9 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "levels/RemoteConfigMgr.h"
+#include "platform/AppServices.h"
 #include "platform/RemoteConfigService.h"
 #include "screens/PopupButtons.h"
 #include "services/ATTController.h"
+#include "services/AppServicesInstance.h"
 #include "services/UmpManager.h"
 #include "widgets/CustomBaseButton.h"
 #include "widgets/UiKit.h"
@@ -148,7 +150,7 @@ eng::Routine SceneLoader::C_Loading() {
   eng::Log::Info(kProgressLog);
   // 2 and 3. Consent, then the remote values (or 4 s), never before 2 s.
   float waited = 0.f;
-  bool fetchAwaited = false;
+  int workerRounds = 0;
   while (true) {
     waited += eng::Time::unscaledDeltaTime();
     if (ConsentPending()) {
@@ -156,11 +158,9 @@ eng::Routine SceneLoader::C_Loading() {
       co_await eng::NextFrame();
       continue;
     }
-    if (!RemoteConfigMgr::isFinish && waited > kRemoteValuesSeconds && awaitFetchAtDeadline && !fetchAwaited &&
-        RemoteConfigService::fetchInFlight()) {
-      // Headless: the worker's answer reaches the main thread in the next frame.
-      fetchAwaited = true;
-      RemoteConfigService::JoinWorker();
+    if (!RemoteConfigMgr::isFinish && waited > kRemoteValuesSeconds && awaitFetchAtDeadline &&
+        workerRounds < kMaxWorkerRounds && AwaitRemoteWorkers()) {
+      ++workerRounds;
       co_await eng::NextFrame();
       continue;
     }
@@ -185,6 +185,14 @@ void SceneLoader::Activate() {
   asyncLoad.allowSceneActivation = true;
   asyncLoad.isDone = true;
   if (auto run = std::exchange(activateScene, nullptr)) run();
+}
+
+bool SceneLoader::AwaitRemoteWorkers() {
+  const bool running = AppServicesInstance::isInitializing() || RemoteConfigService::fetchInFlight();
+  if (!running) return false;
+  AppServices::JoinWorkers();
+  RemoteConfigService::JoinWorker();
+  return true;
 }
 
 void SceneLoader::AcceptClicked() {

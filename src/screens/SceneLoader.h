@@ -65,6 +65,12 @@ class SceneLoader : public eng::Component {
 
   void AcceptClicked();
 
+  // Headless runs: waits for the workers that carry the remote values' answer (the services'
+  // dependency gate, which starts the fetch, and the fetch). True when one was running; its
+  // answer then reaches the main thread in the next frame. Bounded by their own time-outs.
+  static bool AwaitRemoteWorkers();
+  static constexpr int kMaxWorkerRounds = 3;  // gate, fetch, and one to spare
+
   // Seconds since the loader started, on its frame clock; the moment it activated (or -1).
   float elapsed() const { return _elapsed; }
   float activatedAt() const { return _activatedAt; }
