@@ -122,7 +122,6 @@ void SceneLoader::InitAFramework() {
 void SceneLoader::Start() {
   ATTController::Init();
   // The held-back load of the game scene (see AsyncOperation): ready at once.
-  asyncLoad.allowSceneActivation = false;
   asyncLoad.progress = kReadyProgress;
   StartRoutine(C_Loading());
 }
@@ -182,8 +181,6 @@ void SceneLoader::Activate() {
   _activatedAt = _elapsed;
   if (_bar) _bar->fillAmount = 1.f;
   asyncLoad.progress = 1.f;
-  asyncLoad.allowSceneActivation = true;
-  asyncLoad.isDone = true;
   if (auto run = std::exchange(activateScene, nullptr)) run();
 }
 

@@ -48,8 +48,6 @@ class SceneLoader : public eng::Component {
   // reports kReadyProgress from the loader's first frame and the build runs on activation.
   struct AsyncOperation {
     float progress = 0.f;
-    bool allowSceneActivation = false;
-    bool isDone = false;
   };
   AsyncOperation asyncLoad;
   eng::GameObject* firstSplashPanel = nullptr;
