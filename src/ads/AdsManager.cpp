@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "persistence/SaveGameManager.h"
 #include "platform/NetworkReachability.h"
+#include "services/UmpManager.h"
 
 namespace tt {
 namespace {
@@ -57,6 +58,21 @@ void AdsManager::SetData(std::string_view data) {
       dataChanged_ = true;
     }
   }
+  // No ad is requested while the consent step is still open: the start waits for it.
+  if (ConsentPending()) {
+    startPending_ = true;
+    return;
+  }
+  StartAds();
+}
+
+bool AdsManager::ConsentPending() {
+  const UmpManager* ump = UmpManager::I();
+  return ump && ump->KeepLoaderWaiting();
+}
+
+void AdsManager::StartAds() {
+  startPending_ = false;
   Init();
   if (auto* a = adapter_.get()) a->StartAdsThread({true, true, true});
 }
@@ -78,7 +94,10 @@ void AdsManager::OnDestroy() {
   rewardSubscription_ = 0;
 }
 
-void AdsManager::Update() { AdsLimiter::OnUpdate(); }
+void AdsManager::Update() {
+  AdsLimiter::OnUpdate();
+  if (startPending_ && !ConsentPending()) StartAds();
+}
 
 // ---- interstitials
 

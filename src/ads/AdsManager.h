@@ -14,6 +14,7 @@
 // and resumes the game; a rewarded video that cannot start, or that the player closes
 // before the reward, never calls back (enable video buttons only while IsRewardAvailable).
 // Before the save data is loaded there is no adapter: shows refuse, queries answer false.
+// If a consent step (UmpManager) is still open then, the adapter waits until it settles.
 // The count of paid-out videos is saved under "ads" (mandatory data), written whenever the
 // store saves. Main thread only.
 #include <atomic>
@@ -90,11 +91,14 @@ class AdsManager : public eng::SingletonMono<AdsManager>, public ISaveData {
 
  private:
   void OnRewardAdsViewed(bool result);
+  static bool ConsentPending();
+  void StartAds();
   static void TrackShowInterFail(const std::string& reason);
 
   SaveData mSaveData;
   bool dataChanged_ = false;
   bool inited_ = false;
+  bool startPending_ = false;  // save data loaded while consent was still open
   eng::WeakRef<BaseAdsAdapter> adapter_;
   // Written by the network's thread through the availability report.
   std::shared_ptr<std::atomic<bool>> rewardAvailable_ = std::make_shared<std::atomic<bool>>(false);

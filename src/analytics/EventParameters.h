@@ -4,6 +4,8 @@
 // numbers, the attribution service sends text), so callers box what they have.
 //
 //   tt::EventParameters p{{"level", std::string("3")}, {"index", 4}};
+//
+// Box text as std::string: a bare string literal would pick the bool alternative.
 #include <cstdint>
 #include <map>
 #include <string>

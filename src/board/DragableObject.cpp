@@ -1,5 +1,7 @@
 #include "board/DragableObject.h"
 
+#include "board/GPoolManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +69,19 @@ void DragableObject::OnFirstSpawn() {
   for (auto* r : _renderers) r->SetOutlineColor(OutlineColour());
   _willDestroy = false;
   originScale = Constant::OBJECT_SCALE;
+}
+
+DragableObject* DragableObject::Take(const eng::Prefab* prefab, int kind) {
+  GPoolManager* pools = GPoolManager::I();
+  eng::GameObject* copy = pools && prefab ? pools->Spawn(prefab) : nullptr;
+  if (!copy) return nullptr;
+  DragableObject* obj = copy->GetComponent<DragableObject>();
+  if (!obj) {
+    obj = &copy->AddComponent<DragableObject>();
+    obj->OnFirstSpawn();
+  }
+  obj->InitStep1(kind);
+  return obj;
 }
 
 void DragableObject::InitStep1(int kind) {

@@ -54,7 +54,10 @@ void UmpManager::Start() {
 }
 
 bool UmpManager::WaitForConsent() const {
-  return !_popupLoaded || (_needShowPopup && ConsentService::Status() != ConsentStatus::Obtained);
+  // The first form load counts as waiting too: without it the loader would go on in the gap
+  // between "a form exists" and the form on screen, and ads could start before consent.
+  return !_popupLoaded || (_formLoading && !_needShowPopup) ||
+         (_needShowPopup && ConsentService::Status() != ConsentStatus::Obtained);
 }
 
 bool UmpManager::TimedOut() const {
@@ -88,6 +91,7 @@ void UmpManager::CheckAndLoadConsentForm() {
 }
 
 void UmpManager::LoadConsentForm() {
+  _formLoading = true;
   eng::WeakRef<UmpManager> weak(this);
   ConsentService::LoadForm([weak](bool loaded, const std::string& error) {
     if (auto* self = weak.get()) self->OnLoadConsentForm(loaded, error);
@@ -95,6 +99,7 @@ void UmpManager::LoadConsentForm() {
 }
 
 void UmpManager::OnLoadConsentForm(bool loaded, const std::string& error) {
+  _formLoading = false;
   if (!loaded) {
     eng::Log::Warning("consent: " + error);
     return;

@@ -54,6 +54,7 @@ class UmpManager : public eng::Component {
   bool _popupLoaded = false;
   bool _needShowPopup = false;
   bool _consentForm = false;  // a form is loaded
+  bool _formLoading = false;  // a form load is on its way
   int formsShown_ = 0;
   float startedAt_ = -1.f;    // unscaled time of Start
 };

@@ -43,7 +43,10 @@ TEST_F(UmpManagerTest, RequiredFormShowsUntilAnsweredAndTheAnswerPersists) {
   int required = 0;
   UmpManager::OnFormRequired() = [&] { ++required; };
   auto& ump = Start();
-  h.Step(2.1f);  // answer, then the form loads
+  h.Step(1.5f);  // answered: a form exists and is loading
+  EXPECT_TRUE(ump.popupLoaded());
+  EXPECT_TRUE(ump.WaitForConsent()) << "the loader must not go on while the form loads";
+  h.Step(0.6f);
   ASSERT_TRUE(ConsentService::formShowing());
   EXPECT_EQ(required, 1);
   EXPECT_TRUE(ump.KeepLoaderWaiting());
