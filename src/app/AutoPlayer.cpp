@@ -28,6 +28,8 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/StateNewPack.h"
+#include "screens/StatePause.h"
+#include "screens/StateRating.h"
 #include "screens/StateOpenChest.h"
 #include "screens/StatePlaceholder.h"
 
@@ -48,7 +50,9 @@ std::string ActionPath(const std::string& popup) {
   if (popup == N::NewPack) button = StateNewPack::kOkButton;
   else if (popup == N::OpenChest) button = StateOpenChest::kClaimButton;
   else if (popup == N::Leaderboard) button = "OK";
-  else if (popup == N::Shop || popup == N::ShopBooster) button = PopupParts::kCloseButton;
+  else if (popup == N::Shop || popup == N::ShopBooster || popup == N::Setting) button = PopupParts::kCloseButton;
+  else if (popup == N::Pause) button = StatePause::kResumeButton;
+  else if (popup == N::Rating) button = StateRating::kLaterButton;
   return popup + "/Panel/" + button;
 }
 
@@ -142,7 +146,8 @@ void AutoPlayer::HandlePopup(const std::string& name) {
   if (name == N::BoosterSelect) _inLevel = false;  // a new level starts from here
   // A paid continue resumes the same level: a new line starts for it.
   if (name == N::TimeUp && GameData::GetGem() >= RemoteConfigMgr::coinToContinue) _inLevel = false;
-  Press(ActionPath(name));
+  // The ad break closes by itself.
+  if (name != N::Adbreak) Press(ActionPath(name));
 }
 
 void AutoPlayer::BeginLevel() {

@@ -88,6 +88,8 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }, true},
       {"--popup", "NAME", "open popup NAME (\"Shop\", \"OpenChest\", ...) over the home screen once it shows",
        [](Options& o, std::string_view v) { return !(o.popup = std::string(v)).empty(); }},
+      {"--time-to-home", nullptr, "print the seconds from process start to the home screen's first drawn frame, then exit",
+       [](Options& o, std::string_view) { return o.timeToHome = true; }},
   };
   return specs;
 }

@@ -33,6 +33,7 @@ struct Options {
   std::string soundLog;          // --sound-log FILE: one line per sound effect played
   std::string eventsFile;        // --events FILE: summarise an analytics event log and exit
   std::string popup;             // --popup NAME: open that popup over the home screen at start
+  bool timeToHome = false;       // --time-to-home: print the start-up time to the home screen, then exit
   bool showFps = false;          // --fps: frame-time overlay in the window
   std::string frameLog;          // --frame-log FILE: one line per window frame (number, ms)
 };

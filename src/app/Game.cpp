@@ -24,7 +24,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
 #include "app/AutoPlayer.h"
-#include "app/GameScene.h"
+#include "app/HomeFrameTimer.h"
+#include "app/LoaderStart.h"
 #include "app/PopupStager.h"
 #include "progression/ChestClaim.h"
 #include "app/Sandbox.h"
@@ -205,9 +206,9 @@ int Game::Run(const Options& options) {
   AudioSystem::Init();
   NativeSoundPool::Init({SoundNames::kToggle});
   scene.CreateGameObject("SoundManager").AddComponent<SoundManager>();
-  // Runs that play levels start on the remote values, as the loader does: the services come
-  // up first and the level waits for their values (at most a few seconds).
-  if (!options.showcase && !options.trayDemo) {
+  // The sandbox plays its level on the remote values, as the loader would: the services come
+  // up first and the level waits for their values (at most 4 s of game time).
+  if (options.sandboxLevel >= 0) {
     ServiceObjects::Build(scene);
     ServiceObjects::WaitForRemoteValues(app);
   }
@@ -218,10 +219,9 @@ int Game::Run(const Options& options) {
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
-    // The layout reads the screen's shape when it is built.
-    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
-    GameScene::Build(scene);
-    if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
+    // The game starts at the loader, which builds the game scene when it activates.
+    LoaderStart::Build(scene, options);
+    if (options.timeToHome) scene.CreateGameObject("HomeFrameTimer").AddComponent<HomeFrameTimer>();
   }
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;

@@ -18,11 +18,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/SaveLoadManager.h"
+#include "screens/NoInternetController.h"
 #include "screens/ProgressionPopups.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/ScreenNames.h"
+#include "screens/SmallPopups.h"
 #include "screens/StatePlaceholder.h"
 #include "services/UmpManager.h"
 #include "widgets/UiKit.h"
@@ -101,12 +103,16 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
     p.board.walls->UpdateBoundsObject();
   }
 
+  // The banner's strip: over the screens, under every popup.
+  NoInternetController::Build(scene);
+
   auto& smGo = scene.CreateGameObject("StateManager");
   p.states = &smGo.AddComponent<StateManager>();
   p.states->states = {p.home, p.inLevel};
   p.states->StateHome = p.home;
   p.states->StateGame = p.inLevel;
   for (GameState* popup : ProgressionPopups::Build(scene)) p.states->popups.push_back(popup);
+  for (GameState* popup : SmallPopups::Build(scene)) p.states->popups.push_back(popup);
   for (const char* name : StatePlaceholder::Names()) {
     if (p.states->FindPopupByName(name)) continue;  // its own screen is built
     StatePlaceholder& popup = StatePlaceholder::Build(scene, name);

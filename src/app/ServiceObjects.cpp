@@ -1,9 +1,7 @@
 #include "app/ServiceObjects.h"
 
-#include <chrono>
-#include <thread>
-
 #include "levels/RemoteConfigMgr.h"
+#include "screens/SceneLoader.h"
 #include "services/AppServicesAuth.h"
 #include "services/AppServicesMessaging.h"
 #include "services/CrashReporterInit.h"
@@ -27,14 +25,15 @@ void ServiceObjects::Build(eng::Scene& scene) {
 }
 
 bool ServiceObjects::WaitForRemoteValues(eng::App& app, double seconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-  // The fetch and the dependency check answer from worker threads through the main-thread
-  // queue, which only frames drain; a short sleep keeps the wait from spinning a core.
-  while (!RemoteConfigMgr::isFinish && Clock::now() < until) {
+  // Frames drain the main-thread queue that brings the fetch's answer. The wait runs on game
+  // time, so a run repeats at any machine speed: a fetch still on its worker at the end is
+  // waited for (bounded by its own time-out), as is the services' gate that starts it.
+  for (double waited = 0.0; !RemoteConfigMgr::isFinish && waited < seconds; waited += eng::App::kFixedStep)
     app.Frame(eng::App::kFixedStep);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  for (int round = 0; !RemoteConfigMgr::isFinish && round < SceneLoader::kMaxWorkerRounds &&
+                      SceneLoader::AwaitRemoteWorkers();
+       ++round)
+    app.Frame(eng::App::kFixedStep);
   return RemoteConfigMgr::isFinish;
 }
 

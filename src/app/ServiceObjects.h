@@ -7,13 +7,13 @@
 //
 //   eng::Scene scene;
 //   tt::ServiceObjects::Build(scene);                    // once, when the game scene is assembled
-//   tt::ServiceObjects::WaitForRemoteValues(app);        // before the first level starts
+//   tt::ServiceObjects::WaitForRemoteValues(app);        // sandbox: before its level starts
 //
 // Build is idempotent per scene: a scene that already holds the objects keeps them, so the
-// start-up code and a scene builder may both call it. WaitForRemoteValues is the start-up
-// wait of the loader: it runs frames until the remote values have been read or 4 s of wall
-// time have passed, so the first level of a run already plays on them (the level table is
-// read once, at the first level start).
+// start-up code and a scene builder may both call it. WaitForRemoteValues is the sandbox's
+// stand-in for the loader's wait: it runs frames until the remote values have been read or
+// 4 s of game time have passed, so its level plays on them (the level table is read once,
+// at the first level start). The game itself waits in its loader (SceneLoader).
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 

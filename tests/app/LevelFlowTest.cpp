@@ -300,7 +300,7 @@ TEST_F(LevelFlow, PauseSavesTheLevelAndBlocksItUntilResumed) {
   EXPECT_TRUE(GameData::HasSaveGame());
   SettleScreens();
   ASSERT_EQ(Top(), ScreenNames::Pause);
-  ASSERT_TRUE(PressAction(ScreenNames::Pause));
+  ASSERT_TRUE(Press("Pause/Panel/Resume"));
   EXPECT_FALSE(gm().DisableTouch());
   h->Step(0.5f);  // the popup is gone once its exit has played
   eng::Input::FeedBack();  // the back key is the pause button

@@ -1,0 +1,40 @@
+#include "app/LoaderStart.h"
+
+#include "ads/AdsObjects.h"
+#include "app/GameScene.h"
+#include "app/PopupStager.h"
+#include "app/ServiceObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "screens/SceneLoader.h"
+#include "services/UmpManager.h"
+
+namespace tt {
+
+SceneLoader& LoaderStart::Build(eng::Scene& scene, const Options& options) {
+  // The remote values and the sign-in start now, so the loader's wait covers their answers.
+  ServiceObjects::Build(scene);
+  // The consent form's hooks are the ads layer's; they must be in place before it starts.
+  AdsObjects::InstallHooks();
+  eng::GameObject& consent = scene.CreateGameObject(kConsentObject);
+  consent.AddComponent<UmpManager>();
+  eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+  SceneLoader& loader = SceneLoader::Build(scene);
+  loader.awaitFetchAtDeadline = options.headless;
+  loader.activateScene = [&scene, &loader, &consent, options] {
+    scene.Destroy(loader.gameObject());
+    scene.Destroy(consent);
+    BuildGameScene(scene, options);
+  };
+  return loader;
+}
+
+void LoaderStart::BuildGameScene(eng::Scene& scene, const Options& options) {
+  eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+  GameScene::Build(scene);
+  AdsObjects::BringUp(scene);  // ads and analytics of the game scene
+  if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
+}
+
+}  // namespace tt

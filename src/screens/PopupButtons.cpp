@@ -1,0 +1,54 @@
+#include "screens/PopupButtons.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "widgets/CustomBaseButton.h"
+#include "widgets/UiKit.h"
+
+namespace tt {
+namespace {
+
+CustomBaseButton& Face(eng::Scene& scene, eng::Transform& parent, std::string_view name, glm::vec4 color,
+                       glm::vec2 position, glm::vec2 size, float radius, std::string_view buttonName) {
+  auto& rt = UiKit::Rect(scene, name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  UiKit::Panel(rt, color, radius, 7.f, UiKit::kWhite);
+  auto& b = rt.gameObject().AddComponent<CustomBaseButton>();
+  b.buttonName = std::string(buttonName);
+  return b;
+}
+
+}  // namespace
+
+CustomBaseButton& PopupButtons::Text(eng::Scene& scene, eng::Transform& parent, std::string_view name,
+                                     const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size,
+                                     std::string_view buttonName) {
+  CustomBaseButton& b = Face(scene, parent, name, color, position, size, size.y * 0.45f, buttonName);
+  UiKit::Label(scene, b.transform(), "Label", label, size.y * 0.42f, UiKit::kWhite);
+  return b;
+}
+
+CustomBaseButton& PopupButtons::Round(eng::Scene& scene, eng::Transform& parent, std::string_view name,
+                                      std::string_view icon, glm::vec4 color, glm::vec2 position, float diameter,
+                                      std::string_view buttonName) {
+  CustomBaseButton& b = Face(scene, parent, name, color, position, {diameter, diameter}, diameter * 0.5f, buttonName);
+  UiKit::Icon(scene, b.transform(), icon, UiKit::kWhite, {0, 0}, diameter * 0.55f).raycastTarget = false;
+  return b;
+}
+
+CustomBaseButton& PopupButtons::IconText(eng::Scene& scene, eng::Transform& parent, std::string_view name,
+                                         std::string_view icon, const std::string& label, glm::vec4 color,
+                                         glm::vec2 position, glm::vec2 size, std::string_view buttonName) {
+  CustomBaseButton& b = Face(scene, parent, name, color, position, size, size.y * 0.45f, buttonName);
+  UiKit::Icon(scene, b.transform(), icon, UiKit::kWhite, {-size.x * 0.5f + size.y * 0.6f, 0}, size.y * 0.55f)
+      .raycastTarget = false;
+  auto& text = UiKit::Label(scene, b.transform(), "Label", label, size.y * 0.4f, UiKit::kWhite, {size.y * 0.35f, 0},
+                            {size.x - size.y * 1.4f, size.y});
+  text.raycastTarget = false;
+  return b;
+}
+
+}  // namespace tt

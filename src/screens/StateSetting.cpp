@@ -1,0 +1,165 @@
+#include "screens/StateSetting.h"
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Settings.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "persistence/GameData.h"
+#include "platform/UrlOpener.h"
+#include "screens/PopupButtons.h"
+#include "screens/PopupParts.h"
+#include "screens/RatingCotroller.h"
+#include "screens/ScreenNames.h"
+#include "screens/StateManager.h"
+#include "services/AppServicesAuth.h"
+#include "services/GamesServiceMgr.h"
+#include "widgets/CustomBaseButton.h"
+#include "widgets/SoundButton.h"
+#include "widgets/UiKit.h"
+#include "widgets/VibrateButton.h"
+
+#ifndef TT_VERSION
+#define TT_VERSION "0.0.0"
+#endif
+
+namespace tt {
+namespace {
+
+constexpr glm::vec2 kPanelSize{860, 1180};
+constexpr glm::vec2 kTrackSize{170, 84};
+
+template <class Fn>
+void OnClick(CustomBaseButton& b, StateSetting& s, Fn fn) {
+  b.onClick.AddListener([ref = eng::WeakRef<StateSetting>(&s), fn] {
+    if (StateSetting* p = ref.get()) (p->*fn)();
+  });
+}
+
+// One settings row: an icon, its name, and the sliding switch on the right.
+template <class SwitchT>
+void SwitchRow(eng::Scene& scene, eng::Transform& panel, const char* name, std::string_view icon,
+               const std::string& label, float y) {
+  auto& row = UiKit::Rect(scene, std::string(name) + "Row", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {700, 130});
+  UiKit::Panel(row, UiKit::kWhite, 44, 5, UiKit::Hex(0xE3DBFF)).raycastTarget = false;
+  UiKit::Icon(scene, row.transform(), icon, UiKit::kViolet, {-270, 0}, 76).raycastTarget = false;
+  auto& text = UiKit::Label(scene, row.transform(), "Label", label, 52, UiKit::kInk, {-60, 0}, {300, 80});
+  text.align = eng::TextAlign::Left;
+  text.shadowColor.a = 0.f;
+  auto& track = UiKit::Rect(scene, name, &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {230, y}, kTrackSize);
+  UiKit::Panel(track, UiKit::kGreen, kTrackSize.y * 0.5f, 5, UiKit::kWhite);
+  auto& knob = UiKit::Rect(scene, "Knob", &track.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {66, 66});
+  UiKit::Panel(knob, UiKit::kWhite, 33).raycastTarget = false;
+  auto& sw = track.gameObject().AddComponent<SwitchT>();
+  sw.knob = &knob;
+  sw.knobTravel = kTrackSize.x - kTrackSize.y;
+}
+
+std::string Format(std::string_view format, const std::vector<std::string>& args) {
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+        format[i + 1] <= '9' && static_cast<size_t>(format[i + 1] - '0') < args.size()) {
+      out += args[static_cast<size_t>(format[i + 1] - '0')];
+      i += 2;
+    } else {
+      out += format[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+StateSetting& StateSetting::Build(eng::Scene& scene) {
+  UiKit::Popup frame = UiKit::PopupFrame(scene, ScreenNames::Setting, "Settings", kPanelSize);
+  auto& s = frame.root->gameObject().AddComponent<StateSetting>();
+  s.moveablePanel = frame.panel;
+  s.background = frame.backdrop;
+  s._group = &frame.root->gameObject().AddComponent<eng::CanvasGroup>();
+  eng::Transform& panel = frame.panel->transform();
+
+  SwitchRow<SoundButton>(scene, panel, kSoundSwitch, "volume-up", "Sound", 380);
+  SwitchRow<VibrateButton>(scene, panel, kVibrateSwitch, "mobile", "Vibration", 220);
+  CustomBaseButton& mail = PopupButtons::IconText(scene, panel, kMailButton, "envelope", "Mail us", UiKit::kSky,
+                                                  {0, 40}, {620, 140}, "setting_mail");
+  OnClick(mail, s, &StateSetting::OnMailClicked);
+  s._mail = &mail.gameObject();
+  CustomBaseButton& rate = PopupButtons::IconText(scene, panel, kRateButton, "heart", "Rate us", UiKit::kRibbon,
+                                                  {0, -125}, {620, 140}, "setting_rate");
+  OnClick(rate, s, &StateSetting::OnRateClicked);
+  s._rate = &rate.gameObject();
+  OnClick(PopupButtons::IconText(scene, panel, kLeaderboardButton, "trophy", "Leaderboard", UiKit::kGold, {0, -290},
+                                 {620, 140}, "setting_leaderboard"),
+          s, &StateSetting::OnLeaderboardClicked);
+  CustomBaseButton& more = PopupButtons::IconText(scene, panel, kMoreGamesButton, "puzzle", "More games",
+                                                  UiKit::kViolet, {0, -455}, {620, 140}, "setting_more_games");
+  OnClick(more, s, &StateSetting::OnMoreGamesClicked);
+  s.ButtonMoreGames = &more.gameObject();
+  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateSetting>(&s)] {
+    if (StateSetting* p = ref.get()) p->OnCloseClicked();
+  });
+  return s;
+}
+
+void StateSetting::OnEnter(bool /*isAnim*/) {
+  // A link the build leaves empty hides its button.
+  if (_mail) _mail->SetActive(!eng::Settings::GetString(eng::Settings::kSupportEmail).empty());
+  if (_rate) _rate->SetActive(RatingCotroller::HasStorePage());
+  if (ButtonMoreGames) ButtonMoreGames->SetActive(!eng::Settings::GetString(eng::Settings::kMoreGamesLink).empty());
+  if (_group) {
+    eng::Tweens::Kill(_group->gameObject());
+    _group->alpha = 1.f;
+  }
+  GameState::OnEnter(true);
+}
+
+void StateSetting::OnExit(bool /*isAnim*/) {
+  GameState::OnExit(true);
+  if (_group) eng::UiTweens::Fade(*_group, 0.f, durationOut);
+}
+
+void StateSetting::OnCloseClicked() {
+  StateManager* sm = StateManager::I();
+  if (sm && sm->TopPopup() == this) sm->ExitPopUp();
+}
+
+void StateSetting::OnRateClicked() { RatingCotroller::Rate(); }
+
+void StateSetting::OnLeaderboardClicked() { GamesServiceMgr::OnLeaderboardClicked(); }
+
+void StateSetting::OnMoreGamesClicked() {
+  const std::string link = eng::Settings::GetString(eng::Settings::kMoreGamesLink);
+  if (!link.empty()) UrlOpener::OpenURL(link);
+}
+
+std::string StateSetting::FeedbackSubject() { return std::string(kProductName) + kSubjectSuffix; }
+
+std::string StateSetting::FeedbackBody() {
+  return Format(kBodyFormat, {kProductName, TT_VERSION, eng::DeviceInfo::systemLanguageName(),
+                              eng::DeviceInfo::deviceModel(), eng::DeviceInfo::operatingSystem(),
+                              AppServicesAuth::userID(), kAdsStatus, std::to_string(GameData::GetCurrentLevel() + 1)});
+}
+
+std::string StateSetting::FeedbackLink() {
+  const std::string address = eng::Settings::GetString(eng::Settings::kSupportEmail);
+  if (address.empty()) return {};
+  return "mailto:" + address + "?subject=" + UrlOpener::Escape(FeedbackSubject()) +
+         "&body=" + UrlOpener::Escape(FeedbackBody());
+}
+
+void StateSetting::SendEmail() {
+  const std::string link = FeedbackLink();
+  if (!link.empty()) UrlOpener::OpenURL(link);
+}
+
+}  // namespace tt

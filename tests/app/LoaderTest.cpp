@@ -1,0 +1,134 @@
+// The loader in a real scene: when it opens the game over a table of consent and remote-value
+// arrival times, the one-time notice, and the whole start from the loader to "Home".
+#include <cmath>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "app/LoaderStart.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/SaveDir.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "levels/RemoteConfigMgr.h"
+#include "platform/ConsentService.h"
+#include "screens/ScreenNames.h"
+#include "screens/SceneLoader.h"
+#include "screens/StateManager.h"
+#include "services/UmpManager.h"
+#include "support/GameHarness.h"
+
+namespace tt::test {
+namespace {
+
+constexpr float kNever = -1.f;
+
+struct Arrival {
+  const char* what;
+  float remoteAt;    // seconds after start the remote values are read; kNever: not at all
+  float consentAt;   // seconds after start the player answers the form; kNever: not at all;
+                     // 0: no consent is required here
+  float timeout;     // the consent time-out setting
+  float expected;    // when the game opens
+  bool withoutAds;
+};
+
+// The first second, then the second timer over 2 s (remote values in) or 4 s (not in);
+// while consent waits the second timer grows once per two frames.
+const Arrival kArrivals[] = {
+    {"everything settled at once", 0.f, 0.f, 10.f, 3.0f, false},
+    {"remote values never answer", kNever, 0.f, 10.f, 5.0f, false},
+    {"remote values within the minimum", 2.5f, 0.f, 10.f, 3.0f, false},
+    {"remote values after the minimum", 4.0f, 0.f, 10.f, 4.0f, false},
+    {"remote values at the limit", 6.0f, 0.f, 10.f, 5.0f, false},
+    {"consent answered at 2 s", 0.f, 2.f, 10.f, 3.5f, false},
+    {"consent answered at 8 s, values in", 0.f, 8.f, 20.f, 8.0f, false},
+    {"consent answered at 8 s, values never", kNever, 8.f, 20.f, 8.5f, false},
+    {"consent never answered", 0.f, kNever, 6.f, 6.0f, true},
+};
+
+class Loader : public ::testing::TestWithParam<Arrival> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
+    eng::SaveDir::Set(h.saveDir());
+    eng::Settings::SetString(eng::Settings::kAdAppKey, "local-test-key");
+  }
+  void TearDown() override { eng::Prefs::Close(); }
+
+  // The loader with its consent step and a stand-in for the game scene.
+  SceneLoader& Build() {
+    h.scene().CreateGameObject("UmpManager").AddComponent<UmpManager>();
+    SceneLoader& loader = SceneLoader::Build(h.scene());
+    loader.activateScene = [this] { openedAt = eng::Time::unscaledTime(); };
+    return loader;
+  }
+
+  GameHarness h;
+  std::optional<float> openedAt;
+};
+
+TEST_P(Loader, OpensTheGameByItsRules) {
+  const Arrival& a = GetParam();
+  eng::Settings::SetNumber(eng::Settings::kConsentTimeout, a.timeout);
+  eng::Settings::SetNumber(eng::Settings::kConsentFormDelay, 0.5);
+  ConsentService::SetRequiredForTest(a.consentAt != 0.f);
+  RemoteConfigMgr::isFinish = a.remoteAt == 0.f;
+  SceneLoader& loader = Build();
+  bool answered = false;
+  for (int frame = 0; frame < 60 * 30 && !openedAt; ++frame) {
+    const float now = eng::Time::unscaledTime();
+    if (a.remoteAt > 0.f && now >= a.remoteAt) RemoteConfigMgr::isFinish = true;
+    if (a.consentAt > 0.f && now >= a.consentAt && !answered) answered = ConsentService::Answer(true);
+    h.StepFrames(1);
+  }
+  ASSERT_TRUE(openedAt.has_value());
+  EXPECT_NEAR(*openedAt, a.expected, 0.1f);
+  EXPECT_GT(*openedAt, 3.f);  // never before 1 s + 2 s
+  EXPECT_EQ(loader.openedWithoutConsent(), a.withoutAds);
+  // Without consent settled, no ad network comes up this run.
+  EXPECT_EQ(eng::Settings::GetString(eng::Settings::kAdAppKey).empty(), a.withoutAds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, Loader, ::testing::ValuesIn(kArrivals),
+                         [](const ::testing::TestParamInfo<Arrival>& i) { return "case" + std::to_string(i.index); });
+
+class LoaderScreen : public Loader {};
+
+TEST_F(LoaderScreen, NoticeShowsUntilAcceptedOnce) {
+  SceneLoader& loader = Build();
+  h.StepFrames(2);
+  ASSERT_TRUE(loader.firstSplashPanel->activeInHierarchy());
+  ASSERT_TRUE(h.scene().Service<eng::Canvas>().Press("SceneLoader/FirstSplash/Accept"));
+  EXPECT_FALSE(loader.firstSplashPanel->activeSelf());
+  EXPECT_EQ(eng::Prefs::GetInt(SceneLoader::kFirstSplashKey, 1), 0);
+  h.scene().Destroy(loader.gameObject());
+  h.StepFrames(1);
+  SceneLoader& again = Build();
+  EXPECT_FALSE(again.firstSplashPanel->activeSelf());
+}
+
+// The real start: the loader, its services and consent, then the game scene and "Home",
+// in game time only.
+TEST_F(LoaderScreen, StartsAtTheLoaderAndOpensHome) {
+  Options options;
+  options.headless = true;
+  ConsentService::SetRequiredForTest(true);
+  eng::Settings::SetNumber(eng::Settings::kConsentFormDelay, 0.2);
+  LoaderStart::Build(h.scene(), options);
+  h.Step(1.f);
+  EXPECT_EQ(StateManager::I(), nullptr);
+  ASSERT_TRUE(ConsentService::formShowing());  // the consent dialog shows over the loader
+  ASSERT_TRUE(ConsentService::Answer(true));
+  h.Step(2.5f);
+  ASSERT_NE(StateManager::I(), nullptr);
+  EXPECT_EQ(h.scene().Find(SceneLoader::kObjectName, true), nullptr);  // the loader is gone
+  h.Step(0.5f);
+  EXPECT_EQ(StateManager::I()->CurrentStateName(), ScreenNames::Home);
+}
+
+}  // namespace
+}  // namespace tt::test
