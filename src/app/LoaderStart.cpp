@@ -33,7 +33,6 @@ SceneLoader& LoaderStart::Build(eng::Scene& scene, const Options& options) {
 void LoaderStart::BuildGameScene(eng::Scene& scene, const Options& options) {
   eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
   GameScene::Build(scene);
-  AdsObjects::BringUp(scene);  // ads and analytics of the game scene
   if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
 }
 

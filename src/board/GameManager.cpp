@@ -41,6 +41,7 @@
 #include "persistence/SaveLoadManager.h"
 #include "progression/PackProgress.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateAdbreak.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/GamesServiceMgr.h"
@@ -49,7 +50,6 @@ namespace tt {
 namespace {
 
 struct Statics {
-  std::function<void()> adBreakCallback;
   int objectCountToSubtract = 0;
   // The time scale before a full-screen ad stopped the game; set while one is up.
   std::optional<float> scaleBeforeAd;
@@ -75,7 +75,6 @@ void ResetAdBreakPacing() { AdsLimiter::ResetLimitInter(AdsLimitType::AdBreak); 
 
 }  // namespace
 
-std::function<void()>& GameManager::AdBreakCallback() { return S().adBreakCallback; }
 int& GameManager::ObjectCountToSubtract() { return S().objectCountToSubtract; }
 
 eng::Camera* GameManager::CameraMain() const { return cameraMain ? cameraMain : eng::Camera::main(); }
@@ -160,7 +159,7 @@ void GameManager::InstallBoardHooks() {
     // Without a ready interstitial the board enables touch at once; the ad-break clock is not
     // reset, so the test repeats at the next match.
     if (!ads || !sm || !ads->IsInterstitialAvailabie()) return false;
-    AdBreakCallback() = std::move(enableTouch);
+    StateAdbreak::callback = std::move(enableTouch);
     sm->LoadPopup(ScreenNames::Adbreak);
     return true;
   };
@@ -203,16 +202,6 @@ void GameManager::ResumeAfterAd() {
     S().scaleBeforeAd.reset();
   }
   ComboBar::ResumeComboBarWithDelay();
-}
-
-void GameManager::RunAdBreak() {
-  // Whatever the ad does (shown, refused, failed), play goes on afterwards.
-  std::function<void()> continuation = std::exchange(AdBreakCallback(), nullptr);
-  auto done = [continuation](bool) {
-    if (continuation) continuation();
-  };
-  if (AdsManager* ads = AdsManager::I()) ads->ShowInterstitial(done, "AdBreak", false);
-  else done(false);
 }
 
 // ---- starting a level

@@ -45,10 +45,6 @@ class GameManager : public LevelController, public ILevelSnapshotHost {
   static constexpr const char* kSadSound = "meow_sad";
   static constexpr const char* kSnapshotMarker = "match_3";
 
-  // The ad break's continuation (enable touch again), set when the board opens "StateAdbreak";
-  // the popup runs RunAdBreak when its countdown ends.
-  static std::function<void()>& AdBreakCallback();
-  static void RunAdBreak();
 
   // The scene's level controller when it is this game's (null in board-only runs).
   static GameManager* I() { return dynamic_cast<GameManager*>(LevelController::I()); }

@@ -27,24 +27,6 @@ constexpr glm::vec2 kBarSize{600, 60};
 
 const bool registered = eng::StaticState::Register([] { StateAdbreak::callback = nullptr; });
 
-void InstallAdBreakHooks() {
-  GameManager::AdHooks& h = GameManager::Ads();
-  h.adBreakDue = [] {
-    return AdsLimiter::CanShowInter(AdsLimitType::AdBreak) && AdsLimiter::CanShowInter(AdsLimitType::Normal);
-  };
-  h.showAdBreak = [](std::function<void()> enableTouch) {
-    AdsManager* ads = AdsManager::I();
-    StateManager* sm = StateManager::I();
-    if (!ads || !sm || !ads->IsInterstitialAvailabie()) return false;
-    StateAdbreak::callback = std::move(enableTouch);
-    sm->LoadPopup(ScreenNames::Adbreak);
-    return true;
-  };
-  h.pauseAdBreakTimer = [] { AdsLimiter::PauseAdBreakTimer(); };
-  h.resumeAdBreakTimer = [] { AdsLimiter::ResumeAdBreakTimer(); };
-  h.resetAdBreakPacing = [] { AdsLimiter::ResetLimitInter(AdsLimitType::AdBreak); };
-}
-
 }  // namespace
 
 StateAdbreak& StateAdbreak::Build(eng::Scene& scene) {
@@ -67,7 +49,6 @@ StateAdbreak& StateAdbreak::Build(eng::Scene& scene) {
   s.Fill->type = eng::Image::Type::Filled;
   s.Fill->fillMethod = eng::FillMethod::Horizontal;
   s.Fill->fillAmount = 0.f;
-  InstallAdBreakHooks();
   return s;
 }
 
@@ -88,6 +69,10 @@ void StateAdbreak::OnEnter(bool isAnim) {
 
 void StateAdbreak::OnFillComplete() {
   if (StateManager* sm = StateManager::I(); sm && sm->TopPopup() == this) sm->ExitPopUp();
+  ShowBreakAd();
+}
+
+void StateAdbreak::ShowBreakAd() {
   AdsManager* ads = AdsManager::I();
   if (!ads) {
     RunCallback();

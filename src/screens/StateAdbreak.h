@@ -40,6 +40,9 @@ class StateAdbreak : public GameState {
 
   eng::Image* Fill = nullptr;
 
+  // The break's interstitial ("AdBreak", no loading view); whatever it does, `callback` runs.
+  static void ShowBreakAd();
+
  private:
   void OnFillComplete();
   static void RunCallback();

@@ -17,6 +17,7 @@
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateAdbreak.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
@@ -225,7 +226,7 @@ void StatePlaceholder::OnAction() {
     ComboBar::ResumeCombo();
   } else if (name == N::Adbreak) {
     // The break's interstitial; its end (or refusal) enables touch again.
-    GameManager::RunAdBreak();
+    StateAdbreak::ShowBreakAd();
   } else if (name == N::ShopBooster) {
     if (gm) gm->OnResume();
     if (ComboBar* combo = ComboBar::I()) combo->ForceResumeCombo();

@@ -222,9 +222,8 @@ TEST_F(AdsWiring, AnAdBreakStopsTheGameAndAlwaysResumesIt) {
     StepUntil([&] { return Top() == ScreenNames::Adbreak; }, 3.f);
     ASSERT_EQ(Top(), ScreenNames::Adbreak);
     EXPECT_TRUE(gm().DisableTouch());
-    SettleScreens();
-    ASSERT_TRUE(PressAction(ScreenNames::Adbreak));
-    h->StepFrames(2);
+    // The popup's bar fills for a second, then it closes and asks for the break's interstitial.
+    StepUntil([&] { return Overlay() != nullptr || !gm().DisableTouch(); }, 3.f);
     if (c.showFailRate == 0.0) {
       ASSERT_NE(Overlay(), nullptr);
       EXPECT_EQ(Overlay()->placement(), "AdBreak");

@@ -185,8 +185,8 @@ class AdBreak : public SmallPopups {
     eng::Settings::SetNumber(eng::Settings::kAdInterstitialSeconds, 3.0);
     SmallPopups::SetUp();
   }
+  // The game scene brings its ads up with the save data; wait for a loaded interstitial.
   void BringAds() {
-    AdsObjects::BringUp(h->scene());
     h->Step(34.f);  // an interstitial loaded and the pacing clock due
   }
   int RunBreak(float seconds) {
@@ -198,7 +198,7 @@ class AdBreak : public SmallPopups {
   int ran = 0;
 };
 
-TEST_F(AdBreak, CallbackRunsWithoutTheFacade) {
+TEST_F(AdBreak, CallbackRunsBeforeAnyAdHasLoaded) {
   EXPECT_EQ(RunBreak(1.3f), 0);  // the bar fills first: 0.4 s entry, then 1 s
   h->Step(0.2f);
   EXPECT_EQ(ran, 1);
