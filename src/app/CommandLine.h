@@ -1,7 +1,7 @@
 #pragma once
 // CommandLine: the options of trinket-tray, parsed into one struct. An unknown option, a bad
 // value, or two modes that exclude each other (--showcase, --sandbox, --tray-demo,
-// --autoplay, --events) give a one-line error, values quoted (the caller prints it and exits
+// --autoplay, --events, --gallery) give a one-line error, values quoted (the caller prints it and exits
 // with code 2). -h is --help.
 //
 //   auto parsed = tt::CommandLine::Parse(argc, argv);
@@ -32,6 +32,7 @@ struct Options {
   int autoplayLevels = 0;        // --autoplay N: the built-in player plays N levels (0: off)
   std::string soundLog;          // --sound-log FILE: one line per sound effect played
   std::string eventsFile;        // --events FILE: summarise an analytics event log and exit
+  std::string galleryDir;        // --gallery DIR: one PNG per screen and popup, then exit
 };
 
 class CommandLine {

@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
 #include "app/AutoPlayer.h"
+#include "app/Gallery.h"
 #include "app/GameScene.h"
 #include "app/Sandbox.h"
 #include "app/ServiceObjects.h"
@@ -87,7 +88,8 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
                             "; the run goes on without it"));
   }
   std::string saveDir = options.saveDir;
-  if (options.headless && saveDir.empty()) {
+  // The gallery stages its own profile: never the player's.
+  if ((options.headless || !options.galleryDir.empty()) && saveDir.empty()) {
     *temporaryProfile = MakeTemporaryProfile();
     if (temporaryProfile->empty()) {
       PrintLine("headless run: cannot make a temporary profile folder; use --save-dir DIR");
@@ -214,9 +216,11 @@ int Game::Run(const Options& options) {
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
     // The layout reads the screen's shape when it is built.
     eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    if (!options.galleryDir.empty()) eng::Input::SetScreenSize({Gallery::kWidth, Gallery::kHeight});
     GameScene::Build(scene);
     AdsObjects::BringUp(scene);  // ads and analytics of the game scene
   }
+  if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir);
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplayLevels > 0 && !options.showcase && options.sandboxLevel < 0 && !options.trayDemo)

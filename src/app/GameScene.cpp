@@ -16,11 +16,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/SaveLoadManager.h"
+#include "screens/StateClear.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/ScreenNames.h"
 #include "screens/StatePlaceholder.h"
+#include "screens/StateStarMultiple.h"
 #include "widgets/UiKit.h"
 
 namespace tt {
@@ -96,7 +98,11 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.states->states = {p.home, p.inLevel};
   p.states->StateHome = p.home;
   p.states->StateGame = p.inLevel;
+  // The after-win popups are built; every other popup name still has its placeholder.
+  p.states->popups.push_back(&StateStarMultiple::Build(scene));
+  p.states->popups.push_back(&StateClear::Build(scene));
   for (const char* name : StatePlaceholder::Names()) {
+    if (p.states->FindPopupByName(name)) continue;
     StatePlaceholder& popup = StatePlaceholder::Build(scene, name);
     p.states->popups.push_back(&popup);
     if (std::string_view(name) == ScreenNames::TimeUp) p.states->StateTimeUp = &popup;
