@@ -228,13 +228,12 @@ void StateStarMultiple::Update() {
     }
   }
   if (!_videoPending) return;
-  AdsManager* ads = AdsManager::I();
-  if (ads && ads->IsRewardShowing()) {
-    _videoSeenShowing = true;
+  if (AdsManager::IsGamePausedForAd()) {
     _videoGoneFor = 0.f;
     return;
   }
-  // The facade does not call back for a video that failed or was closed before its reward.
+  // The facade does not call back for a video that failed or was closed before its reward:
+  // once the game is back (and a late reward had its moment), the indicator swings again.
   _videoGoneFor += eng::Time::unscaledDeltaTime();
   if (_videoGoneFor >= kVideoGoneGrace) OnVideoResult(false);
 }
@@ -264,12 +263,12 @@ void StateStarMultiple::OnMultipleClaimClicked() {
   if (didGetStars || _closing || _videoPending || !ads || (sm && sm->TopPopup() != this)) return;
   eng::Tweens::Pause(eng::TweenId(kIndicatorTween));
   _videoPending = true;
-  _videoSeenShowing = false;
   _videoGoneFor = 0.f;
   RefreshVideoButton();
   ads->ShowRewardVideo([ref = eng::WeakRef<StateStarMultiple>(this), entry = _entry](bool rewarded) {
     StateStarMultiple* p = ref.get();
-    if (p && p->_entry == entry && p->_videoPending) p->OnVideoResult(rewarded);
+    // A reward that comes after the wait gave up still pays, while the popup is open.
+    if (p && p->_entry == entry && !p->didGetStars && !p->_closing) p->OnVideoResult(rewarded);
   }, kPlacement);
 }
 

@@ -14,7 +14,7 @@
 // < 157.7 x4, < 235.4 x3, beyond x2 (each zone's left edge belongs to it). The video goes
 // through AdsManager with the placement "StarMultiple"; without the ads facade in the scene
 // the video button stays off. A video that fails or is closed early (the facade does not
-// call back then) sets the indicator swinging again once the video is gone. All timing is
+// call back then) sets the indicator swinging again once the game resumes from the ad. All timing is
 // unscaled: a video pauses the game's clock.
 #include <string>
 #include <vector>
@@ -106,7 +106,6 @@ class StateStarMultiple : public GameState {
   std::vector<eng::RectTransform*> _pool;  // the flying stars, reused (made on first need)
   float _availabilityTimer = 0.f;
   bool _videoPending = false;
-  bool _videoSeenShowing = false;
   float _videoGoneFor = 0.f;
   bool _closing = false;
   int _entry = 0;  // counts showings, so callbacks of an earlier showing do nothing
