@@ -18,12 +18,16 @@
 #include "engine/ui/Canvas.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
+#include "progression/ChestProgress.h"
 #include "screens/GameState.h"
+#include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/StateClear.h"
+#include "screens/StateNewPack.h"
+#include "screens/StateOpenChest.h"
 #include "screens/StatePlaceholder.h"
 #include "screens/StateStarMultiple.h"
 #include "engine/ui/Button.h"
@@ -37,16 +41,25 @@ namespace {
 namespace N = ScreenNames;
 
 const std::string kHomePlay = std::string(N::Home) + "/Panel/" + StateHome::kPlayButton;
+const std::string kLevelChestPath = std::string(N::Home) + "/Panel/Chests/" + StateHome::kLevelChestButton;
+const std::string kStarChestPath = std::string(N::Home) + "/Panel/Chests/" + StateHome::kStarChestButton;
 const std::string kHintPath = std::string(N::Game) + "/SafeArea/Boosters/Hint";
 const std::string kFreezePath = std::string(N::Game) + "/SafeArea/Boosters/Freeze";
 
 const std::string kStarVideoClaim = std::string(N::StarMultiple) + "/Panel/" + StateStarMultiple::kMultipleButton;
 const std::string kStarClaim = std::string(N::StarMultiple) + "/Panel/" + StateStarMultiple::kClaimButton;
 const std::string kClearNext = std::string(N::Clear) + "/Panel/" + StateClear::kNextButton;
+const std::string kClearHome = std::string(N::Clear) + "/Panel/" + StateClear::kHomeButton;
 const std::string kAdClose = std::string(LocalAdNetwork::kOverlayName) + "/Close";
 
+// The button that takes each popup on: the placeholders' one button, or the real popup's.
 std::string ActionPath(const std::string& popup) {
-  return popup + "/Panel/" + StatePlaceholder::kActionButton;
+  const char* button = StatePlaceholder::kActionButton;
+  if (popup == N::NewPack) button = StateNewPack::kOkButton;
+  else if (popup == N::OpenChest) button = StateOpenChest::kClaimButton;
+  else if (popup == N::Leaderboard) button = "OK";
+  else if (popup == N::Shop || popup == N::ShopBooster) button = PopupParts::kCloseButton;
+  return popup + "/Panel/" + button;
 }
 
 }  // namespace
@@ -106,7 +119,10 @@ void AutoPlayer::Think() {
     return;
   }
   if (sm->CurrentStateName() == N::Home) {
-    Press(kHomePlay);
+    // A ready chest is opened before the next level, as a player would.
+    if (ChestProgress::LevelChest().ready) Press(kLevelChestPath);
+    else if (ChestProgress::StarChest().ready) Press(kStarChestPath);
+    else Press(kHomePlay);
     return;
   }
   if (sm->CurrentStateName() == N::Game) {
@@ -132,7 +148,10 @@ void AutoPlayer::HandlePopup(const std::string& name) {
     return;
   }
   if (name == N::Clear) {
-    Press(kClearNext);
+    // A chest waiting at home hides Next: home first, where it is opened.
+    auto* clear = dynamic_cast<StateClear*>(StateManager::I()->TopPopup());
+    const bool next = clear && clear->ButtonNext && clear->ButtonNext->gameObject().activeSelf();
+    Press(next ? kClearNext : kClearHome);
     return;
   }
   if (name == N::BoosterSelect) _inLevel = false;  // a new level starts from here

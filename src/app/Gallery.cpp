@@ -98,6 +98,7 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
       {N::ShopBooster, [](Stage& s) { s.Popup(N::ShopBooster); }},
       {N::OpenChest, [](Stage& s) { s.Popup(N::OpenChest); }},
       {N::Setting, [](Stage& s) { s.Popup(N::Setting); }},
+      {N::Leaderboard, [](Stage& s) { s.Popup(N::Leaderboard); }},
   };
   return shots;
 }

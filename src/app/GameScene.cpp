@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/SaveLoadManager.h"
+#include "screens/ProgressionPopups.h"
 #include "screens/StateClear.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -98,11 +99,12 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.states->states = {p.home, p.inLevel};
   p.states->StateHome = p.home;
   p.states->StateGame = p.inLevel;
-  // The after-win popups are built; every other popup name still has its placeholder.
+  for (GameState* popup : ProgressionPopups::Build(scene)) p.states->popups.push_back(popup);
+  // The after-win popups.
   p.states->popups.push_back(&StateStarMultiple::Build(scene));
   p.states->popups.push_back(&StateClear::Build(scene));
   for (const char* name : StatePlaceholder::Names()) {
-    if (p.states->FindPopupByName(name)) continue;
+    if (p.states->FindPopupByName(name)) continue;  // its own screen is built
     StatePlaceholder& popup = StatePlaceholder::Build(scene, name);
     p.states->popups.push_back(&popup);
     if (std::string_view(name) == ScreenNames::TimeUp) p.states->StateTimeUp = &popup;

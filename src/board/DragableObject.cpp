@@ -26,6 +26,8 @@ constexpr float kMinSpawnGap = 2.f;
 // narrow play area no far-enough spot may exist; after this many tries the last draw stands.
 constexpr int kMaxSpawnDraws = 64;
 constexpr float kTouchVolume = 0.8f;
+// How far inside the view's edges a toy appears above the board (a little over half a toy).
+constexpr float kViewMargin = 0.8f;
 constexpr const char* kTouchSound = "touch 1";
 
 glm::vec4 OutlineColour() {
@@ -122,7 +124,9 @@ void DragableObject::InitStep2(glm::vec3 position, const eng::Component* pileAnc
     }
     previous = glm::vec3(candidate.x, spawnNumber * 0.0156f, candidate.z);
     transform().SetLocalScale(glm::vec3(0.f));
-    transform().SetPosition({candidate.x, static_cast<float>(eng::Random::Range(1, 6)), candidate.z});
+    const glm::vec3 at(candidate.x, static_cast<float>(eng::Random::Range(1, 6)), candidate.z);
+    // On a wide screen the spawn strip reaches past the view at the upper heights.
+    transform().SetPosition(walls ? walls->IntoView(at, kViewMargin) : at);
     rig->SetConstraints(eng::RigidbodyConstraints::FreezeAll);
     DisableRig();
 
@@ -253,7 +257,8 @@ bool DragableObject::IsOut() const {
 
 void DragableObject::Relocate() {
   rig->SetVelocity(glm::vec3(0.f));
-  if (WallManager* walls = WallManager::I()) transform().SetPosition(walls->GetRandomPosInBound(100));
+  if (WallManager* walls = WallManager::I())
+    transform().SetPosition(walls->IntoView(walls->GetRandomPosInBound(100), kViewMargin));
 }
 
 void DragableObject::OnUseForMagnet() {

@@ -32,9 +32,11 @@
 #include "persistence/GameData.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SaveLoadManager.h"
+#include "progression/PackProgress.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "services/GamesServiceMgr.h"
 
 namespace tt {
 namespace {
@@ -277,6 +279,7 @@ void GameManager::PointerUp() {
 void GameManager::OnClear() {
   _disableTouch = true;
   GameData::IncreaseLevel();
+  GamesServiceMgr::PostTotalLevel(GameData::GetCurrentLevel() + 1);
   IncreaseStartIndex(_objectCount, kWinStartIndexShare);
 }
 
@@ -331,9 +334,8 @@ void GameManager::AfterClockAddStar() {
 }
 
 void GameManager::DecideWhereToGo() {
-  // Object packs waiting to unlock come with the packs' progression; until then every win
-  // goes to the cleared screen.
-  if (StateManager* sm = StateManager::I()) sm->LoadPopup(ScreenNames::Clear);
+  // Counts the win towards the next object pack; "NewPackProgress" when one is due.
+  if (StateManager* sm = StateManager::I()) sm->LoadPopup(PackProgress::AfterWin());
 }
 
 void GameManager::OnPause() { _disableTouch = true; }

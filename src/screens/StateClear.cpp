@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/GameData.h"
 #include "progression/NewPackController.h"
+#include "progression/PackProgress.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "services/TimeFromEventHelper.h"
@@ -114,10 +115,6 @@ StateClear& StateClear::Build(eng::Scene& scene) {
   return s;
 }
 
-std::string StateClear::Percent(float share) {
-  return std::to_string(static_cast<int>(std::nearbyint(share * 100.f))) + "%";  // nearbyint: halves to even
-}
-
 bool StateClear::RewardWaiting() {
   return GameData::GetStarChestProgress() == Constant::STAR_CHEST_REWARD_TIME ||
          GameData::GetCurrentLevel() + 1 >= Constant::LEVEL_CHEST_REWARD_TIME * GameData::GetLevelChestRewardNext();
@@ -158,19 +155,17 @@ void StateClear::OnEnter(bool isAnim) {
 
 void StateClear::SetProgress(float share) {
   if (ProgressImage) ProgressImage->fillAmount = share;
-  if (ProgressText) ProgressText->SetText(Percent(share));
+  if (ProgressText) ProgressText->SetText(PackProgress::PercentText(share));
 }
 
 void StateClear::RunProgress() {
-  const int p = NewPackController::GetLevelProgressUnlockPack();
-  const int n = std::max(1, NewPackController::LevelsToUnlockNewPack());
-  if (p <= 0) {
+  if (NewPackController::GetLevelProgressUnlockPack() <= 0) {
     SetProgress(0.f);
     if (canvasGroup) canvasGroup->blocksRaycasts = true;
     return;
   }
-  const float from = static_cast<float>(p - 1) / static_cast<float>(n);
-  const float to = static_cast<float>(p) / static_cast<float>(n);
+  const PackProgress::Fraction f = PackProgress::Progress();
+  const float from = f.from, to = f.to;
   SetProgress(from);
   auto ref = eng::WeakRef<StateClear>(this);
   eng::Tweens::Float(from, to, kProgressSeconds, [ref](float v) {

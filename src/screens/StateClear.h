@@ -11,8 +11,8 @@
 //
 // The rating popup follows Next when the won level had index 1 or this is the popup's second
 // showing since the app started, the player has not rated (the stored "rate" is not 1), and
-// the daily event "RateShow" is due; it is stamped then. The pack progress is read from
-// NewPackController (levels of progress, levels the next pack needs). `count` lives only in
+// the daily event "RateShow" is due; it is stamped then. The pack progress comes from
+// PackProgress (levels of progress, levels the next pack needs). `count` lives only in
 // memory, from 0 at each start.
 #include <string>
 
@@ -62,8 +62,6 @@ class StateClear : public GameState {
   void OnNextClicked();
   void OnHomeClicked();
 
-  // "45%": a share 0..1 as a whole percentage, halves to even.
-  static std::string Percent(float share);
   // A chest is waiting on the home screen (star chest full, or the level chest due).
   static bool RewardWaiting();
   // The rating popup follows Next; wonLevelIndex is the level just cleared.

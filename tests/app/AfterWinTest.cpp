@@ -184,6 +184,7 @@ TEST_F(AfterWin, NextAfterLevelTwoOpensTheRatingOncePerDayAndNeverOnceRated) {
   DeviceClock::Freeze(DateTime::FromUnixSeconds(1'800'000'000));
   Win(1);  // level number 2: no multiplier
   ASSERT_EQ(Top(), N::Clear);
+  h->Step(1.5f);  // the pack bar
   ASSERT_TRUE(Press(kNext));
   SettleScreens();
   EXPECT_EQ(Top(), N::Rating);
@@ -204,14 +205,14 @@ TEST_F(AfterWin, NextWithoutTheRatingLeadsToTheBoosterSelection) {
   eng::Prefs::SetInt(StateClear::kRatedKey, 1);
   Win(1);
   ASSERT_EQ(Top(), N::Clear);
+  h->Step(1.5f);
   ASSERT_TRUE(Press(kNext));
   SettleScreens();
   EXPECT_EQ(Top(), N::BoosterSelect);
 }
 
 TEST_F(AfterWin, ThePackBarRunsFromTheLevelBeforeAndHoldsTouchesMeanwhile) {
-  eng::Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, 1);  // 1 of 2 levels
-  Win(0);
+  Win(0);  // the first pack needs 2 levels: this win is the first
   ASSERT_EQ(Top(), N::Clear);
   EXPECT_TRUE(cleared().HasPackToUnlockPart->activeSelf());
   EXPECT_FALSE(cleared().takesTouches());
@@ -220,14 +221,6 @@ TEST_F(AfterWin, ThePackBarRunsFromTheLevelBeforeAndHoldsTouchesMeanwhile) {
   EXPECT_EQ(cleared().ProgressText->text(), "50%");
   EXPECT_FLOAT_EQ(cleared().ProgressImage->fillAmount, 0.5f);
   EXPECT_TRUE(cleared().takesTouches());
-}
-
-TEST(ClearPercent, RoundsHalvesToEven) {
-  EXPECT_EQ(StateClear::Percent(0.f), "0%");
-  EXPECT_EQ(StateClear::Percent(0.125f), "12%");
-  EXPECT_EQ(StateClear::Percent(0.375f), "38%");
-  EXPECT_EQ(StateClear::Percent(1.f / 3.f), "33%");
-  EXPECT_EQ(StateClear::Percent(1.f), "100%");
 }
 
 TEST_F(AfterWin, AllPacksOutShowsTheNoPackPartAndZeroProgressShowsNothingRun) {
