@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AdsLimiter.h"
+#include "app/AutoPlayer.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsObjects.h"
 #include "engine/core/SaveDir.h"
@@ -282,6 +283,29 @@ TEST_F(AfterWin, EveryScreenButtonIsTheGamesOwnWithItsScreensName) {
     for (auto* b : root->gameObject().GetComponentsInChildren<CustomBaseButton>(true))
       EXPECT_FALSE(b->buttonName.empty());
   }
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// The built-in player takes the video claim when one is on offer: the third level's stars
+// reach the chest multiplied (2 to 5, where the indicator stood); the first two as they are.
+TEST_F(AfterWin, TheAutoplayerClaimsTheMultiplierByVideo) {
+  BringAds();
+  // Four lines: the fourth is written when its multiplier opens, before it is claimed.
+  AutoPlayer player(h->app(), h->scene(), 4);
+  player.printLines = false;
+  ASSERT_EQ(player.Run(nullptr), 0);
+  ASSERT_EQ(player.lines().size(), 4u);
+  const int s0 = player.lines()[0].stars, s1 = player.lines()[1].stars, s2 = player.lines()[2].stars;
+  ASSERT_GT(s2, 0);
+  const int multiplied = GameData::GetStarChestProgress() - s0 - s1;
+  EXPECT_EQ(multiplied % s2, 0) << multiplied << " of " << s2;
+  EXPECT_GE(multiplied / s2, 2);
+  EXPECT_LE(multiplied / s2, 5);
 }
 
 }  // namespace
