@@ -12,6 +12,7 @@
 #include "engine/window/Window.h"
 #include "persistence/GameData.h"
 #include "progression/NewPackController.h"
+#include "progression/PackProgress.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -91,7 +92,12 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
          s.Popup(N::Clear, 1.75f);  // the pack bar has run up
        }},
       {N::NewPackProgress, [](Stage& s) { s.Popup(N::NewPackProgress); }},
-      {N::NewPack, [](Stage& s) { s.Popup(N::NewPack); }},
+      {N::NewPack, [](Stage& s) {
+         // A pack just unlocked: its toys on the showcase.
+         eng::Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, NewPackController::LevelsToUnlockNewPack());
+         PackProgress::UnlockIfDue(GameData::GetCurrentLevel());
+         s.Popup(N::NewPack, 1.5f);
+       }},
       {N::Rating, [](Stage& s) { s.Popup(N::Rating); }},
       {N::Adbreak, [](Stage& s) { s.Popup(N::Adbreak); }},
       {N::Shop, [](Stage& s) { s.Popup(N::Shop); }},
