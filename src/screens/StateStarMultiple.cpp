@@ -148,6 +148,10 @@ int StateStarMultiple::MultipleAt(float x, const std::vector<float>& levels) {
   return 2;
 }
 
+bool StateStarMultiple::IsStarVideo3Milestone(int countBefore) {
+  return (countBefore >= 2 && countBefore <= 5) || countBefore == 9;
+}
+
 int StateStarMultiple::MultipleIndex() const {
   return Indicator ? MultipleAt(Indicator->anchoredPosition.x, levels) : multipleIndex;
 }
@@ -288,7 +292,7 @@ void StateStarMultiple::OnVideoResult(bool rewarded) {
   if (m == 3) {
     const int before = eng::Prefs::GetInt(kStarVideo3CountKey, 0);
     eng::Prefs::SetInt(kStarVideo3CountKey, before + 1);
-    if ((before >= 2 && before <= 5) || before == 9) TrackEvent(kStarVideo3Event + std::to_string(before + 1));
+    if (IsStarVideo3Milestone(before)) TrackEvent(kStarVideo3Event + std::to_string(before + 1));
   }
   didGetStars = true;
   RefreshVideoButton();

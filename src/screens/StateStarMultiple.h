@@ -83,6 +83,8 @@ class StateStarMultiple : public GameState {
   int MultipleIndex() const;
   // The multiplier of an indicator at x (canvas units from the track's centre).
   static int MultipleAt(float x, const std::vector<float>& levels);
+  // The x3 video count before this claim at which "StarVideo3_" + the new count is reported.
+  static bool IsStarVideo3Milestone(int countBefore);
   // Centre of character `index` of text, in the text's own local units.
   static glm::vec2 FindCharPos(const eng::Text& text, int index);
   void DecideWhereToGo();

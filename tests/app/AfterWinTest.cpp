@@ -111,6 +111,32 @@ TEST_F(AfterWin, TwelveStarsAtTheCentreWithAVideoAddSixtyAndTheClearedPopupFollo
   EXPECT_EQ(multiplier().TextStarQuanlity->text(), std::string(StateStarMultiple::kStarFormat) + "60");
 }
 
+// A x3 video claim counts "starVideo3Count" and reports the milestones (before 2 to 5, or 9).
+TEST_F(AfterWin, AThreeTimesVideoClaimIsCountedAndReported) {
+  BringAds();
+  std::vector<std::string> events;
+  GameData::Events().TrackEvent = [&](std::string_view name) { events.emplace_back(name); };
+  eng::Prefs::SetInt(StateStarMultiple::kStarVideo3CountKey, 2);
+  Win(2);
+  ASSERT_EQ(Top(), N::StarMultiple);
+  const int chest = GameData::GetStarChestProgress();
+  h->Step(0.6f);
+  HoldIndicatorAt(10, 200.f);  // the x3 zone
+  ASSERT_TRUE(Press(kVideo));
+  h->Step(0.7f);
+  ASSERT_TRUE(Press(kAdClose));
+  StepUntil([&] { return Top() == N::Clear && !sm().IsBusy(); }, 5.f);
+  EXPECT_EQ(GameData::GetStarChestProgress(), chest + 30);
+  EXPECT_EQ(eng::Prefs::GetInt(StateStarMultiple::kStarVideo3CountKey, 0), 3);
+  EXPECT_NE(std::find(events.begin(), events.end(), "ua_claim_star_video_3"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "StarVideo3_3"), events.end());
+}
+
+TEST(StarVideo3Milestones, OnlyAfterTwoToFiveOrNine) {
+  for (int before = 0; before <= 11; ++before)
+    EXPECT_EQ(StateStarMultiple::IsStarVideo3Milestone(before), (before >= 2 && before <= 5) || before == 9) << before;
+}
+
 TEST_F(AfterWin, APlainClaimAddsTheStarsAsTheyAreOnceAndCountsTheClaim) {
   Win(3);
   ASSERT_EQ(Top(), N::StarMultiple);
