@@ -109,6 +109,9 @@ TEST_F(AfterWin, TwelveStarsAtTheCentreWithAVideoAddSixtyAndTheClearedPopupFollo
             StateStarMultiple::kStarMultipleCountAfterVideo);
   EXPECT_EQ(Top(), N::Clear);
   EXPECT_EQ(multiplier().TextStarQuanlity->text(), std::string(StateStarMultiple::kStarFormat) + "60");
+  // Level number 4 next, the first level chest at 5: nothing waits, Next shows.
+  EXPECT_TRUE(cleared().ButtonNext->gameObject().activeSelf());
+  EXPECT_FALSE(cleared().TextReward->gameObject().activeSelf());
 }
 
 // A x3 video claim counts "starVideo3Count" and reports the milestones (before 2 to 5, or 9).
@@ -152,6 +155,9 @@ TEST_F(AfterWin, APlainClaimAddsTheStarsAsTheyAreOnceAndCountsTheClaim) {
   StepUntil([&] { return Top() == N::Clear && !sm().IsBusy(); }, 5.f);
   EXPECT_EQ(GameData::GetStarChestProgress(), chest + 12);
   EXPECT_EQ(eng::Prefs::GetInt(StateStarMultiple::kStarMultipleCountKey, 0), 1);
+  // Level number 5 next: the first level chest is due at home, so Next hides.
+  EXPECT_FALSE(cleared().ButtonNext->gameObject().activeSelf());
+  EXPECT_TRUE(cleared().TextReward->gameObject().activeSelf());
 }
 
 TEST_F(AfterWin, TheStarChestStopsAtItsLimit) {
