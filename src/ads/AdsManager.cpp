@@ -20,6 +20,7 @@ namespace {
 
 struct Hooks {
   std::function<void()> pause, resume, showBanner, hideBanner, bannerLoaded;
+  bool pausedForAd = false;
   void Reset() { *this = Hooks(); }
 };
 Hooks& H() {
@@ -215,13 +216,17 @@ void AdsManager::SetBannerPosition(BannerPosition position) {
 
 void AdsManager::PauseGameAtBackground() {
   if (auto& hook = EventPauseGameOnBackground()) hook();
+  H().pausedForAd = true;
   eng::Audio::SetPaused(true);
 }
 
 void AdsManager::ResumeGame() {
   if (auto& hook = EventResumeGame()) hook();
+  H().pausedForAd = false;
   eng::Audio::SetPaused(false);
 }
+
+bool AdsManager::IsGamePausedForAd() { return H().pausedForAd; }
 
 bool AdsManager::HasInternet() { return NetworkReachability::IsReachable(); }
 

@@ -79,6 +79,9 @@ class AdsManager : public eng::SingletonMono<AdsManager>, public ISaveData {
 
   static void PauseGameAtBackground();
   static void ResumeGame();
+  // Between the pause for a full-screen ad and the resume after it (a video closed early or
+  // refused included): what a caller watches for a video that will not call back.
+  static bool IsGamePausedForAd();
   static bool HasInternet();
 
   BaseAdsAdapter* Adapter() const;

@@ -27,11 +27,17 @@
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
+#include "screens/StateClear.h"
 #include "screens/StateNewPack.h"
 #include "screens/StatePause.h"
 #include "screens/StateRating.h"
 #include "screens/StateOpenChest.h"
 #include "screens/StatePlaceholder.h"
+#include "screens/StateStarMultiple.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "platform/LocalAdNetwork.h"
+#include "platform/LocalAdOverlay.h"
 
 namespace tt {
 namespace {
@@ -43,6 +49,12 @@ const std::string kLevelChestPath = std::string(N::Home) + "/Panel/Chests/" + St
 const std::string kStarChestPath = std::string(N::Home) + "/Panel/Chests/" + StateHome::kStarChestButton;
 const std::string kHintPath = std::string(N::Game) + "/SafeArea/Boosters/Hint";
 const std::string kFreezePath = std::string(N::Game) + "/SafeArea/Boosters/Freeze";
+
+const std::string kStarVideoClaim = std::string(N::StarMultiple) + "/Panel/" + StateStarMultiple::kMultipleButton;
+const std::string kStarClaim = std::string(N::StarMultiple) + "/Panel/" + StateStarMultiple::kClaimButton;
+const std::string kClearNext = std::string(N::Clear) + "/Panel/" + StateClear::kNextButton;
+const std::string kClearHome = std::string(N::Clear) + "/Panel/" + StateClear::kHomeButton;
+const std::string kAdClose = std::string(LocalAdNetwork::kOverlayName) + "/Close";
 
 // The button that takes each popup on: the placeholders' one button, or the real popup's.
 std::string ActionPath(const std::string& popup) {
@@ -101,13 +113,7 @@ void AutoPlayer::Think() {
     if (--_holdFrames == 0) eng::Input::FeedPointerUp(_tapPoint);
     return;
   }
-  // A full-screen ad is over everything: watched until its close button shows, then closed.
-  if (LocalAdNetwork* net = LocalAdNetwork::Find()) {
-    if (LocalAdOverlay* ad = net->showingOverlay()) {
-      if (ad->closeShown()) Press(std::string(LocalAdNetwork::kOverlayName) + "/Close");
-      return;
-    }
-  }
+  if (WatchAd()) return;
   StateManager* sm = StateManager::I();
   GameManager* gm = GameManager::I();
   if (!sm || !gm || sm->IsBusy() || sm->ShieldOn()) {
@@ -143,11 +149,43 @@ void AutoPlayer::HandlePopup(const std::string& name) {
     Report();
   }
   if (done()) return;
+  if (name == N::StarMultiple) {
+    ClaimStars();
+    return;
+  }
+  if (name == N::Clear) {
+    // A chest waiting at home hides Next: home first, where it is opened.
+    auto* clear = dynamic_cast<StateClear*>(StateManager::I()->TopPopup());
+    const bool next = clear && clear->ButtonNext && clear->ButtonNext->gameObject().activeSelf();
+    Press(next ? kClearNext : kClearHome);
+    return;
+  }
   if (name == N::BoosterSelect) _inLevel = false;  // a new level starts from here
   // A paid continue resumes the same level: a new line starts for it.
   if (name == N::TimeUp && GameData::GetGem() >= RemoteConfigMgr::coinToContinue) _inLevel = false;
   // The ad break closes by itself.
   if (name != N::Adbreak) Press(ActionPath(name));
+}
+
+// The multiplier where the indicator happens to be: by video when one is on offer, else as
+// the stars are. A video under way is left to run (WatchAd closes it once it paid).
+void AutoPlayer::ClaimStars() {
+  StateStarMultiple* popup = dynamic_cast<StateStarMultiple*>(StateManager::I()->TopPopup());
+  if (!popup || popup->videoPending() || popup->didGetStars) return;
+  if (popup->ButtonMultiple && popup->ButtonMultiple->IsInteractable()) {
+    if (Press(kStarVideoClaim) && popup->videoPending()) return;
+  }
+  Press(kStarClaim);
+}
+
+// A full-screen ad of the local network is closed as soon as its close button is there (a
+// rewarded video: once it has paid).
+bool AutoPlayer::WatchAd() {
+  eng::GameObject* go = _scene.Find(LocalAdNetwork::kOverlayName, false);
+  LocalAdOverlay* ad = go ? go->GetComponent<LocalAdOverlay>() : nullptr;
+  if (!ad) return false;
+  if (ad->rewarded() ? ad->rewardEarned() : ad->closeShown()) Press(kAdClose);
+  return true;
 }
 
 void AutoPlayer::BeginLevel() {

@@ -4,7 +4,9 @@
 // the canvas hit test, the in-level screen's input surface, the board's ray query), presses the
 // real buttons by path (eng::Canvas::Press) — Play, the popups' buttons, and Hint or Freeze
 // when it holds them and is stuck — and aims only at what it can see (BoardTapper). A lost
-// level goes on through the popups (continue when the coins allow, else retry). It prints one
+// level goes on through the popups (continue when the coins allow, else retry). A won level
+// claims the star multiplier where the indicator stands (by video when one is on offer; the
+// local network's ad is closed once it paid) and goes on with Next. It prints one
 // line per level played and stops after N:
 //
 //   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61
@@ -65,6 +67,8 @@ class AutoPlayer {
   bool Press(const std::string& path);
   void HandlePopup(const std::string& name);
   void PlayLevel();
+  void ClaimStars();
+  bool WatchAd();
   void BeginLevel();
   void EndLevel(const char* result);
   void Report();

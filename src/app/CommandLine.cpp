@@ -78,6 +78,8 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) {
          return ParseNumber(v, o.autoplayLevels) && o.autoplayLevels > 0 && o.autoplayLevels <= 1000000;
        }, true},
+      {"--gallery", "DIR", "write one PNG per screen and popup, staged, at 1080x1920 into DIR (needs a window)",
+       [](Options& o, std::string_view v) { return !(o.galleryDir = std::string(v)).empty(); }, true},
       {"--sound-log", "FILE", "append one line per sound effect played (time, name, volume) to FILE",
        [](Options& o, std::string_view v) { return !(o.soundLog = std::string(v)).empty(); }},
       {"--fps", nullptr, "show a small frame-time overlay (ms and fps) in the window's corner",

@@ -1,7 +1,7 @@
 #pragma once
 // CommandLine: the options of trinket-tray, parsed into one struct. An unknown option, a bad
 // value, or two modes that exclude each other (--showcase, --sandbox, --tray-demo,
-// --autoplay, --events) give a one-line error, values quoted (the caller prints it and exits
+// --autoplay, --events, --gallery) give a one-line error, values quoted (the caller prints it and exits
 // with code 2). -h is --help.
 //
 //   auto parsed = tt::CommandLine::Parse(argc, argv);
@@ -36,6 +36,7 @@ struct Options {
   bool timeToHome = false;       // --time-to-home: print the start-up time to the home screen, then exit
   bool showFps = false;          // --fps: frame-time overlay in the window
   std::string frameLog;          // --frame-log FILE: one line per window frame (number, ms)
+  std::string galleryDir;        // --gallery DIR: one PNG per screen and popup, then exit
 };
 
 class CommandLine {

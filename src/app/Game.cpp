@@ -26,6 +26,8 @@
 #include "app/AutoPlayer.h"
 #include "app/HomeFrameTimer.h"
 #include "app/LoaderStart.h"
+#include "app/Gallery.h"
+#include "app/GameScene.h"
 #include "app/PopupStager.h"
 #include "progression/ChestClaim.h"
 #include "app/Sandbox.h"
@@ -90,7 +92,8 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
                             "; the run goes on without it"));
   }
   std::string saveDir = options.saveDir;
-  if (options.headless && saveDir.empty()) {
+  // The gallery stages its own profile: never the player's.
+  if ((options.headless || !options.galleryDir.empty()) && saveDir.empty()) {
     *temporaryProfile = MakeTemporaryProfile();
     if (temporaryProfile->empty()) {
       PrintLine("headless run: cannot make a temporary profile folder; use --save-dir DIR");
@@ -219,10 +222,17 @@ int Game::Run(const Options& options) {
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
   if (options.trayDemo) TrayDemo::Build(scene, options);
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
-    // The game starts at the loader, which builds the game scene when it activates.
-    LoaderStart::Build(scene, options);
-    if (options.timeToHome) scene.CreateGameObject("HomeFrameTimer").AddComponent<HomeFrameTimer>();
+    if (!options.galleryDir.empty()) {
+      // The gallery stages the game scene's own screens, without the loader's wait.
+      eng::Input::SetScreenSize({Gallery::kWidth, Gallery::kHeight});
+      GameScene::Build(scene);
+    } else {
+      // The game starts at the loader, which builds the game scene when it activates.
+      LoaderStart::Build(scene, options);
+      if (options.timeToHome) scene.CreateGameObject("HomeFrameTimer").AddComponent<HomeFrameTimer>();
+    }
   }
+  if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir);
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplayLevels > 0 && !options.showcase && options.sandboxLevel < 0 && !options.trayDemo)

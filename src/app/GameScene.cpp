@@ -20,6 +20,7 @@
 #include "persistence/SaveLoadManager.h"
 #include "screens/NoInternetController.h"
 #include "screens/ProgressionPopups.h"
+#include "screens/StateClear.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
@@ -27,6 +28,7 @@
 #include "screens/SmallPopups.h"
 #include "screens/StatePlaceholder.h"
 #include "services/UmpManager.h"
+#include "screens/StateStarMultiple.h"
 #include "widgets/UiKit.h"
 
 namespace tt {
@@ -113,6 +115,9 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.states->StateGame = p.inLevel;
   for (GameState* popup : ProgressionPopups::Build(scene)) p.states->popups.push_back(popup);
   for (GameState* popup : SmallPopups::Build(scene)) p.states->popups.push_back(popup);
+  // The after-win popups.
+  p.states->popups.push_back(&StateStarMultiple::Build(scene));
+  p.states->popups.push_back(&StateClear::Build(scene));
   for (const char* name : StatePlaceholder::Names()) {
     if (p.states->FindPopupByName(name)) continue;  // its own screen is built
     StatePlaceholder& popup = StatePlaceholder::Build(scene, name);

@@ -25,6 +25,7 @@
 #include "screens/StateManager.h"
 #include "screens/StateOpenChest.h"
 #include "services/GamesServiceMgr.h"
+#include "widgets/CustomBaseButton.h"
 #include "widgets/UiKit.h"
 
 namespace tt {
@@ -75,8 +76,9 @@ StateHome::ChestCard StateHome::BuildChestCard(eng::Scene& scene, eng::Transform
   ChestCard c;
   auto& card = UiKit::Rect(scene, name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {420, 420});
   UiKit::Panel(card, UiKit::kCream, 56, 8, star ? UiKit::kViolet : UiKit::Hex(0xC77D3A));
-  c.button = &card.gameObject().AddComponent<eng::Button>();
-  c.button->colorTint = false;  // a chest that is not ready shows its lock, not a grey card
+  CustomBaseButton& button = UiKit::GameButton(card);
+  button.darkOnDisableInteract = false;  // a chest that is not ready shows its lock, not a grey card
+  c.button = &button;
   auto& title = UiKit::Label(scene, card.transform(), "Title", star ? "Star Chest" : "Level Chest", 46, UiKit::kInk,
                              {0, 168}, {380, 64});
   title.shadowColor.a = 0.f;

@@ -1,5 +1,7 @@
 #include "widgets/UiKit.h"
 
+#include "widgets/CustomBaseButton.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -85,11 +87,25 @@ eng::RectTransform& UiKit::Pill(eng::Scene& scene, eng::Transform& parent, std::
   return rt;
 }
 
+std::string UiKit::ButtonName(const eng::Transform& button) {
+  // The screen is the topmost object above the button: "Home_Play", "TimeUp_Action".
+  const eng::Transform* top = &button;
+  while (top->parent()) top = top->parent();
+  const std::string& own = button.gameObject().name();
+  return top == &button ? own : top->gameObject().name() + "_" + own;
+}
+
+CustomBaseButton& UiKit::GameButton(eng::RectTransform& rt) {
+  auto& b = rt.gameObject().AddComponent<CustomBaseButton>();
+  b.buttonName = ButtonName(rt.transform());
+  return b;
+}
+
 eng::Button& UiKit::TextButton(eng::Scene& scene, eng::Transform& parent, std::string_view name,
                                const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size) {
   auto& rt = Rect(scene, name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   Panel(rt, color, size.y * 0.45f, 7.f, kWhite);
-  auto& b = rt.gameObject().AddComponent<eng::Button>();
+  auto& b = GameButton(rt);
   Label(scene, rt.transform(), "Label", label, size.y * 0.42f, kWhite);
   return b;
 }
@@ -100,7 +116,7 @@ UiKit::RoundButton UiKit::RoundIconButton(eng::Scene& scene, eng::Transform& par
   RoundButton out;
   auto& rt = Rect(scene, name, &parent, anchor, {0.5f, 0.5f}, position, {diameter, diameter});
   out.face = &Panel(rt, color, diameter * 0.5f, 7.f, kWhite);
-  out.button = &rt.gameObject().AddComponent<eng::Button>();
+  out.button = &GameButton(rt);
   out.icon = &Icon(scene, rt.transform(), icon, kWhite, {0, 0}, diameter * 0.55f);
   if (badge) {
     const float d = diameter * 0.4f;

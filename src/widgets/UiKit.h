@@ -9,6 +9,10 @@
 //   eng::Button& b = UiKit::TextButton(scene, pop.panel->transform(), "Resume", "Resume",
 //                                      UiKit::kGreen, {0, 110}, {340, 130});
 //
+// Every button is the game's own (CustomBaseButton: press sound, light vibration, bounce,
+// "press_button" on release) and carries an analytics name of its screen and its own
+// object name ("Home_Play"), so a press is told apart in the reports.
+//
 // Sizes and positions are canvas units of the 1080 x 1920 reference canvas. Only building
 // here: behaviour (what a press does) belongs to each screen.
 #include <string>
@@ -27,6 +31,8 @@ class Transform;
 }  // namespace eng
 
 namespace tt {
+
+class CustomBaseButton;
 
 class UiKit {
  public:
@@ -60,6 +66,10 @@ class UiKit {
   // A violet pill with a white rim (level, stars, coins of the top bar).
   static eng::RectTransform& Pill(eng::Scene& scene, eng::Transform& parent, std::string_view name, glm::vec2 anchor,
                                   glm::vec2 position, glm::vec2 size, glm::vec4 color);
+  // The game's button on an element, named for analytics after the screen it sits on.
+  static CustomBaseButton& GameButton(eng::RectTransform& rt);
+  // "<screen>_<button>": the topmost object above the button and the button's own name.
+  static std::string ButtonName(const eng::Transform& button);
   static eng::Button& TextButton(eng::Scene& scene, eng::Transform& parent, std::string_view name,
                                  const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size);
 

@@ -35,6 +35,7 @@ TEST(CommandLine, RejectsWithOneLine) {
       {{"--tray-demo", "--autoplay", "2"}, "options --tray-demo and --autoplay cannot be used together"},
       {{"--autoplay", "2", "--events", "e.jsonl"}, "options --autoplay and --events cannot be used together"},
       {{"--events", "e.jsonl", "--showcase"}, "options --events and --showcase cannot be used together"},
+      {{"--autoplay", "2", "--gallery", "out"}, "options --autoplay and --gallery cannot be used together"},
       // Past the last level the tables answer.
       {{"--sandbox", "100000"}, "bad value \"100000\" for --sandbox (level indexes run from 0 to 99999)"},
   };

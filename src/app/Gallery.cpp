@@ -1,0 +1,155 @@
+#include "app/Gallery.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "board/GameLogicController.h"
+#include "board/GameManager.h"
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/window/Window.h"
+#include "persistence/GameData.h"
+#include "progression/NewPackController.h"
+#include "progression/PackProgress.h"
+#include "screens/ScreenNames.h"
+#include "screens/StateGame.h"
+#include "screens/StateHome.h"
+#include "screens/StateManager.h"
+#include "screens/StatePlaceholder.h"
+
+namespace tt {
+namespace {
+
+namespace N = ScreenNames;
+
+constexpr float kSettleLimit = 30.f;  // game seconds
+
+std::string PlaceholderAction(const char* popup) {
+  return std::string(popup) + "/Panel/" + StatePlaceholder::kActionButton;
+}
+
+// A profile that has played a while: a few levels in, coins, boosters, a part-filled chest.
+void SeedProfile() {
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 11);
+  GameData::IncreaseGem(750, "gallery");
+  GameData::IncreaseHint(2);
+  GameData::IncreaseFreeze(1);
+  GameData::IncreaseMagnet(1);
+  GameData::IncreaseExtraTime(1);
+  GameData::IncreaseStarChestProgress(340);
+  eng::Prefs::SetInt(GameData::KEY_LEVEL_CHEST_REWARD, 4);
+}
+
+}  // namespace
+
+void Gallery::Stage::Step(float seconds) {
+  for (float t = 0.f; t < seconds; t += kStagingStep) _app.Frame(kStagingStep);
+}
+
+bool Gallery::Stage::Press(const std::string& path) { return _scene.Service<eng::Canvas>().Press(path); }
+
+void Gallery::Stage::Settle(bool level) {
+  StateManager* sm = StateManager::I();
+  GameManager* gm = GameManager::I();
+  for (float t = 0.f; t < kSettleLimit; t += kStagingStep) {
+    const bool screensIdle = !sm || (!sm->IsBusy() && !sm->ShieldOn());
+    const bool levelReady = !level || (gm && !gm->IsSpawning() && GameLogicController::I() &&
+                                       !GameLogicController::I()->DragableObjects().empty());
+    if (screensIdle && levelReady) return;
+    _app.Frame(kStagingStep);
+  }
+}
+
+void Gallery::Stage::Popup(const char* name, float settle) {
+  if (StateManager* sm = StateManager::I()) sm->LoadPopup(name);
+  Step(settle);
+}
+
+// The gallery, in the order it is staged. One row per screen.
+const std::vector<Gallery::Shot>& Gallery::Shots() {
+  static const std::vector<Shot> shots = {
+      {N::Home, [](Stage& s) { s.Settle(); }},
+      {N::BoosterSelect, [](Stage& s) {
+         s.Press(std::string(N::Home) + "/Panel/" + StateHome::kPlayButton);
+         s.Settle();
+       }},
+      {N::Game, [](Stage& s) {
+         s.Press(PlaceholderAction(N::BoosterSelect));
+         s.Settle(true);
+         s.Step(1.5f);  // the clock has started, the toys have landed
+       }},
+      {N::Pause, [](Stage& s) { s.Popup(N::Pause); }},
+      {N::TimeUp, [](Stage& s) { s.Popup(N::TimeUp); }},
+      {N::Fail, [](Stage& s) { s.Popup(N::Fail); }},
+      {N::StarMultiple, [](Stage& s) {
+         if (StateGame* g = StateGame::I()) g->StarCount = 12;
+         s.Popup(N::StarMultiple, 1.25f);  // the indicator mid-swing
+       }},
+      {N::Clear, [](Stage& s) {
+         eng::Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, 1);
+         s.Popup(N::Clear, 1.75f);  // the pack bar has run up
+       }},
+      {N::NewPackProgress, [](Stage& s) { s.Popup(N::NewPackProgress); }},
+      {N::NewPack, [](Stage& s) {
+         // A pack just unlocked: its toys on the showcase.
+         eng::Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, NewPackController::LevelsToUnlockNewPack());
+         PackProgress::UnlockIfDue(GameData::GetCurrentLevel());
+         s.Popup(N::NewPack, 1.5f);
+       }},
+      {N::Rating, [](Stage& s) { s.Popup(N::Rating); }},
+      {N::Adbreak, [](Stage& s) { s.Popup(N::Adbreak); }},
+      {N::Shop, [](Stage& s) { s.Popup(N::Shop); }},
+      {N::ShopBooster, [](Stage& s) { s.Popup(N::ShopBooster); }},
+      {N::OpenChest, [](Stage& s) { s.Popup(N::OpenChest); }},
+      {N::Setting, [](Stage& s) { s.Popup(N::Setting); }},
+      {N::Leaderboard, [](Stage& s) { s.Popup(N::Leaderboard); }},
+  };
+  return shots;
+}
+
+int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "trinket-tray: cannot make the gallery folder %s\n", dir.string().c_str());
+    return 2;
+  }
+  eng::Window& window = scene.Service<eng::Window>();
+  eng::Window::Config config;
+  config.width = kWidth;
+  config.height = kHeight;
+  config.hidden = true;
+  config.vsync = false;
+  config.fixedTimeStep = true;
+  std::string err;
+  if (!window.Open(config, &err)) {
+    std::fprintf(stderr, "trinket-tray: %s\n", err.c_str());
+    return 1;
+  }
+  SeedProfile();
+  Stage stage(scene, app);
+  int failed = 0;
+  for (const Shot& shot : Shots()) {
+    // Each popup on its own over the screen under it.
+    if (StateManager* sm = StateManager::I(); sm && sm->TopPopup() && shot.stage) {
+      if (std::string_view(shot.name) != N::Game) {
+        sm->ExitPopUpAll();
+        stage.Step(0.5f);
+      }
+    }
+    shot.stage(stage);
+    const std::filesystem::path file = dir / (std::string(shot.name) + ".png");
+    window.ScheduleScreenshot(file, 1);
+    app.Frame(kStagingStep);
+    window.Present();
+    const bool ok = window.screenshotResult() == "ok";
+    std::printf("gallery: %s %s\n", file.string().c_str(), ok ? "written" : window.screenshotResult().c_str());
+    failed += ok ? 0 : 1;
+  }
+  std::fflush(stdout);
+  return failed ? 1 : 0;
+}
+
+}  // namespace tt
