@@ -9,6 +9,7 @@
 #include "audio/AudioSystem.h"
 #include "audio/SoundNames.h"
 #include "board/GameManager.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -59,10 +60,10 @@ eng::Tween MoveAnchored(eng::RectTransform& rt, glm::vec2 to, float seconds) {
 
 // One zone of the track: [from, to) in canvas x, coloured, with its multiplier.
 void Zone(eng::Scene& scene, eng::Transform& track, float from, float to, int m, glm::vec4 colour) {
-  auto& z = UiKit::Rect(scene, "x" + std::to_string(m), &track, {0.5f, 0.5f}, {0.5f, 0.5f},
+  auto& z = UiKit::Rect(scene, eng::Concat("x", m), &track, {0.5f, 0.5f}, {0.5f, 0.5f},
                         {(from + to) * 0.5f, 0}, {to - from - 4.f, 84});
   UiKit::Panel(z, colour, 18.f).raycastTarget = false;
-  auto& t = UiKit::Label(scene, z.transform(), "Text", "x" + std::to_string(m), 44, UiKit::kWhite);
+  auto& t = UiKit::Label(scene, z.transform(), "Text", eng::Concat("x", m), 44, UiKit::kWhite);
   t.outlineWidth = 3.f;
   t.outlineColor = UiKit::kInk;
 }
@@ -88,7 +89,7 @@ StateStarMultiple& StateStarMultiple::Build(eng::Scene& scene) {
   s.Rays = &rays;
   auto& caption = UiKit::Label(scene, panel, "Caption", "Stars earned", 46, UiKit::kInk, {0, 420}, {700, 60});
   caption.shadowColor.a = 0.f;
-  s.TextStarQuanlity = &UiKit::Label(scene, panel, "TextStarQuanlity", std::string(kStarFormat) + "0", 130,
+  s.TextStarQuanlity = &UiKit::Label(scene, panel, "TextStarQuanlity", eng::Concat(kStarFormat, 0), 130,
                                      UiKit::kGold, {0, 250}, {600, 170});
   s.TextStarQuanlity->outlineWidth = 7.f;
   s.TextStarQuanlity->outlineColor = UiKit::Hex(0x8A5A00);
