@@ -162,9 +162,10 @@ TEST_F(AdsWiring, ALevelsEventsReachEachChannelWithTheirParameters) {
                                {"Clear", {{"level", "4"}}},
                                {"MATCH_SPEED_EASY", {{"speed", speed}}},
                            });
-  // Every ordinary event at the analytics service carries the address and the attribution id.
+  // Every ordinary event at the analytics service carries the address and the attribution id
+  // (the login and a button's "press_button" go to the service directly, without them).
   for (const Logged& e : analytics) {
-    if (e.name == kLoginEvent) continue;
+    if (e.name == kLoginEvent || e.name == GameEventLog::kPressButtonEvent) continue;
     EXPECT_EQ(e.params.value("ip", ""), kStoredIp) << e.name;
     EXPECT_FALSE(e.params.value(kAttributionId, "").empty()) << e.name;
   }

@@ -297,6 +297,7 @@ TEST_F(AfterWin, HomeAfterALaterLevelShowsTheWinHomeInterstitialFirst) {
 
 TEST_F(AfterWin, EveryScreenButtonIsTheGamesOwnWithItsScreensName) {
   std::vector<std::string> names;
+  CustomBaseButton::Events().IsReady = [] { return true; };
   CustomBaseButton::Events().LogEvent = [&](std::string_view, std::string_view, std::string_view value) {
     names.emplace_back(value);
   };

@@ -15,6 +15,7 @@
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/SaveLoadManager.h"
+#include "screens/StateClear.h"
 
 namespace tt::test {
 namespace {
@@ -540,7 +541,9 @@ TEST_F(LevelFlow, AfterAWinTheNextLevelPlays) {
   board().CheckClearedBoard();
   ASSERT_TRUE(board().IsComplete());
   StepUntil([&] { return Top() == ScreenNames::Clear && !sm().IsBusy(); }, 10.f);
-  ASSERT_TRUE(PressAction(ScreenNames::Clear));
+  eng::Prefs::SetInt(StateClear::kRatedKey, 1);  // no rating request between the two
+  h->Step(1.5f);                                 // the pack bar holds touches while it runs
+  ASSERT_TRUE(Press(std::string(ScreenNames::Clear) + "/Panel/" + StateClear::kNextButton));
   SettleScreens();
   ASSERT_EQ(Top(), ScreenNames::BoosterSelect);
   ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
