@@ -84,6 +84,10 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }, true},
       {"--popup", "NAME", "open popup NAME (\"Shop\", \"OpenChest\", ...) over the home screen once it shows",
        [](Options& o, std::string_view v) { return !(o.popup = std::string(v)).empty(); }},
+      {"--play-level", "N", "start level index N from home once it shows (0: the guided level; writes the profile)",
+       [](Options& o, std::string_view v) {
+         return ParseNumber(v, o.playLevel) && o.playLevel >= 0 && o.playLevel <= GameData::kMaxLevelIndex;
+       }},
   };
   return specs;
 }

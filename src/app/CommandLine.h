@@ -33,6 +33,7 @@ struct Options {
   std::string soundLog;          // --sound-log FILE: one line per sound effect played
   std::string eventsFile;        // --events FILE: summarise an analytics event log and exit
   std::string popup;             // --popup NAME: open that popup over the home screen at start
+  int playLevel = -1;            // --play-level N: start level index N from home at start (-1: off)
 };
 
 class CommandLine {

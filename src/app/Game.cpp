@@ -25,6 +25,7 @@
 #include "engine/window/Window.h"
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
+#include "app/LevelStager.h"
 #include "app/PopupStager.h"
 #include "progression/ChestClaim.h"
 #include "app/Sandbox.h"
@@ -222,6 +223,7 @@ int Game::Run(const Options& options) {
     GameScene::Build(scene);
     AdsObjects::BringUp(scene);  // ads and analytics of the game scene
     if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
+    if (options.playLevel >= 0) scene.CreateGameObject("LevelStager").AddComponent<LevelStager>(options.playLevel);
   }
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;

@@ -22,6 +22,7 @@ class SaveLoadManager;
 class StateGame;
 class StateHome;
 class StateManager;
+class TutorialManager;
 
 class GameScene {
  public:
@@ -35,6 +36,7 @@ class GameScene {
     StateManager* states = nullptr;
     StateHome* home = nullptr;
     StateGame* inLevel = nullptr;
+    TutorialManager* tutorial = nullptr;
   };
 
   static Parts Build(eng::Scene& scene);

@@ -14,7 +14,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "platform/Haptics.h"
+#include "widgets/VibrateManager.h"
 
 namespace tt {
 namespace {
@@ -111,7 +111,7 @@ bool BoxManager::CheckAndMatch() {
   auto three = std::find_if(groups.begin(), groups.end(), [](auto& g) { return g.size() == 3; });
   if (three == groups.end()) return false;
 
-  Haptics::MediumImpact();
+  VibrateManager::Haptic(HapticKind::Medium);
   std::vector<DragableObject*> objs = *three;
   DragableObject* centre = objs[1];
   for (DragableObject* obj : objs) obj->SetWillDestroy(true);

@@ -16,7 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "platform/Haptics.h"
+#include "widgets/VibrateManager.h"
 
 namespace tt {
 namespace {
@@ -106,7 +106,7 @@ void DragableObject::InitStep2(glm::vec3 position, const eng::Component* pileAnc
     }, true);
   }
   gameObject().SetActive(true);
-  if (spawnNumber % 2 == 0 && vibrate) Haptics::LightImpact();
+  if (spawnNumber % 2 == 0 && vibrate) VibrateManager::Haptic(HapticKind::Light);
   transform().SetPosition(position);
 
   if (pileAnchor) {

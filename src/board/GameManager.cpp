@@ -13,6 +13,7 @@
 #include "board/GameEvents.h"
 #include "board/GameLogicController.h"
 #include "board/MagnetManager.h"
+#include "board/TutorialManager.h"
 #include "board/ObjectLoader.h"
 #include "board/WallManager.h"
 #include "engine/core/Clock.h"
@@ -55,6 +56,7 @@ constexpr float kAfterStarsTutorial = 1.5f;
 constexpr float kAfterStars = 0.5f;
 
 GameLogicController* Board() { return GameLogicController::I(); }
+TutorialManager* Tutorial() { return TutorialManager::I(); }
 
 }  // namespace
 
@@ -145,8 +147,24 @@ void GameManager::InstallBoardHooks() {
   h.afterSpawn = [] {
     if (GameManager* gm = GameManager::I()) gm->AfterSpawn();
   };
-  // The tutorial's hooks (endTutorial, updateTutorialHand, onTutorialMatch, tutorialStarted,
-  // tutorialShowHand) wait for the tutorial.
+  h.tutorialStarted = [] {
+    if (TutorialManager* tut = Tutorial()) tut->StartTutorial();
+  };
+  h.tutorialShowHand = [] {
+    if (TutorialManager* tut = Tutorial()) {
+      tut->PlayAnimHand();
+      tut->ShowTutAnimation1();
+    }
+  };
+  h.updateTutorialHand = [] {
+    if (TutorialManager* tut = Tutorial()) tut->PlayAnimHand();
+  };
+  h.onTutorialMatch = [] {
+    if (TutorialManager* tut = Tutorial()) tut->OnMatch();
+  };
+  h.endTutorial = [] {
+    if (TutorialManager* tut = Tutorial()) tut->EndTut();
+  };
 }
 
 // ---- starting a level
@@ -187,6 +205,7 @@ void GameManager::StartNewLevel(bool isRestart) {
     board->SetIsOutOfBox(false);
   }
   timeUpIsTimeOut = false;
+  if (TutorialManager* tut = Tutorial()) tut->tutorialIndex = 0;
   currentLevel = GameData::GetCurrentLevel();
   if (StateGame* screen = StateGame::I()) screen->OnStartNewLevel();
   if (ObjectLoader* loader = ObjectLoader::I()) loader->CheckAndMergePrefabsAndTempPrefabs(currentLevel);
@@ -226,6 +245,9 @@ bool GameManager::StartMagnet() {
 }
 
 void GameManager::AfterSpawn() {
+  eng::Tweens::DelayedCall(kBoosterTutorialDelay, [] {
+    if (TutorialManager* tut = Tutorial()) tut->CheckAndShowBoosterTut();
+  }, true);
   if (!preBoosterTime) return;
   preBoosterTime = false;
   GameData::IncreaseExtraTime(-1);
@@ -248,7 +270,8 @@ void GameManager::AfterSpawn() {
 void GameManager::Update() { Step(eng::Time::deltaTime()); }
 
 void GameManager::Step(float deltaTime) {
-  if (_disableTouch || _isSpawning) {
+  TutorialManager* tut = Tutorial();
+  if (_disableTouch || _isSpawning || (tut && tut->IsTutorialBooster())) {
     if (Ads().pauseAdBreakTimer) Ads().pauseAdBreakTimer();
     return;
   }
@@ -266,6 +289,7 @@ void GameManager::Step(float deltaTime) {
 
 void GameManager::PointerDown() {
   if (_disableTouch || _isSpawning) return;
+  if (TutorialManager* tut = Tutorial()) tut->StopDelayAnimationHand();
   if (GameLogicController* board = Board()) board->OnPointerDown();
 }
 
@@ -355,6 +379,11 @@ bool GameManager::CanUseBooster() const {
 void GameManager::OnHint() {
   GameLogicController* board = Board();
   if (!board || _isSpawning || board->DragableObjects().empty()) return;
+  if (TutorialManager* tut = Tutorial(); tut && tut->IsTutorialBooster()) {
+    GameData::SaveUsedToUsedHint();
+    tut->LowLightHint();
+    tut->SetIsTutorialBooster(false);
+  }
   _disableTouch = true;
   std::vector<DragableObject*>& list = board->DragableObjects();
   std::vector<DragableObject*> pick;
@@ -381,6 +410,11 @@ void GameManager::OnHint() {
 
 void GameManager::OnFreeze() {
   if (_isSpawning) return;
+  if (TutorialManager* tut = Tutorial(); tut && tut->IsTutorialBooster()) {
+    GameData::SaveUsedTouseFreeze();
+    tut->LowLightFreeze();
+    tut->SetIsTutorialBooster(false);
+  }
   if (ClockController* clock = ClockController::I()) clock->StartFreeze();
 }
 
@@ -420,6 +454,7 @@ LevelSnapshot GameManager::CaptureSnapshot() const {
 
 void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
   EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
+  if (TutorialManager* tut = Tutorial()) tut->tutorialIndex = 0;
   _isSpawning = true;
   PrepareBoardForLevel();
   GameLogicController* board = Board();
@@ -499,6 +534,7 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
     screen->StarCount = snap.starCount;
     screen->UpdateStarQuanlityText();
   }
+  if (TutorialManager* tut = Tutorial()) tut->isStartTutorial = false;
   if (board) board->UpdatePairCount();
   _isSpawning = false;
   isStarted = true;
