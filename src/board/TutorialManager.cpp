@@ -33,7 +33,7 @@ constexpr float kHandSize = 150.f;
 constexpr vec2 kFingertip{0.42f, 0.93f};
 // Booster hands stand beside their buttons (button centre 105 from the edge, radius 75).
 constexpr float kBoosterHandX = 265.f;
-const vec2 kBubbleSize{470.f, 120.f};
+const vec2 kBubbleSize{540.f, 110.f};
 
 eng::Camera* LevelCamera(const StateGame* game) {
   if (game && game->CameraMain) return game->CameraMain;
@@ -60,7 +60,7 @@ eng::RectTransform& Bubble(eng::Scene& scene, eng::Transform& parent, std::strin
                            const std::string& text) {
   auto& rt = UiKit::Rect(scene, name, &parent, {0.5f, 0.5f}, pivot, {0, 0}, kBubbleSize);
   UiKit::Panel(rt, UiKit::kWhite, 36.f, 5.f, UiKit::kAmber).raycastTarget = false;
-  UiKit::Label(scene, rt.transform(), "Text", text, 40, UiKit::kInk, {0, 0}, kBubbleSize - vec2(30.f, 10.f))
+  UiKit::Label(scene, rt.transform(), "Text", text, 36, UiKit::kInk, {0, 0}, kBubbleSize - vec2(30.f, 10.f))
       .raycastTarget = false;
   rt.gameObject().SetActive(false);
   return rt;
@@ -110,9 +110,7 @@ TutorialManager& TutorialManager::Build(eng::Scene& scene, StateGame& game) {
   if (game.BoosterRow) {
     auto& dim = UiKit::Rect(scene, "BoosterTutDimmer", &game.BoosterRow->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                             {0, 0}, {8000, 8000});
-    auto& dimImg = dim.gameObject().AddComponent<eng::Image>();
-    dimImg.color = UiKit::Hex(0x0B0820, 0.62f);
-    dimImg.raycastTarget = true;  // the board and the other buttons wait under it
+    UiKit::Panel(dim, UiKit::Hex(0x120C2E, 0.78f), 0.f).raycastTarget = true;  // the board and the other buttons wait under it
     tut.BoosterTutCanvasgroup = &dim.gameObject().AddComponent<eng::CanvasGroup>();
     dim.transform().SetSiblingIndex(kSpotlightSibling);
     dim.gameObject().SetActive(false);
@@ -121,7 +119,7 @@ TutorialManager& TutorialManager::Build(eng::Scene& scene, StateGame& game) {
   tut.TutHandHint->anchoredPosition = {kBoosterHandX, 0.f};
   tut.TutHandFreeze = &Hand(scene, layer.transform(), "HandFreeze", {1.f, 0.5f}, {0.5f, 0.5f}, -90.f, nullptr);
   tut.TutHandFreeze->anchoredPosition = {-kBoosterHandX, 0.f};
-  tut.TutHintInstruction = &Bubble(scene, layer.transform(), "HintInstruction", {0.f, 0.f}, "Stuck? Tap Hint to find a match!");
+  tut.TutHintInstruction = &Bubble(scene, layer.transform(), "HintInstruction", {0.f, 0.f}, "Tap Hint to find a match!");
   tut.TutFreezeInstruction =
       &Bubble(scene, layer.transform(), "FreezeInstruction", {1.f, 0.f}, "Tap Freeze to stop the clock!");
   return tut;
@@ -151,10 +149,12 @@ void TutorialManager::SetBasePositions() {
 
 glm::vec2 TutorialManager::WorldToCanvasPosition(const eng::RectTransform& canvas, const eng::Camera& camera,
                                                  glm::vec3 world) {
+  // The engine's viewport runs top to bottom; the canvas bottom to top.
   const glm::vec3 v = camera.WorldToViewportPoint(world);
+  const vec2 up{v.x, 1.f - v.y};
   const vec2 size = canvas.size();
   const vec2 pivot = canvas.pivot;
-  return {v.x * size.x - size.x * pivot.x, v.y * size.y - size.y * pivot.y};
+  return {up.x * size.x - size.x * pivot.x, up.y * size.y - size.y * pivot.y};
 }
 
 // ---- the first level

@@ -103,8 +103,9 @@ class TutorialManager : public eng::MonoSingleton<TutorialManager> {
   DragableObject* HandTarget() const;
   // The hand's target by the first level's rules, from the tray and the board as they are.
   static DragableObject* ChooseHandTarget();
-  // (v.x × W − W × px, v.y × H − H × py) with v the camera's viewport point of `world` and
-  // W, H, px, py the size and pivot of `canvas`.
+  // (v.x × W − W × px, v.y × H − H × py) with v the camera's viewport point of `world` (0 to 1,
+  // y up) and W, H, px, py the size and pivot of `canvas`: the point's position in that
+  // rectangle, from its pivot, in canvas units.
   static glm::vec2 WorldToCanvasPosition(const eng::RectTransform& canvas, const eng::Camera& camera, glm::vec3 world);
 
  protected:

@@ -104,6 +104,12 @@ TEST_F(Tutorial, FirstLevelFromTheFirstTapToTheCompliment) {
   const glm::vec2 expected = TutorialManager::WorldToCanvasPosition(*eng::RectTransform::Of(screen().gameObject()),
                                                                     *gm().CameraMain(), first->transform().position());
   EXPECT_EQ(tut().HandTransform->anchoredPosition, expected);
+  // ... which puts the fingertip on the object where the player sees it.
+  h->StepFrames(1);
+  const glm::vec3 seen = gm().CameraMain()->WorldToScreenPoint(first->transform().position());
+  const glm::vec2 tip = h->scene().Service<eng::Canvas>().CanvasToScreen(tut().HandTransform->canvasPosition());
+  EXPECT_NEAR(tip.x, seen.x, 2.f);
+  EXPECT_NEAR(tip.y, seen.y, 2.f);
   EXPECT_TRUE(InstructionShown());
   EXPECT_EQ(InstructionText(), "Tap three identical tiles to match!");
   EXPECT_FLOAT_EQ(tut().TutInstruction->alpha, 1.f);
