@@ -158,12 +158,28 @@ TEST_F(Tutorial, FirstLevelFromTheFirstTapToTheCompliment) {
   EXPECT_EQ(Named(heard, SoundNames::kMatch).size(), 1u);
 }
 
+TEST_F(Tutorial, ALevelStartClearsTheInstructionAndAComplimentMidWay) {
+  PlayLevel(0);
+  tut().ShowTutAnimation2();
+  h->Step(0.8f);
+  ASSERT_TRUE(tut().Compliment->gameObject().activeSelf());
+  gm().StartNewLevel(false);
+  EXPECT_FALSE(InstructionShown());
+  EXPECT_FALSE(tut().Compliment->gameObject().activeSelf());
+  h->Step(3.f);  // the rest of the compliment's sequence would have run by now
+  EXPECT_FALSE(tut().Compliment->gameObject().activeSelf());
+  EXPECT_EQ(InstructionText(), "Tap three identical tiles to match!");  // the new level's first line
+  EXPECT_FLOAT_EQ(tut().TutInstruction->alpha, 1.f);
+  EXPECT_EQ(tut().TutorialIndex(), 1);  // laid out again
+}
+
 TEST_F(Tutorial, HandTargetFollowsTheTray) {
   PlayLevel(0);
   // kinds 0, 1, 2 lie three each in board order
   struct Case {
     std::vector<std::pair<int, int>> tray;  // (kind, how many) put in the tray, in order
     int expectedKind;
+    bool kindZeroLast = false;  // the board's other kind-0 objects moved behind the rest
   };
   const std::vector<Case> cases = {
       {{}, 0},                  // empty tray: the first board object's kind
@@ -171,6 +187,7 @@ TEST_F(Tutorial, HandTargetFollowsTheTray) {
       {{{0, 1}, {1, 2}}, 1},    // the kind with two in the tray wins over the first
       {{{2, 1}, {0, 1}}, 0},    // none with two: the first tray object's kind (the tray sorts by kind)
       {{{2, 2}, {0, 1}}, 2},    // two of kind 2 behind kind 0's one
+      {{{0, 1}}, 0, true},      // the tray's kind, not the first board object's
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expectedKind);
@@ -183,6 +200,9 @@ TEST_F(Tutorial, HandTargetFollowsTheTray) {
       std::erase(board().DragableObjects(), o);
       tray().Add(o);
     }
+    if (c.kindZeroLast)
+      std::stable_partition(board().DragableObjects().begin(), board().DragableObjects().end(),
+                            [](const DragableObject* o) { return o->Index() != 0; });
     DragableObject* target = TutorialManager::ChooseHandTarget();
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->Index(), c.expectedKind);
@@ -251,6 +271,7 @@ TEST_F(Tutorial, AutoplayFollowsTheHand) {
   EXPECT_EQ(player.lines()[0].result, AutoPlayer::kCleared);
   EXPECT_EQ(player.lines()[0].taps, 9);  // one per toy: the hand never leads astray
   EXPECT_EQ(GameData::GetCurrentLevel(), 1);
+  EXPECT_FLOAT_EQ(tut().TutInstruction->alpha, 0.f);  // the cleared board faded it out
 }
 
 TEST_F(Tutorial, AutoplayPressesTheSpotlightedBooster) {
