@@ -9,13 +9,16 @@
 #include "board/DragableObject.h"
 #include "board/GameLogicController.h"
 #include "board/GameManager.h"
+#include "board/TutorialManager.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Strings.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
 #include "platform/LocalAdNetwork.h"
@@ -237,10 +240,36 @@ void AutoPlayer::PlayLevel() {
     return;
   }
   if (gm->DisableTouch() || gm->IsSpawning() || eng::Time::time() < _nextTapAt) return;
+  if (FollowTutorial()) return;
   const BoardTapper::Choice c = BoardTapper::Choose(gm->CameraMain(), &_scene.Service<eng::Canvas>());
   if (TryBooster(c.object ? c.inTray : 0, c.object && c.exposed)) return;
   if (!c.object) return;
-  _tapPoint = c.screenPoint;
+  Tap(c.screenPoint);
+}
+
+// The tutorial leads: a spotlighted booster is pressed, and on the first level the toy under the
+// hand is tapped (while the hand is away between taps, the player waits for it).
+bool AutoPlayer::FollowTutorial() {
+  TutorialManager* tut = TutorialManager::I();
+  if (!tut) return false;
+  if (tut->IsTutorialBooster()) {
+    const bool freeze = tut->TutHandFreeze && tut->TutHandFreeze->gameObject().activeSelf();
+    Press(freeze ? kFreezePath : kHintPath);
+    if (!tut->IsTutorialBooster()) ++_current.boosters;  // used: the spotlight is over
+    _nextTapAt = eng::Time::time() + kTapGap;
+    return true;
+  }
+  GameManager* gm = GameManager::I();
+  if (!gm || gm->CurrentLevelIndex() != 0 || !tut->IsStartTutorial() || tut->TutorialIndex() != 1) return false;
+  DragableObject* target = tut->HandTarget();
+  if (!target) return true;
+  const glm::vec3 s = gm->CameraMain()->WorldToScreenPoint(target->transform().position());
+  Tap({s.x, s.y});
+  return true;
+}
+
+void AutoPlayer::Tap(glm::vec2 screenPoint) {
+  _tapPoint = screenPoint;
   eng::Input::FeedPointerDown(_tapPoint);
   _holdFrames = kTapHoldFrames;
   _nextTapAt = eng::Time::time() + kTapGap;

@@ -73,6 +73,8 @@ class AutoPlayer {
   void EndLevel(const char* result);
   void Report();
   bool TryBooster(int inTrayOfChoice, bool anyExposed);
+  bool FollowTutorial();
+  void Tap(glm::vec2 screenPoint);
 
   eng::App& _app;
   eng::Scene& _scene;

@@ -92,6 +92,10 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) { return !(o.popup = std::string(v)).empty(); }},
       {"--time-to-home", nullptr, "print the seconds from process start to the home screen's first drawn frame, then exit",
        [](Options& o, std::string_view) { return o.timeToHome = true; }},
+      {"--play-level", "N", "start level index N from home once it shows (0: the guided level; writes the profile)",
+       [](Options& o, std::string_view v) {
+         return ParseNumber(v, o.playLevel) && o.playLevel >= 0 && o.playLevel <= GameData::kMaxLevelIndex;
+       }},
   };
   return specs;
 }

@@ -37,6 +37,7 @@ struct Options {
   bool showFps = false;          // --fps: frame-time overlay in the window
   std::string frameLog;          // --frame-log FILE: one line per window frame (number, ms)
   std::string galleryDir;        // --gallery DIR: one PNG per screen and popup, then exit
+  int playLevel = -1;            // --play-level N: start level index N from home at start (-1: off)
 };
 
 class CommandLine {

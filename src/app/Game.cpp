@@ -28,6 +28,7 @@
 #include "app/LoaderStart.h"
 #include "app/Gallery.h"
 #include "app/GameScene.h"
+#include "app/LevelStager.h"
 #include "app/PopupStager.h"
 #include "progression/ChestClaim.h"
 #include "app/Sandbox.h"
@@ -230,6 +231,7 @@ int Game::Run(const Options& options) {
       // The game starts at the loader, which builds the game scene when it activates.
       LoaderStart::Build(scene, options);
       if (options.timeToHome) scene.CreateGameObject("HomeFrameTimer").AddComponent<HomeFrameTimer>();
+      if (options.playLevel >= 0) scene.CreateGameObject("LevelStager").AddComponent<LevelStager>(options.playLevel);
     }
   }
   if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir);

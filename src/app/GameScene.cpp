@@ -7,6 +7,7 @@
 #include "board/ComboBar.h"
 #include "board/GameManager.h"
 #include "board/MagnetManager.h"
+#include "board/TutorialManager.h"
 #include "board/WallManager.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
@@ -97,6 +98,7 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.combo = &comboGo.AddComponent<ComboBar>();
   p.inLevel = &StateGame::Build(scene, *p.clock, *p.combo);
   p.inLevel->CameraMain = p.board.camera;
+  p.tutorial = &TutorialManager::Build(scene, *p.inLevel);
   if (p.board.walls) {
     // The walls measured the screen when the board was built; with the panel they measure the
     // safe area (a notch) too.

@@ -23,6 +23,7 @@ class SaveLoadManager;
 class StateGame;
 class StateHome;
 class StateManager;
+class TutorialManager;
 
 class GameScene {
  public:
@@ -36,6 +37,7 @@ class GameScene {
     StateManager* states = nullptr;
     StateHome* home = nullptr;
     StateGame* inLevel = nullptr;
+    TutorialManager* tutorial = nullptr;
   };
 
   static Parts Build(eng::Scene& scene);

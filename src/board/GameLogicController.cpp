@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "audio/Sfx.h"
+#include "audio/SoundNames.h"
 #include "board/BoxManager.h"
 #include "board/CardListManager.h"
 #include "board/DragableObject.h"
@@ -186,7 +188,7 @@ void GameLogicController::SpawnTutorial() {
   if (Hooks().tutorialStarted) Hooks().tutorialStarted();
   eng::Tweens::DelayedCall(kTutorialHandDelay, [] {
     if (Hooks().tutorialShowHand) Hooks().tutorialShowHand();
-  }, true);
+  }, true, kTutorialHandDelayId);
 }
 
 void GameLogicController::DeSpawnDraggableObjects() {
@@ -301,6 +303,7 @@ void GameLogicController::CancelHandOffs() {
 
 void GameLogicController::OnMatch(const EventMessage* message) {
   if (!message) return;
+  Sfx::Play(SoundNames::kMatch, 1.f, kMatchSoundDelay);
   OnDraggableObjectsRemove();
   const glm::vec3* at = GetEventValue<glm::vec3>(message, GameEvents::MatchPosition);
   if (at && LevelIndex() >= 2 && Hooks().onMatchStars) Hooks().onMatchStars(*at);

@@ -51,6 +51,9 @@ class GameLogicController : public eng::MonoSingleton<GameLogicController> {
   static constexpr float kHintHandOffDelay = 0.3f;
   static constexpr const char* kHandOffId = "BoardToTray";
   static constexpr float kTutorialHandDelay = 1.f;
+  static constexpr float kMatchSoundDelay = 0.3f;  // "match" sounds this long after the merge
+  // Id of the pending hand start after the tutorial layout (a press cancels it).
+  static constexpr const char* kTutorialHandDelayId = "TutorialHandDelay";
 
   // ---- scene data (set when the scene is assembled)
   // Spawn anchor of a level spawn (marks the spawn path of DragableObject::InitStep2) and

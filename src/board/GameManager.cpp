@@ -20,6 +20,7 @@
 #include "board/GameEvents.h"
 #include "board/GameLogicController.h"
 #include "board/MagnetManager.h"
+#include "board/TutorialManager.h"
 #include "board/ObjectLoader.h"
 #include "board/WallManager.h"
 #include "engine/core/Clock.h"
@@ -64,6 +65,7 @@ constexpr float kAfterStarsTutorial = 1.5f;
 constexpr float kAfterStars = 0.5f;
 
 GameLogicController* Board() { return GameLogicController::I(); }
+TutorialManager* Tutorial() { return TutorialManager::I(); }
 
 void Track(std::string_view name) { GameEventLog::TrackEvent(name); }
 void Track(std::string_view name, std::string_view key, std::string_view value) {
@@ -170,8 +172,24 @@ void GameManager::InstallBoardHooks() {
   h.afterSpawn = [] {
     if (GameManager* gm = GameManager::I()) gm->AfterSpawn();
   };
-  // The tutorial's hooks (endTutorial, updateTutorialHand, onTutorialMatch, tutorialStarted,
-  // tutorialShowHand) wait for the tutorial.
+  h.tutorialStarted = [] {
+    if (TutorialManager* tut = Tutorial()) tut->StartTutorial();
+  };
+  h.tutorialShowHand = [] {
+    if (TutorialManager* tut = Tutorial()) {
+      tut->PlayAnimHand();
+      tut->ShowTutAnimation1();
+    }
+  };
+  h.updateTutorialHand = [] {
+    if (TutorialManager* tut = Tutorial()) tut->PlayAnimHand();
+  };
+  h.onTutorialMatch = [] {
+    if (TutorialManager* tut = Tutorial()) tut->OnMatch();
+  };
+  h.endTutorial = [] {
+    if (TutorialManager* tut = Tutorial()) tut->EndTut();
+  };
 }
 
 void GameManager::InstallAdsHooks() {
@@ -245,6 +263,7 @@ void GameManager::StartNewLevel(bool isRestart) {
     board->SetIsOutOfBox(false);
   }
   timeUpIsTimeOut = false;
+  if (TutorialManager* tut = Tutorial()) tut->tutorialIndex = 0;
   currentLevel = GameData::GetCurrentLevel();
   if (StateGame* screen = StateGame::I()) screen->OnStartNewLevel();
   if (ObjectLoader* loader = ObjectLoader::I()) loader->CheckAndMergePrefabsAndTempPrefabs(currentLevel);
@@ -287,6 +306,9 @@ bool GameManager::StartMagnet() {
 }
 
 void GameManager::AfterSpawn() {
+  eng::Tweens::DelayedCall(kBoosterTutorialDelay, [] {
+    if (TutorialManager* tut = Tutorial()) tut->CheckAndShowBoosterTut();
+  }, true);
   if (!preBoosterTime) return;
   preBoosterTime = false;
   Track(GameEventLog::kStartWithExtraTimeEvent);
@@ -310,7 +332,8 @@ void GameManager::AfterSpawn() {
 void GameManager::Update() { Step(eng::Time::deltaTime()); }
 
 void GameManager::Step(float deltaTime) {
-  if (_disableTouch || _isSpawning) {
+  TutorialManager* tut = Tutorial();
+  if (_disableTouch || _isSpawning || (tut && tut->IsTutorialBooster())) {
     AdsLimiter::PauseAdBreakTimer();
     return;
   }
@@ -328,6 +351,7 @@ void GameManager::Step(float deltaTime) {
 
 void GameManager::PointerDown() {
   if (_disableTouch || _isSpawning) return;
+  if (TutorialManager* tut = Tutorial()) tut->StopDelayAnimationHand();
   if (GameLogicController* board = Board()) board->OnPointerDown();
 }
 
@@ -434,6 +458,11 @@ bool GameManager::CanUseBooster() const {
 void GameManager::OnHint() {
   GameLogicController* board = Board();
   if (!board || _isSpawning || board->DragableObjects().empty()) return;
+  if (TutorialManager* tut = Tutorial(); tut && tut->IsTutorialBooster()) {
+    GameData::SaveUsedToUsedHint();
+    tut->LowLightHint();
+    tut->SetIsTutorialBooster(false);
+  }
   Track(GameEventLog::kUseHintEvent);
   _disableTouch = true;
   std::vector<DragableObject*>& list = board->DragableObjects();
@@ -461,6 +490,11 @@ void GameManager::OnHint() {
 
 void GameManager::OnFreeze() {
   if (_isSpawning) return;
+  if (TutorialManager* tut = Tutorial(); tut && tut->IsTutorialBooster()) {
+    GameData::SaveUsedTouseFreeze();
+    tut->LowLightFreeze();
+    tut->SetIsTutorialBooster(false);
+  }
   Track(GameEventLog::kUseFreezeEvent);
   if (ClockController* clock = ClockController::I()) clock->StartFreeze();
 }
@@ -501,6 +535,7 @@ LevelSnapshot GameManager::CaptureSnapshot() const {
 
 void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
   EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
+  if (TutorialManager* tut = Tutorial()) tut->tutorialIndex = 0;
   _isSpawning = true;
   PrepareBoardForLevel();
   GameLogicController* board = Board();
@@ -561,6 +596,7 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
     screen->StarCount = snap.starCount;
     screen->UpdateStarQuanlityText();
   }
+  if (TutorialManager* tut = Tutorial()) tut->isStartTutorial = false;
   if (board) board->UpdatePairCount();
   _isSpawning = false;
   isStarted = true;

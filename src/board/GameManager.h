@@ -42,6 +42,7 @@ class GameManager : public LevelController, public ILevelSnapshotHost {
   static constexpr float kRestartStartIndexShare = 0.5f;
   static constexpr float kExtraTimeSeconds = 60.f;
   static constexpr float kExtraTimeAfterMagnet = 1.5f;
+  static constexpr float kBoosterTutorialDelay = 0.3f;  // after the spawn, the booster spotlight check
   static constexpr const char* kSadSound = "meow_sad";
   static constexpr const char* kSnapshotMarker = "match_3";
 

@@ -14,6 +14,7 @@
 #include "board/GameManager.h"
 #include "board/HintBoosterButton.h"
 #include "board/SafeAreaPanel.h"
+#include "board/TutorialManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -404,6 +405,7 @@ void StateGame::UpdateStarQuanlityText() {
 }
 
 void StateGame::OnStartNewLevel() {
+  if (TutorialManager* tut = TutorialManager::I()) tut->ResetTut();
   StarCount = 0;
   UpdateStarQuanlityText();
   GameManager* gm = GameManager::I();
