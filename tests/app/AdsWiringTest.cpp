@@ -216,6 +216,7 @@ TEST_F(AdsWiring, AnAdBreakStopsTheGameAndAlwaysResumesIt) {
       eng::Settings::SetNumber(eng::Settings::kAdShowFailRate, c.showFailRate);
       eng::Settings::SetBool(eng::Settings::kAdCloseEarly, c.closeEarly);
     });
+    GameData::SaveUsedToUsedHint();  // no hint spotlight holding the level
     PlayLevel(4);
     WaitForInterstitial();
     AdsLimiter::TimerForNextAdBreak() = 1000.f;
