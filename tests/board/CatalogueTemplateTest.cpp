@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/Constant.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshLod.h"
 #include "engine/render/MeshRenderer.h"
@@ -61,9 +62,16 @@ TEST(CatalogueTemplate, CopyIsOneMeshPaintedPartByPart) {
                                             {PaintOf(parts[2]), cylinder->vertices().size()}};
   EXPECT_EQ(PaintCounts(*t.mesh()), expected);
 
+  // Parts stand where the template puts them, in the copy's local units: the cylinder (along
+  // x after its turn) reaches x = 0.35, the sphere's pole y = 0.45 (model units).
+  const glm::vec3 toLocal = glm::vec3(CatalogueTemplate::kObjectSize) / Constant::OBJECT_SCALE;
+  EXPECT_NEAR(t.mesh()->boundsMax().x, 0.35f * toLocal.x, 1e-4f);
+  EXPECT_NEAR(t.mesh()->boundsMax().y, 0.45f * toLocal.y, 1e-4f);
+
   const auto coarse = eng::MeshLod::ShadowProxy(*t.mesh());
   ASSERT_TRUE(coarse);
   EXPECT_LT(coarse->triangleCount(), t.mesh()->triangleCount());
+  EXPECT_NEAR(coarse->boundsMax().y, t.mesh()->boundsMax().y, 1e-4f);
   std::map<Paint, size_t> coarsePaints = PaintCounts(*coarse);
   EXPECT_EQ(coarsePaints.size(), 3u);
   for (const auto& [paint, count] : coarsePaints) EXPECT_TRUE(expected.count(paint)) << std::get<3>(paint);
