@@ -125,7 +125,7 @@ void BuildFloor(eng::Scene& scene) {
 }
 
 // A wall's visible frame: a rounded orange rail on a wider, lower, lighter step, both
-// `length` long along local z (x: `width` across), centred `inset` inwards from `origin`.
+// `length` long along local z and `width` across local x, standing on local y = 0.
 eng::MeshPtr FrameRail(float length, float width, float height) {
   return Painted{}
       .Add(eng::Primitives::RoundedBox({width + 0.4f, height * 0.4f, length}, 0.06f), {0.f, height * 0.2f, 0.f},
