@@ -1,5 +1,9 @@
 #include "app/BoardScene.h"
 
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "board/BoxManager.h"
 #include "board/CardListManager.h"
 #include "board/EventManager.h"
@@ -19,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "widgets/UiKit.h"
 
 namespace tt {
 namespace {
@@ -30,10 +35,18 @@ constexpr const char* kSpawnPatterClip = "Sounds/touch 1";
 constexpr int kSpawnPatterSources = 4;
 constexpr float kSpawnPatterVolume = 0.45f;
 
-vec4 Hex(unsigned rgb) {
-  return {static_cast<float>((rgb >> 16) & 255) / 255.f, static_cast<float>((rgb >> 8) & 255) / 255.f,
-          static_cast<float>(rgb & 255) / 255.f, 1.f};
-}
+// The board's look, in the screens' palette: a violet table, a cream mat walled by orange.
+const vec4 kBackdrop = UiKit::Hex(0x7D6BE8);
+const vec4 kMat = UiKit::Hex(0xFFE7C2);
+const vec4 kFrame = UiKit::Hex(0xEF6C00);
+const vec4 kFrameStep = UiKit::Hex(0xFF9E40);
+const vec4 kTrayViolet = UiKit::Hex(0x2E2080);  // the top bar's violet, deepened: the strip is lit from above
+const vec4 kSlotWhite = UiKit::Hex(0xF4F0FF);
+constexpr float kBoardWidth = 32.f;    // wider than any screen's view of the board
+constexpr float kFrameLength = 24.f;   // side rails: from the bottom wall past any screen's top
+constexpr float kSideRailWidth = 0.8f;
+constexpr float kEndRailWidth = 0.55f;
+constexpr float kRailHeight = 0.42f;
 
 eng::MeshRenderer& Look(eng::GameObject& go, const eng::MeshPtr& mesh, vec4 color, float specular = 0.15f) {
   auto& r = go.AddComponent<eng::MeshRenderer>();
@@ -57,7 +70,7 @@ eng::Camera& BuildCamera(eng::Scene& scene) {
   auto& cam = go.AddComponent<eng::Camera>();
   cam.SetFieldOfView(BoardScene::kFieldOfView);
   cam.SetClipPlanes(0.3f, 40.f);
-  cam.SetBackgroundColor(Hex(0xF3D9B1));
+  cam.SetBackgroundColor(kBackdrop);
   return cam;
 }
 
@@ -73,16 +86,74 @@ eng::Light& BuildLight(eng::Scene& scene) {
   return sun;
 }
 
-// The tabletop: one solid slab under everything, and a softer mat under the play area.
+// A mesh of several coloured parts drawn as one (each part's colour on its vertices; rgb
+// albedo, a specular): the board's dressing costs a handful of draws.
+struct Painted {
+  std::shared_ptr<eng::MeshData> mesh = std::make_shared<eng::MeshData>();
+  Painted& Add(const eng::MeshPtr& part, vec3 at, vec4 color, float specular) {
+    mesh->Append(*part, glm::translate(glm::mat4(1.f), at), vec4(vec3(color), specular));
+    return *this;
+  }
+  eng::MeshPtr Done() {
+    mesh->Finish();
+    return mesh;
+  }
+};
+
+// Scenery draws no shadow, and the walls take none (the cheaper shader, and at the screen's
+// edge a toy's shadow on them would only be a sliver).
+eng::MeshRenderer& Dress(eng::GameObject& go, const eng::MeshPtr& mesh, bool receivesShadows) {
+  eng::MeshRenderer& r = Look(go, mesh, UiKit::kWhite, 1.f);
+  r.SetCastShadows(false);
+  r.SetReceiveShadows(receivesShadows);
+  return r;
+}
+
+// The tabletop: a violet floor under everything (seen around the tray), and the board's cream
+// mat from the bottom wall up past the top of any screen, wider than any screen.
 void BuildFloor(eng::Scene& scene) {
   auto& floor = scene.CreateGameObject("Floor");
   floor.transform().SetPosition({0.f, -0.5f, 0.f});
   floor.AddComponent<eng::BoxCollider>().SetSize({60.f, 1.f, 60.f});
-  Look(floor, eng::Primitives::Box({60.f, 1.f, 60.f}), Hex(0xE9C79A)).SetCastShadows(false);
+  Look(floor, eng::Primitives::Box({60.f, 1.f, 60.f}), kBackdrop, 0.f).SetCastShadows(false);
 
+  constexpr float kMatTop = 14.f;
   auto& mat = scene.CreateGameObject("BoardMat");
-  mat.transform().SetPosition({0.f, 0.005f, 1.7f});
-  Look(mat, eng::Primitives::RoundedBox({11.f, 0.01f, 16.4f}, 0.004f), Hex(0xF6E3C4)).SetCastShadows(false);
+  mat.transform().SetPosition({0.f, 0.005f, (kMatTop + WallManager::kBotLimit) * 0.5f});
+  Look(mat, eng::Primitives::Box({kBoardWidth, 0.01f, kMatTop - WallManager::kBotLimit}), kMat, 0.05f)
+      .SetCastShadows(false);
+}
+
+// A wall's visible frame: a rounded orange rail on a wider, lower, lighter step, both
+// `length` long along local z and `width` across local x, standing on local y = 0.
+eng::MeshPtr FrameRail(float length, float width, float height) {
+  return Painted{}
+      .Add(eng::Primitives::RoundedBox({width + 0.4f, height * 0.4f, length}, 0.06f), {0.f, height * 0.2f, 0.f},
+           kFrameStep, 0.2f)
+      .Add(eng::Primitives::RoundedBox({width, height, length}, width * 0.35f), {0.f, height * 0.5f, 0.f}, kFrame,
+           0.25f)
+      .Done();
+}
+
+// The frame pieces follow their wall objects (WallManager lays those for the screen), so the
+// frame meets the screen's edges on every aspect without being rebuilt.
+void BuildFrame(eng::Scene& scene, WallManager& walls) {
+  // Side walls' inner faces lie on the screen's edges: their rails straddle the face, so
+  // half of each shows; the side walls are kSideWallThickness thick, centred on the limit.
+  const float sideFace = BoardScene::kSideWallThickness * 0.5f;
+  const eng::MeshPtr side = FrameRail(kFrameLength, kSideRailWidth, kRailHeight);
+  auto& left = Child(scene, "LeftFrame", walls.LeftBoundary, {sideFace, 0.f, kFrameLength * 0.5f + WallManager::kBotLimit});
+  Dress(left, side, false);
+  auto& right =
+      Child(scene, "RightFrame", walls.RightBoundary, {-sideFace, 0.f, kFrameLength * 0.5f + WallManager::kBotLimit});
+  Dress(right, side, false);
+  // Top and bottom walls are thin and on screen: their rails cover them.
+  const eng::MeshPtr end = FrameRail(kBoardWidth, kEndRailWidth, kRailHeight);
+  for (eng::Transform* wall : {walls.TopBoundary, walls.BotBoundary}) {
+    auto& rail = Child(scene, wall == walls.TopBoundary ? "TopFrame" : "BotFrame", wall, vec3(0.f));
+    rail.transform().SetLocalEulerAngles({0.f, 90.f, 0.f});  // length along x
+    Dress(rail, end, false);
+  }
 }
 
 eng::Transform& BuildWall(eng::Scene& scene, const char* name, vec3 size) {
@@ -116,9 +187,7 @@ void BuildWalls(eng::Scene& scene, WallManager& walls) {
   walls.LeftGuard = &BuildGuard(scene, "LeftGuard");
   walls.RightGuard = &BuildGuard(scene, "RightGuard");
   walls.TopGuard = &BuildGuard(scene, "TopGuard");
-  // The bottom wall is the only one on screen: a low rim between the heap and the tray.
-  auto& rim = Child(scene, "Rim", walls.BotBoundary, {0.f, 0.06f, 0.f});
-  Look(rim, eng::Primitives::RoundedBox({12.f, 0.12f, 0.22f}, 0.05f), Hex(0xC98F5A)).SetCastShadows(false);
+  BuildFrame(scene, walls);
   walls.UpdateBoundsObject();
 }
 
@@ -128,12 +197,17 @@ void BuildTray(eng::Scene& scene, BoxManager& box) {
   eng::Transform& tray = box.transform();
   tray.SetPosition({0.f, 0.f, BoardScene::kTrayZ});
   const float width = BoardScene::kSlotPitch * BoardScene::kSlots + 0.35f;
-  auto& strip = Child(scene, "TrayStrip", &tray, {0.f, 0.02f, 0.f});
-  Look(strip, eng::Primitives::RoundedBox({width, 0.04f, 1.9f}, 0.018f), Hex(0x8E5B3A)).SetCastShadows(false);
+  // The strip and its white slots are one mesh.
+  Painted look;
+  look.Add(eng::Primitives::RoundedBox({width, 0.3f, 1.9f}, 0.14f), {0.f, -0.1f, 0.f}, kTrayViolet, 0.25f);
+  const eng::MeshPtr slot = eng::Primitives::RoundedBox({BoardScene::kSlotPitch - 0.14f, 0.04f, 1.5f}, 0.05f);
   for (int i = 0; i < BoardScene::kSlots; ++i) {
     const float x = (static_cast<float>(i) - (BoardScene::kSlots - 1) * 0.5f) * BoardScene::kSlotPitch;
-    auto& well = Child(scene, "Well", &tray, {x, 0.045f, 0.f});
-    Look(well, eng::Primitives::RoundedBox({1.3f, 0.01f, 1.55f}, 0.004f), Hex(0xB27A52)).SetCastShadows(false);
+    look.Add(slot, {x, 0.055f, 0.f}, kSlotWhite, 0.1f);
+  }
+  Dress(Child(scene, "TrayStrip", &tray, vec3(0.f)), look.Done(), true);
+  for (int i = 0; i < BoardScene::kSlots; ++i) {
+    const float x = (static_cast<float>(i) - (BoardScene::kSlots - 1) * 0.5f) * BoardScene::kSlotPitch;
     auto& anchor = Child(scene, "Slot", &tray, {x, 0.f, 0.f});
     box.ListBoxes.push_back(&anchor.transform());
   }

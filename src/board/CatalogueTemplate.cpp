@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshLod.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace tt {
@@ -76,42 +77,34 @@ std::vector<glm::vec3> Hull(const ObjectTemplate& t) {
 
 CatalogueTemplate::CatalogueTemplate(ObjectTemplate data) : Prefab(data.name), data_(std::move(data)) {
   const glm::mat4 toLocal = glm::scale(glm::mat4(1.f), ModelToLocal());
-  // One merged mesh per colour: a few draws per object instead of one per part.
-  struct Bucket {
-    glm::vec3 color;
-    float shine;
-    std::shared_ptr<eng::MeshData> mesh;
-  };
-  std::vector<Bucket> buckets;
+  // Every part in one mesh, its colour and shine painted on its vertices: one draw per object
+  // (a software rasteriser pays for every draw of every instance). The parts' coarse
+  // stand-ins merge the same way into the object's stand-in.
+  auto fine = std::make_shared<eng::MeshData>();
+  auto coarse = std::make_shared<eng::MeshData>();
   for (const auto& part : data_.parts) {
-    auto bucket = std::find_if(buckets.begin(), buckets.end(),
-                               [&](const Bucket& b) { return b.color == part.color && b.shine == part.shine; });
-    if (bucket == buckets.end()) {
-      buckets.push_back({part.color, part.shine, std::make_shared<eng::MeshData>()});
-      bucket = buckets.end() - 1;
-    }
     auto [mesh, stretch] = PartMesh(part);
-    const glm::mat4 pose = glm::translate(glm::mat4(1.f), part.position) *
+    const glm::mat4 pose = toLocal * glm::translate(glm::mat4(1.f), part.position) *
                            glm::mat4_cast(ObjectTemplate::Rotation(part.rotation)) * glm::scale(glm::mat4(1.f), stretch);
-    bucket->mesh->Append(*mesh, toLocal * pose);
+    const glm::vec4 paint(part.color, part.shine);
+    fine->Append(*mesh, pose, paint);
+    const eng::MeshPtr proxy = eng::MeshLod::ShadowProxy(*mesh);
+    coarse->Append(proxy ? *proxy : *mesh, pose, paint);
   }
-  for (auto& b : buckets) {
-    b.mesh->Finish();
-    meshes_.push_back({b.mesh, glm::vec4(b.color, 1.f), b.shine});
-  }
+  fine->Finish();
+  coarse->Finish();
+  if (coarse->triangleCount() < fine->triangleCount()) eng::MeshLod::SetShadowProxy(*fine, coarse);
+  mesh_ = fine;
   hull_ = std::make_shared<const std::vector<glm::vec3>>(Hull(data_));
 }
 
 eng::GameObject& CatalogueTemplate::Instantiate(eng::Scene& scene, eng::Transform* parent) const {
   auto& go = scene.CreateGameObject(name(), parent);
-  for (size_t i = 0; i < meshes_.size(); ++i) {
-    // The first colour sits on the root; further colours on children that follow it.
-    eng::GameObject& holder = i == 0 ? go : scene.CreateGameObject(name() + "_part", &go.transform());
-    auto& r = holder.AddComponent<eng::MeshRenderer>();
-    r.SetMesh(meshes_[i].mesh);
-    r.SetColor(meshes_[i].color);
-    r.SetSpecular(meshes_[i].specular);
-  }
+  auto& r = go.AddComponent<eng::MeshRenderer>();
+  r.SetMesh(mesh_);
+  // The colours and shine are the vertices' own; white and full specular pass them through.
+  r.SetColor(glm::vec4(1.f));
+  r.SetSpecular(1.f);
   go.AddComponent<eng::MeshCollider>().SetHull(hull_);
   return go;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CatalogueTemplate: a catalogue object ready to copy: its template data turned, once, into
-// shared meshes (one merged mesh per colour) and a convex hull of at most kHullPoints points.
-// A copy is a game object with a mesh renderer per colour and a hull collider; the board
+// one shared mesh (every part merged, each part's colour and shine on its vertices, with a
+// merged coarse stand-in for shadows and small sizes) and a convex hull of at most kHullPoints
+// points. A copy is a game object with one white mesh renderer and a hull collider; the board
 // adds the rigid body and the DragableObject. (A few-point hull settles and sleeps far sooner
 // than a compound of primitives, which keeps a heap of hundreds cheap to step.)
 //
@@ -28,18 +29,14 @@ class CatalogueTemplate : public eng::Prefab {
   eng::GameObject& Instantiate(eng::Scene& scene, eng::Transform* parent = nullptr) const override;
 
   const ObjectTemplate& data() const { return data_; }
-  struct ColouredMesh {
-    eng::MeshPtr mesh;
-    glm::vec4 color;
-    float specular;
-  };
-  const std::vector<ColouredMesh>& meshes() const { return meshes_; }
+  // The merged mesh; vertex colour rgb = the part's colour, a = its shine.
+  const eng::MeshPtr& mesh() const { return mesh_; }
   // Hull points in the copy's local units.
   const std::vector<glm::vec3>& hull() const { return *hull_; }
 
  private:
   ObjectTemplate data_;
-  std::vector<ColouredMesh> meshes_;
+  eng::MeshPtr mesh_;
   std::shared_ptr<const std::vector<glm::vec3>> hull_;
 };
 

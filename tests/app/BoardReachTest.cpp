@@ -33,15 +33,28 @@ struct Screen {
 };
 
 // Why an object is out of reach, or empty.
-// Where a player may aim: the object's origin and the middle of each of its meshes (a toy's
-// origin may sit at one end, and a bunch of grapes has gaps in its middle).
+// Where a player may aim: the object's origin and the middle of each of its colours (a toy's
+// origin may sit at one end, and a bunch of grapes has gaps in its middle). A toy is one mesh
+// with its parts' colours on the vertices; a colour's middle is that of its vertices' bounds.
 std::vector<glm::vec3> AimPoints(const DragableObject& obj) {
   std::vector<glm::vec3> out{obj.transform().position()};
-  for (const auto* r : obj.gameObject().GetComponentsInChildren<eng::MeshRenderer>(true))
-    if (r->mesh()) {
-      const glm::vec3 mid = (r->mesh()->boundsMin() + r->mesh()->boundsMax()) * 0.5f;
+  for (const auto* r : obj.gameObject().GetComponentsInChildren<eng::MeshRenderer>(true)) {
+    if (!r->mesh()) continue;
+    std::vector<std::pair<glm::vec4, std::pair<glm::vec3, glm::vec3>>> colours;
+    for (const eng::MeshVertex& v : r->mesh()->vertices()) {
+      auto it = std::find_if(colours.begin(), colours.end(), [&](const auto& c) { return c.first == v.color; });
+      if (it == colours.end()) {
+        colours.push_back({v.color, {v.position, v.position}});
+      } else {
+        it->second.first = glm::min(it->second.first, v.position);
+        it->second.second = glm::max(it->second.second, v.position);
+      }
+    }
+    for (const auto& [colour, bounds] : colours) {
+      const glm::vec3 mid = (bounds.first + bounds.second) * 0.5f;
       out.push_back(glm::vec3(r->transform().localToWorldMatrix() * glm::vec4(mid, 1.f)));
     }
+  }
   return out;
 }
 

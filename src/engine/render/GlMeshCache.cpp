@@ -98,6 +98,8 @@ int UploadFull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, outlineNormal)));
+  glEnableVertexAttribArray(kColorAttribute);
+  glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   glBindVertexArray(0);
   return static_cast<int>(mesh.indices().size());
 }

@@ -7,8 +7,8 @@
 //   const eng::GlMesh* gpu = cache.Get(renderer.mesh());   // null for an empty mesh
 //   glBindVertexArray(gpu->vao);  glDrawElements(..., gpu->indexCount, ...)
 //
-// The vertex array's attributes 0..2 are position, normal and outline normal; the caller
-// binds its own per-instance attributes on top. Each mesh also gets a welded "hull": one
+// The vertex array's attributes 0..2 are position, normal and outline normal, and
+// kColorAttribute the vertex colour; the caller binds its own per-instance attributes on top. Each mesh also gets a welded "hull": one
 // vertex per distinct position (attributes 0 and 2 only), for the passes that need no
 // shading normal (shadow depth, inverted-hull outline). Software GL transforms vertices on
 // the main thread, and hard-edged shapes have three or more shading vertices per corner,
@@ -24,6 +24,9 @@
 #include "engine/render/MeshLod.h"
 
 namespace eng {
+
+// The shaded vertex array's colour attribute (after the renderer's instance attributes 3..10).
+inline constexpr unsigned kColorAttribute = 11;
 
 struct GlMesh {
   unsigned vao = 0, vbo = 0, ibo = 0;

@@ -53,9 +53,11 @@ vec3 ToWorld(vec3 p) {
 }
 )";
 
-// Per-instance values travel flat: under a software rasteriser every smooth varying costs
+// Per-instance values travel flat (the vertex colour too: every triangle of a merged mesh
+// belongs to one part, so its corners agree): under a software rasteriser every smooth varying costs
 // set-up work per triangle on the main thread.
 const char* kLitVs = R"(
+layout(location = 11) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -69,8 +71,8 @@ void main() {
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vNormal = n;
   vWorld = world;
-  vAlbedo = iColor.rgb;
-  vSpecular = iParams.x;
+  vAlbedo = iColor.rgb * aColor.rgb;
+  vSpecular = iParams.x * aColor.a;
   vShadow = (uLightViewProj * vec4(world + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
   gl_Position = uViewProj * vec4(world, 1.0);
 }

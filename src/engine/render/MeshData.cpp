@@ -67,10 +67,18 @@ void MeshData::AddFlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm
 }
 
 void MeshData::Append(const MeshData& other, const glm::mat4& transform) {
+  const auto base = vertices_.size();
+  Append(other, transform, glm::vec4(1.f));
+  for (size_t i = 0; i < other.vertices_.size(); ++i) vertices_[base + i].color = other.vertices_[i].color;
+}
+
+void MeshData::Append(const MeshData& other, const glm::mat4& transform, const glm::vec4& color) {
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   const auto base = static_cast<uint32_t>(vertices_.size());
-  for (const MeshVertex& v : other.vertices_)
-    AddVertex(glm::vec3(transform * glm::vec4(v.position, 1.f)), normalMatrix * v.normal);
+  for (const MeshVertex& v : other.vertices_) {
+    const uint32_t i = AddVertex(glm::vec3(transform * glm::vec4(v.position, 1.f)), normalMatrix * v.normal);
+    vertices_[i].color = color;
+  }
   for (uint32_t i : other.indices_) indices_.push_back(base + i);
 }
 

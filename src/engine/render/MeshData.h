@@ -13,7 +13,9 @@
 // every triangle so that cross(b - a, c - a) points along its vertices' normals (outward for
 // closed shapes). Each vertex also carries an "outline normal": the average of the normals
 // of every vertex at the same position, so an inverted hull pushed along it has no cracks at
-// hard edges.
+// hard edges. A vertex's colour multiplies its renderer's colour (rgb) and specular (a): white
+// for the primitives, a part's own colour where several parts are merged into one mesh, so a
+// many-coloured object is one draw.
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct MeshVertex {
   glm::vec3 position{0.f};
   glm::vec3 normal{0.f, 1.f, 0.f};
   glm::vec3 outlineNormal{0.f, 1.f, 0.f};
+  glm::vec4 color{1.f};  // rgb: albedo factor; a: specular factor
 };
 
 class MeshData {
@@ -41,6 +44,8 @@ class MeshData {
   void AddFlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
   // Appends another mesh moved by a matrix (normals follow its inverse transpose).
   void Append(const MeshData& other, const glm::mat4& transform);
+  // As Append, every appended vertex painted `color` (rgb albedo, a specular factor).
+  void Append(const MeshData& other, const glm::mat4& transform, const glm::vec4& color);
   // Fixes winding, normalises normals, computes outline normals and bounds. Call once after
   // building and before sharing.
   void Finish();

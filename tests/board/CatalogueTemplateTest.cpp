@@ -1,0 +1,81 @@
+#include "board/CatalogueTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "common/Constant.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshLod.h"
+#include "engine/render/MeshRenderer.h"
+#include "support/GameHarness.h"
+
+namespace tt::test {
+namespace {
+
+// Three parts in two colours, one colour at two shines: the paint must keep each part's own.
+constexpr const char* kThreeParts = R"({
+  "name": "painted",
+  "color": "#FF8800",
+  "parts": [
+    {"type": "box", "size": [0.6, 0.4, 0.4], "pos": [0, 0, 0], "rot": [0, 0, 0], "color": "#ff8800", "shine": 0.4},
+    {"type": "sphere", "size": [0.3, 0.3, 0.3], "pos": [0, 0.3, 0], "rot": [0, 0, 0], "color": "#00ff00", "shine": 0.9},
+    {"type": "cylinder", "size": [0.2, 0.3, 0.2], "pos": [0.2, -0.2, 0], "rot": [0, 0, 90], "color": "#ff8800", "shine": 0.1}
+  ],
+  "colliders": [{"type": "box", "size": [0.6, 0.6, 0.4]}]
+})";
+
+using Paint = std::tuple<float, float, float, float>;
+
+std::map<Paint, size_t> PaintCounts(const eng::MeshData& mesh) {
+  std::map<Paint, size_t> out;
+  for (const auto& v : mesh.vertices()) ++out[{v.color.r, v.color.g, v.color.b, v.color.a}];
+  return out;
+}
+
+Paint PaintOf(const ObjectTemplate::Part& p) { return {p.color.r, p.color.g, p.color.b, p.shine}; }
+
+// One draw per copy: every part in one white renderer's mesh, each vertex carrying its part's
+// colour and shine (what the renderer's colour and specular were before), in the part's own
+// vertex count; the coarse stand-in is painted alike and is smaller.
+TEST(CatalogueTemplate, CopyIsOneMeshPaintedPartByPart) {
+  GameHarness h;
+  std::string err;
+  auto data = ObjectTemplate::Parse(kThreeParts, &err);
+  ASSERT_TRUE(data) << err;
+  const CatalogueTemplate t(*data);
+
+  eng::GameObject& copy = t.Instantiate(h.scene());
+  const auto renderers = copy.GetComponentsInChildren<eng::MeshRenderer>(true);
+  ASSERT_EQ(renderers.size(), 1u);
+  EXPECT_EQ(renderers[0]->color(), glm::vec4(1.f));
+  EXPECT_FLOAT_EQ(renderers[0]->specular(), 1.f);
+  ASSERT_EQ(renderers[0]->mesh(), t.mesh());
+
+  const auto& parts = data->parts;
+  const auto box = eng::Primitives::Box(parts[0].size);
+  const auto sphere = eng::Primitives::Sphere(0.5f);
+  const auto cylinder = eng::Primitives::Cylinder(0.5f, 1.f, 24);
+  const std::map<Paint, size_t> expected = {{PaintOf(parts[0]), box->vertices().size()},
+                                            {PaintOf(parts[1]), sphere->vertices().size()},
+                                            {PaintOf(parts[2]), cylinder->vertices().size()}};
+  EXPECT_EQ(PaintCounts(*t.mesh()), expected);
+
+  // Parts stand where the template puts them, in the copy's local units: the cylinder (along
+  // x after its turn) reaches x = 0.35, the sphere's pole y = 0.45 (model units).
+  const glm::vec3 toLocal = glm::vec3(CatalogueTemplate::kObjectSize) / Constant::OBJECT_SCALE;
+  EXPECT_NEAR(t.mesh()->boundsMax().x, 0.35f * toLocal.x, 1e-4f);
+  EXPECT_NEAR(t.mesh()->boundsMax().y, 0.45f * toLocal.y, 1e-4f);
+
+  const auto coarse = eng::MeshLod::ShadowProxy(*t.mesh());
+  ASSERT_TRUE(coarse);
+  EXPECT_LT(coarse->triangleCount(), t.mesh()->triangleCount());
+  EXPECT_NEAR(coarse->boundsMax().y, t.mesh()->boundsMax().y, 1e-4f);
+  std::map<Paint, size_t> coarsePaints = PaintCounts(*coarse);
+  EXPECT_EQ(coarsePaints.size(), 3u);
+  for (const auto& [paint, count] : coarsePaints) EXPECT_TRUE(expected.count(paint)) << std::get<3>(paint);
+}
+
+}  // namespace
+}  // namespace tt::test
