@@ -88,6 +88,8 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }, true},
       {"--popup", "NAME", "open popup NAME (\"Shop\", \"OpenChest\", ...) over the home screen once it shows",
        [](Options& o, std::string_view v) { return !(o.popup = std::string(v)).empty(); }},
+      {"--verbose", nullptr, "log info lines to stderr too (loading, settings, services), not only warnings",
+       [](Options& o, std::string_view) { return o.verbose = true; }},
   };
   return specs;
 }

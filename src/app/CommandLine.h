@@ -35,6 +35,7 @@ struct Options {
   std::string popup;             // --popup NAME: open that popup over the home screen at start
   bool showFps = false;          // --fps: frame-time overlay in the window
   std::string frameLog;          // --frame-log FILE: one line per window frame (number, ms)
+  bool verbose = false;          // --verbose: info lines on stderr too, not only warnings
 };
 
 class CommandLine {
