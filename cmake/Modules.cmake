@@ -1,6 +1,10 @@
 # Warning flags for our own code only; third-party headers come in as system includes.
+# Warnings fail the build only where we choose the compiler (CI, the developer presets):
+# a user's release build with a newer compiler still builds, warnings shown.
+option(TT_WERROR "Treat compiler warnings as errors" OFF)
 add_library(tt_warnings INTERFACE)
-target_compile_options(tt_warnings INTERFACE -Wall -Wextra -Werror)
+target_compile_options(tt_warnings INTERFACE -Wall -Wextra $<$<BOOL:${TT_WERROR}>:-Werror>)
+include(GoogleTest)
 
 # tt_module(NAME DIRS dir... DEPS ...): a static library from every .cpp under the dirs
 # (relative to src/); a main.cpp is left for the executable.
@@ -27,7 +31,7 @@ endfunction()
 # tt_test(NAME DIRS dir... DEPS ...): one GoogleTest executable from every .cpp under
 # the dirs (relative to tests/).
 function(tt_test name)
-  cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DIRS;DEPS;ENV" ${ARGN})
   set(srcs)
   foreach(d ${T_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${d}/*.cpp)
@@ -39,8 +43,16 @@ function(tt_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} tt_testmain GTest::gtest GTest::gmock tt_warnings)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;TT_ASSETS=${PROJECT_BINARY_DIR}/assets")
+  # One ctest test per case, so `ctest -R Suite.Case` selects one and cases run in parallel.
+  # The cases are listed when the tests run, not at link time: a sanitiser build's binary
+  # may not list them from inside the build, and linking stays quick. ENV adds environment
+  # entries (NAME=VALUE) for this executable. The environment goes in as a command prefix
+  # (`cmake -E env ...`, through the launcher property the test discovery honours) rather
+  # than the ENVIRONMENT property, whose list of entries discovery splits apart; so the
+  # listing run gets it too.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
+    ALSOFT_DRIVERS=null TT_ASSETS=${PROJECT_BINARY_DIR}/assets ${T_ENV})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # tt_bench(NAME SOURCES ... DEPS ...)

@@ -96,6 +96,8 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) {
          return ParseNumber(v, o.playLevel) && o.playLevel >= 0 && o.playLevel <= GameData::kMaxLevelIndex;
        }},
+      {"--verbose", nullptr, "log info lines to stderr too (loading, settings, services), not only warnings",
+       [](Options& o, std::string_view) { return o.verbose = true; }},
   };
   return specs;
 }

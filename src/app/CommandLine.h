@@ -38,6 +38,7 @@ struct Options {
   std::string frameLog;          // --frame-log FILE: one line per window frame (number, ms)
   std::string galleryDir;        // --gallery DIR: one PNG per screen and popup, then exit
   int playLevel = -1;            // --play-level N: start level index N from home at start (-1: off)
+  bool verbose = false;          // --verbose: info lines on stderr too, not only warnings
 };
 
 class CommandLine {

@@ -182,10 +182,11 @@ int Game::Main(const Options& options) {
 }
 
 int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
+  // Diagnostics go to stderr at warning and above; information lines would drown a terminal,
+  // unless --verbose asks for them (set first, so the services' start-up lines show too).
+  eng::Log::SetMinLevel(options.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning);
   if (int code = SetUpServices(options, temporaryProfile)) return code;
   eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
-  // Diagnostics go to stderr at warning and above; information lines would drown a terminal.
-  eng::Log::SetMinLevel(eng::LogLevel::Warning);
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
   int code = 2;
   if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog))

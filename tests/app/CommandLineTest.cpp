@@ -65,5 +65,11 @@ TEST(CommandLine, FrameTimeOptions) {
   EXPECT_EQ(CommandLine::Parse({"--frame-log"}).error, "option --frame-log needs a value FILE");
 }
 
+TEST(CommandLine, VerboseIsAFlagOffByDefault) {
+  EXPECT_TRUE(CommandLine::Parse({"--verbose", "--headless"}).options.verbose);
+  EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.verbose);
+  EXPECT_NE(CommandLine::Usage().find("--verbose"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tt

@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "engine/audio/WavFile.h"
 
@@ -22,7 +25,7 @@ std::vector<uint8_t> Header(uint16_t tag, uint16_t channels, uint32_t rate, uint
 }
 
 TEST(WavFile, RoundTripsMonoAndStereoThroughAFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "tt-wav-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("tt-wav-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   for (int channels : {1, 2}) {
     WavData wav{22050, channels, {0, 1, -1, 32767, -32768, 1234, -4321, 7}};

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace eng {
@@ -12,7 +14,7 @@ namespace {
 // Frames of 5 ms work every 1/50 s: the log holds one "number ms" line per frame, and the
 // overlay shows the mean work time and the presented rate once a quarter second has passed.
 TEST(FrameStats, LogsEveryFrameAndAveragesTheOverlay) {
-  const auto file = std::filesystem::temp_directory_path() / "frame_stats_test.txt";
+  const auto file = std::filesystem::temp_directory_path() / ("frame_stats_test_" + std::to_string(::getpid()) + ".txt");
   FrameStats stats;
   std::string error;
   ASSERT_TRUE(stats.OpenLog(file.string(), &error)) << error;
