@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/AdsGallery.h"
 #include "board/GameLogicController.h"
 #include "board/GameManager.h"
 #include "engine/core/App.h"
@@ -40,6 +41,13 @@ void SeedProfile() {
   GameData::IncreaseExtraTime(1);
   GameData::IncreaseStarChestProgress(340);
   eng::Prefs::SetInt(GameData::KEY_LEVEL_CHEST_REWARD, 4);
+}
+
+// An ad (or the consent dialog) brought up through its real path; the one before is cleared.
+void StageAd(Gallery::Stage& s, bool (*stage)(const AdsGallery::Step&)) {
+  const AdsGallery::Step step = [&s](float seconds) { s.Step(seconds); };
+  AdsGallery::Clear(step);
+  stage(step);
 }
 
 }  // namespace
@@ -105,6 +113,10 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
       {N::OpenChest, [](Stage& s) { s.Popup(N::OpenChest); }},
       {N::Setting, [](Stage& s) { s.Popup(N::Setting); }},
       {N::Leaderboard, [](Stage& s) { s.Popup(N::Leaderboard); }},
+      // The full-screen ads and the consent dialog, each taken off again after its picture.
+      {AdsGallery::kInterstitialShot, [](Stage& s) { StageAd(s, AdsGallery::StageInterstitial); }},
+      {AdsGallery::kRewardedShot, [](Stage& s) { StageAd(s, AdsGallery::StageRewarded); }},
+      {AdsGallery::kConsentShot, [](Stage& s) { StageAd(s, AdsGallery::StageConsentDialog); }},
   };
   return shots;
 }
