@@ -13,6 +13,7 @@
 #include "persistence/GameData.h"
 #include "persistence/SaveLoadManager.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
@@ -72,6 +73,8 @@ void StateHome::OnPlayClicked() {
     if (StateGame* screen = StateGame::I()) screen->UpdateTextLevelAndBoosterUI();
     return;
   }
+  StateBoosterSelection::IsFromHome() = true;
+  StateBoosterSelection::OpenWhenRestart() = false;
   sm->LoadPopup(ScreenNames::BoosterSelect);
 }
 
