@@ -77,6 +77,7 @@ TEST_F(LevelFlow, FullTrayContinuedWithCoinsSendsTheTrayBackAndRestartsAShortClo
   ASSERT_EQ(Top(), ScreenNames::TimeUp);
   ASSERT_TRUE(Press("TimeUp/Panel/FreePart/ButtonCoinContinueFreePart"));
   SettleScreens();
+  h->Step(0.3f);  // the count down, then the continue
   EXPECT_EQ(GameData::GetGem(), 0);
   EXPECT_TRUE(tray().Blocks().empty());
   EXPECT_EQ(board().DragableObjects().size(), onBoard);  // the seven are back
@@ -143,8 +144,13 @@ TEST_F(LevelFlow, StartIndexMovesBy75PercentOnAWinAnd50OnARestart) {
 }
 
 TEST_F(LevelFlow, RestartReductionApplies) {
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 3);
   GameManager::ObjectCountToSubtract() = 1;
-  PlayLevel(3);
+  StateBoosterSelection::OpenWhenRestart() = true;  // as the failed popup's restart leaves it
+  sm().LoadPopup(ScreenNames::BoosterSelect);
+  SettleScreens();
+  PressPlay();
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
   EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(3) - 1);
 }
 
