@@ -1,7 +1,9 @@
 // Full frames of the renderer at phone resolution: 300 outlined, shadow-casting meshes and
 // 200 UI elements at 1080 x 1920 (target: 16 ms under Mesa llvmpipe), the same with three
-// outlines as the game draws, pieces of the frame, and 300 plain cubes as the machine's
-// calibration. Needs a display:
+// outlines as the game draws, the same standing still (the picture kept), pieces of the
+// frame, and 300 plain cubes as the machine's calibration. In every moving case one mesh
+// turns each frame, so the scene is drawn in full. The game's own board, toys and window
+// size are in bench/game/BoardBench.cpp (BM_GameWindowFrame). Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_RenderBench
 // llvmpipe's thread count follows LP_NUM_THREADS (default: the machine's cores). Counters:
 // cpu_all_ms is the CPU time of the whole process per frame (main thread plus rasteriser
@@ -147,8 +149,11 @@ void BuildVariedUi(eng::Scene& scene, int count) {
   }
 }
 
+// still: nothing moves, so after the first frame the renderer keeps its picture (only the
+// resolve, the UI and the present run); otherwise one mesh turns a little every frame and
+// the whole scene is drawn again, as while anything on the board moves.
 void RunFrames(benchmark::State& state, int meshes, int outlined, bool shadowed, int ui, bool cubes = false,
-               bool variedUi = false) {
+               bool variedUi = false, bool still = false) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
     return;
@@ -174,11 +179,16 @@ void RunFrames(benchmark::State& state, int meshes, int outlined, bool shadowed,
     return;
   }
   for (int i = 0; i < 3; ++i) app.Run(window, 1);  // uploads and warm-up
+  eng::Transform* turning = nullptr;
+  if (!still)
+    for (eng::MeshRenderer* r : scene.FindObjectsOfType<eng::MeshRenderer>()) turning = &r->transform();
+  float angle = 0.f;
   // Present (the copy to the X server) is timed separately: on a phone it is the
   // compositor's work, under Xvfb it is a software copy of the whole frame.
   const bool present = state.range(1) != 0;
   const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
+    if (turning) turning->SetEulerAngles({0.f, angle += 1.f, 0.f});
     if (present) {
       app.Run(window, 1);
     } else {
@@ -192,9 +202,12 @@ void RunFrames(benchmark::State& state, int meshes, int outlined, bool shadowed,
   state.counters["llvmpipe_threads"] = lp ? std::atof(lp) : std::thread::hardware_concurrency();
   state.counters["msaa"] = window.renderer()->samples();
   state.counters["draws"] = window.renderer()->stats().drawCalls;
+  state.counters["kept"] = window.renderer()->stats().reused ? 1 : 0;
 }
 
 void BM_FullFrame300Outlined200Ui(benchmark::State& s) { RunFrames(s, 300, 300, true, 200); }
+// The same scene standing still: the picture is kept, the UI and the present still run.
+void BM_StillFrame300Outlined200Ui(benchmark::State& s) { RunFrames(s, 300, 300, true, 200, false, false, true); }
 // As the game draws: a few objects outlined at a time.
 void BM_Frame300Shadowed3Outlined200Ui(benchmark::State& s) { RunFrames(s, 300, 3, true, 200); }
 // Pieces of the full frame, to see where the time goes.
@@ -215,6 +228,11 @@ BENCHMARK(BM_FullFrame300Outlined200Ui)
     ->Args({4, 0})
     ->Args({1, 0})
     ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StillFrame300Outlined200Ui)
+    ->ArgNames({"msaa", "present"})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Frame300Shadowed3Outlined200Ui)

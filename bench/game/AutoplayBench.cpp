@@ -53,6 +53,6 @@ void BM_AutoplayHeadless(benchmark::State& state) {
   state.counters["sim_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
   state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AutoplayHeadless)->Arg(5)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AutoplayHeadless)->Arg(5)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,13 +1,20 @@
 // The board with a 100-triple level (300 objects): the spawn and the frames until the heap
 // settles (with the frame time while it settles), the per-frame pointer tracking over the
-// settled heap, and the memory such a level holds in play (allocations and RSS).
+// settled heap, and the memory such a level holds in play (allocations and RSS). And the
+// game's real frame: the board and its toys drawn in a hidden 540 x 960 window (needs a
+// display: xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_BoardBench).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "app/BoardScene.h"
 #include "board/DragableObject.h"
@@ -22,6 +29,8 @@
 #include "engine/core/StaticState.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/window/Window.h"
 #include "support/AllocationCounter.h"
 
 
@@ -58,11 +67,11 @@ struct World {
   BenchLevel* level = nullptr;
   tt::GameLogicController* board = nullptr;
 
-  World() {
+  explicit World(glm::ivec2 screen = {1080, 1920}) {
     eng::StaticState::ResetAll();
     eng::Log::SetEnabled(false);
     eng::Random::Seed(99);
-    eng::Input::SetScreenSize({1080, 1920});
+    eng::Input::SetScreenSize(screen);
     scene = std::make_unique<eng::Scene>();
     app = std::make_unique<eng::App>(*scene);
     auto parts = tt::BoardScene::Build(*scene);
@@ -146,6 +155,103 @@ void BM_TrackingFrameOverSettledHeap(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_TrackingFrameOverSettledHeap)->Unit(benchmark::kMicrosecond);
+
+// A frame of play in a 100-triple level eight seconds after the spawn (game logic, board
+// tracking and physics; no drawing): the settled heap must be asleep. Reports the median
+// frame and the share of bodies asleep.
+void BM_PlayFrameAfterSettle(benchmark::State& state) {
+  World w;
+  w.SpawnFrames();
+  for (int i = 0; i < 60 * 8; ++i) w.Frame();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.Frame();
+    w.board->OnUpdate();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  int asleep = 0, total = 0;
+  for (const tt::DragableObject* o : w.board->DragableObjects()) {
+    ++total;
+    asleep += o->Rig()->IsSleeping() ? 1 : 0;
+  }
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["asleep_share"] = total ? static_cast<double>(asleep) / total : 0;
+}
+BENCHMARK(BM_PlayFrameAfterSettle)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+
+long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// The game's frame in its window: a 100-triple level at 540 x 960 (the default window),
+// settled, with a finger moving over the heap (moving: 1; highlights come and go and the
+// scene is drawn in full every frame) or the heap at rest (0; the picture is kept). Reports
+// the median frame, and the page faults and driver-side heap growth per frame that a
+// software rasteriser's per-draw allocations cause when they are not kept in check.
+void BM_GameWindowFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY: run under xvfb-run");
+    return;
+  }
+  World w({540, 960});
+  auto& window = w.scene->Service<eng::Window>();
+  eng::Window::Config config;
+  config.width = 540;
+  config.height = 960;
+  config.hidden = true;
+  config.fixedTimeStep = true;
+  std::string error;
+  if (!window.Open(config, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  // A frame as the game's loop runs it (1/60 s of game time), then the present.
+  auto frame = [&] {
+    w.app->Frame(eng::App::kFixedStep);
+    window.Present();
+  };
+  w.board->StartRoutine(w.board->SpawnDraggableObject(kTriples, 0));
+  for (int i = 0; i < 60 * 60 && (w.level->spawning || i < 60 * 8); ++i) frame();
+  const bool moving = state.range(0) != 0;
+  if (moving) {
+    eng::Input::FeedPointerDown({270.f, 400.f});
+    frame();
+    w.board->OnPointerDown();
+  }
+  std::vector<double> ms;
+  long faults = 0;
+  float x = 40.f;
+  int kept = 0;
+  for (auto _ : state) {
+    if (moving) {
+      x = x > 500.f ? 40.f : x + 9.f;
+      eng::Input::FeedPointerMove({x, 400.f});
+    }
+    const long f0 = MinorFaults();
+    const auto t0 = std::chrono::steady_clock::now();
+    frame();
+    if (moving) w.board->OnUpdate();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    faults += MinorFaults() - f0;
+    kept += window.renderer()->stats().reused ? 1 : 0;
+  }
+  std::sort(ms.begin(), ms.end());
+  const double n = static_cast<double>(std::max<size_t>(ms.size(), 1));
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["page_faults"] = static_cast<double>(faults) / n;
+  state.counters["kept_share"] = kept / n;
+  state.counters["meshes"] = window.renderer()->stats().meshes;
+  state.counters["casters"] = window.renderer()->stats().casters;
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  state.counters["llvmpipe_threads"] = lp ? std::atof(lp) : std::thread::hardware_concurrency();
+}
+BENCHMARK(BM_GameWindowFrame)->ArgName("moving")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The board's own query per tracked frame: ray first, then the sphere on the board plane.
 void BM_GetClickedObject(benchmark::State& state) {

@@ -52,19 +52,21 @@ void AdNetworkAdapter::OnDestroy() {
   if (auto* net = network_.get()) net->events = {};
 }
 
-// Runs `work` on the main thread at the next frame, if this adapter is still alive.
-#define TT_ON_MAIN(body)                                       \
-  [weak] {                                                     \
-    MainThreadDispatcher::Enqueue([weak] {                     \
-      if (auto* self = weak.get()) self->body;                 \
-    });                                                        \
-  }
-#define TT_ON_MAIN_CODE(body)                                  \
-  [weak](int code) {                                           \
-    MainThreadDispatcher::Enqueue([weak, code] {               \
-      if (auto* self = weak.get()) self->body(code);           \
-    });                                                        \
-  }
+namespace {
+
+// A network event handler that runs `Method` on the main thread at the next frame, if the
+// adapter is still alive then. The handler itself runs on the network's thread and only
+// enqueues.
+template <auto Method, class... Args>
+std::function<void(Args...)> OnMain(eng::WeakRef<AdNetworkAdapter> weak) {
+  return [weak](Args... args) {
+    MainThreadDispatcher::Enqueue([weak, args...] {
+      if (auto* self = weak.get()) (self->*Method)(args...);
+    });
+  };
+}
+
+}  // namespace
 
 void AdNetworkAdapter::SubscribeEvents(LocalAdNetwork& net) {
   eng::WeakRef<AdNetworkAdapter> weak(this);
@@ -74,21 +76,21 @@ void AdNetworkAdapter::SubscribeEvents(LocalAdNetwork& net) {
     eng::Log::Info(eng::Concat("RewardedVideoAvailabilityChangedEvent ", available));
     InternalEventOnRewardAdsChanged(available);
   };
-  e.onRewardedOpened = TT_ON_MAIN(OnRewardedOpened());
-  e.onRewardedRewarded = TT_ON_MAIN(OnRewardedRewarded());
-  e.onRewardedClosed = TT_ON_MAIN(OnRewardedClosed());
-  e.onRewardedShowFailed = TT_ON_MAIN_CODE(OnRewardedShowFailed);
-  e.onRewardedClicked = TT_ON_MAIN(OnRewardedClicked());
-  e.onInterstitialReady = TT_ON_MAIN(OnInterstitialReady());
-  e.onInterstitialLoadFailed = TT_ON_MAIN_CODE(OnInterstitialLoadFailed);
-  e.onInterstitialOpened = TT_ON_MAIN(OnInterstitialOpened());
-  e.onInterstitialShowSucceeded = TT_ON_MAIN(OnInterstitialShowSucceeded());
-  e.onInterstitialClicked = TT_ON_MAIN(OnInterstitialClicked());
-  e.onInterstitialClosed = TT_ON_MAIN(OnInterstitialClosed());
-  e.onInterstitialShowFailed = TT_ON_MAIN_CODE(OnInterstitialShowFailed);
-  e.onBannerLoaded = TT_ON_MAIN(OnBannerLoaded());
-  e.onBannerLoadFailed = TT_ON_MAIN_CODE(OnBannerLoadFailed);
-  e.onBannerClicked = TT_ON_MAIN(OnBannerClicked());
+  e.onRewardedOpened = OnMain<&AdNetworkAdapter::OnRewardedOpened>(weak);
+  e.onRewardedRewarded = OnMain<&AdNetworkAdapter::OnRewardedRewarded>(weak);
+  e.onRewardedClosed = OnMain<&AdNetworkAdapter::OnRewardedClosed>(weak);
+  e.onRewardedShowFailed = OnMain<&AdNetworkAdapter::OnRewardedShowFailed, int>(weak);
+  e.onRewardedClicked = OnMain<&AdNetworkAdapter::OnRewardedClicked>(weak);
+  e.onInterstitialReady = OnMain<&AdNetworkAdapter::OnInterstitialReady>(weak);
+  e.onInterstitialLoadFailed = OnMain<&AdNetworkAdapter::OnInterstitialLoadFailed, int>(weak);
+  e.onInterstitialOpened = OnMain<&AdNetworkAdapter::OnInterstitialOpened>(weak);
+  e.onInterstitialShowSucceeded = OnMain<&AdNetworkAdapter::OnInterstitialShowSucceeded>(weak);
+  e.onInterstitialClicked = OnMain<&AdNetworkAdapter::OnInterstitialClicked>(weak);
+  e.onInterstitialClosed = OnMain<&AdNetworkAdapter::OnInterstitialClosed>(weak);
+  e.onInterstitialShowFailed = OnMain<&AdNetworkAdapter::OnInterstitialShowFailed, int>(weak);
+  e.onBannerLoaded = OnMain<&AdNetworkAdapter::OnBannerLoaded>(weak);
+  e.onBannerLoadFailed = OnMain<&AdNetworkAdapter::OnBannerLoadFailed, int>(weak);
+  e.onBannerClicked = OnMain<&AdNetworkAdapter::OnBannerClicked>(weak);
   e.onBannerScreenPresented = [] {};
   e.onBannerScreenDismissed = [] {};
   e.onBannerLeftApplication = [] {};
@@ -98,8 +100,6 @@ void AdNetworkAdapter::SubscribeEvents(LocalAdNetwork& net) {
     });
   };
 }
-#undef TT_ON_MAIN
-#undef TT_ON_MAIN_CODE
 
 void AdNetworkAdapter::After(float seconds, std::function<void(AdNetworkAdapter&)> fn) {
   eng::WeakRef<AdNetworkAdapter> weak(this);

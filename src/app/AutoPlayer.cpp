@@ -19,13 +19,17 @@
 #include "engine/ui/Canvas.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
+#include "progression/ChestProgress.h"
 #include "screens/GameState.h"
+#include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateFail.h"
+#include "screens/StateNewPack.h"
+#include "screens/StateOpenChest.h"
 #include "screens/StatePlaceholder.h"
 #include "screens/StateTimeUp.h"
 #include "engine/ui/Graphic.h"
@@ -37,11 +41,19 @@ namespace {
 namespace N = ScreenNames;
 
 const std::string kHomePlay = std::string(N::Home) + "/Panel/" + StateHome::kPlayButton;
+const std::string kLevelChestPath = std::string(N::Home) + "/Panel/Chests/" + StateHome::kLevelChestButton;
+const std::string kStarChestPath = std::string(N::Home) + "/Panel/Chests/" + StateHome::kStarChestButton;
 const std::string kHintPath = std::string(N::Game) + "/SafeArea/Boosters/Hint";
 const std::string kFreezePath = std::string(N::Game) + "/SafeArea/Boosters/Freeze";
 
+// The button that takes each popup on: the placeholders' one button, or the real popup's.
 std::string ActionPath(const std::string& popup) {
-  return popup + "/Panel/" + StatePlaceholder::kActionButton;
+  const char* button = StatePlaceholder::kActionButton;
+  if (popup == N::NewPack) button = StateNewPack::kOkButton;
+  else if (popup == N::OpenChest) button = StateOpenChest::kClaimButton;
+  else if (popup == N::Leaderboard) button = "OK";
+  else if (popup == N::Shop || popup == N::ShopBooster) button = PopupParts::kCloseButton;
+  return popup + "/Panel/" + button;
 }
 
 }  // namespace
@@ -109,7 +121,10 @@ void AutoPlayer::Think() {
     return;
   }
   if (sm->CurrentStateName() == N::Home) {
-    Press(kHomePlay);
+    // A ready chest is opened before the next level, as a player would.
+    if (ChestProgress::LevelChest().ready) Press(kLevelChestPath);
+    else if (ChestProgress::StarChest().ready) Press(kStarChestPath);
+    else Press(kHomePlay);
     return;
   }
   if (sm->CurrentStateName() == N::Game) {

@@ -94,6 +94,18 @@ eng::Transform& BuildWall(eng::Scene& scene, const char* name, vec3 size) {
   return go.transform();
 }
 
+// A guard's local origin lies on its inner face, +x into the board and +y up the face; the
+// slab stretches outwards and up from there. WallManager lays it along the view's edge.
+eng::Transform& BuildGuard(eng::Scene& scene, const char* name) {
+  auto& go = scene.CreateGameObject(name);
+  go.SetTag(BoardScene::kWallTag);
+  auto& box = go.AddComponent<eng::BoxCollider>();
+  box.SetSize({BoardScene::kGuardThickness, BoardScene::kGuardLength, 60.f});
+  box.SetCenter({-BoardScene::kGuardThickness * 0.5f, BoardScene::kGuardLength * 0.5f, 0.f});
+  box.SetFriction(0.2f);
+  return go.transform();
+}
+
 void BuildWalls(eng::Scene& scene, WallManager& walls) {
   constexpr float kLong = 60.f;
   walls.TopBoundary = &BuildWall(scene, "TopBoundary", {kLong, BoardScene::kWallHeight, BoardScene::kEndWallThickness});
@@ -101,6 +113,9 @@ void BuildWalls(eng::Scene& scene, WallManager& walls) {
   walls.LeftBoundary = &BuildWall(scene, "LeftBoundary", {BoardScene::kSideWallThickness, BoardScene::kWallHeight, kLong});
   walls.RightBoundary =
       &BuildWall(scene, "RightBoundary", {BoardScene::kSideWallThickness, BoardScene::kWallHeight, kLong});
+  walls.LeftGuard = &BuildGuard(scene, "LeftGuard");
+  walls.RightGuard = &BuildGuard(scene, "RightGuard");
+  walls.TopGuard = &BuildGuard(scene, "TopGuard");
   // The bottom wall is the only one on screen: a low rim between the heap and the tray.
   auto& rim = Child(scene, "Rim", walls.BotBoundary, {0.f, 0.06f, 0.f});
   Look(rim, eng::Primitives::RoundedBox({12.f, 0.12f, 0.22f}, 0.05f), Hex(0xC98F5A)).SetCastShadows(false);

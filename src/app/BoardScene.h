@@ -12,8 +12,9 @@
 // kCameraHeight above the origin with a vertical field of view chosen so that a 9:16 screen
 // shows x in about ±5.6 and z in about ±10 on the board plane: the heap lies between the
 // bottom wall (z = −6.62) and the top of the screen, the tray strip below the bottom wall.
-// Side walls are thick slabs whose inner faces meet the screen's edges, so no object can
-// come to rest out of sight. Not here: the level controller, screens and the catalogue's
+// Side walls are thick slabs whose inner faces meet the screen's edges on the board plane;
+// above it, leaning guards along the view's side and top planes (laid by WallManager) keep
+// every object inside the picture at any height, so none can come to rest out of sight. Not here: the level controller, screens and the catalogue's
 // loading (the caller's start-up order decides when).
 #include "engine/core/Scene.h"
 
@@ -44,6 +45,11 @@ class BoardScene {
   static constexpr float kSideWallThickness = 3.9f;  // twice the walls' 1.95 outset
   static constexpr float kEndWallThickness = 0.4f;
   static constexpr float kWallHeight = 12.f;
+  // The view guards: slabs this thick, from the board plane up to just below the camera.
+  // Toys appear inside the guards (WallManager::IntoView), so the slabs need no great depth;
+  // thicker ones (12) made the heap rock for twice as long before it slept.
+  static constexpr float kGuardThickness = 4.f;
+  static constexpr float kGuardLength = 16.f;  // along the face; the camera is about 15.5 away
   static constexpr const char* kWallTag = "Wall";
 
   struct Parts {

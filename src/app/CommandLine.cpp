@@ -80,8 +80,14 @@ const std::vector<Spec>& Specs() {
        }, true},
       {"--sound-log", "FILE", "append one line per sound effect played (time, name, volume) to FILE",
        [](Options& o, std::string_view v) { return !(o.soundLog = std::string(v)).empty(); }},
+      {"--fps", nullptr, "show a small frame-time overlay (ms and fps) in the window's corner",
+       [](Options& o, std::string_view) { return o.showFps = true; }},
+      {"--frame-log", "FILE", "write one line per window frame (frame number, frame ms) to FILE",
+       [](Options& o, std::string_view v) { return !(o.frameLog = std::string(v)).empty(); }},
       {"--events", "FILE", "print a summary of an analytics event log and exit",
        [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }, true},
+      {"--popup", "NAME", "open popup NAME (\"Shop\", \"OpenChest\", ...) over the home screen once it shows",
+       [](Options& o, std::string_view v) { return !(o.popup = std::string(v)).empty(); }},
   };
   return specs;
 }

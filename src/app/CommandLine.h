@@ -32,6 +32,9 @@ struct Options {
   int autoplayLevels = 0;        // --autoplay N: the built-in player plays N levels (0: off)
   std::string soundLog;          // --sound-log FILE: one line per sound effect played
   std::string eventsFile;        // --events FILE: summarise an analytics event log and exit
+  std::string popup;             // --popup NAME: open that popup over the home screen at start
+  bool showFps = false;          // --fps: frame-time overlay in the window
+  std::string frameLog;          // --frame-log FILE: one line per window frame (number, ms)
 };
 
 class CommandLine {

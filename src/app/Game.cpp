@@ -9,6 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Rumble.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,8 @@
 #include "engine/window/Window.h"
 #include "app/AutoPlayer.h"
 #include "app/GameScene.h"
+#include "app/PopupStager.h"
+#include "progression/ChestClaim.h"
 #include "app/Sandbox.h"
 #include "app/ServiceObjects.h"
 #include "app/Showcase.h"
@@ -108,6 +111,8 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   // A damaged store is moved aside and a fresh one starts; only an unusable folder fails,
   // and then the game still runs, on defaults, without keeping progress.
   if (!eng::Prefs::Open(dir)) eng::Log::Error("preferences store could not be opened in " + dir.string());
+  // A reward or purchase cut short by the last exit is completed before anything reads coins.
+  ChestClaim::Recover();
   return 0;
 }
 
@@ -120,6 +125,8 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
   config.height = options.windowHeight;
   config.hidden = options.headless;
   config.fixedTimeStep = !options.screenshot.empty();
+  config.showFps = options.showFps;
+  config.frameLog = options.frameLog;
   std::string err;
   if (!window.Open(config, &err)) {
     std::fprintf(stderr, "trinket-tray: %s\n", err.c_str());
@@ -216,6 +223,7 @@ int Game::Run(const Options& options) {
     eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
     GameScene::Build(scene);
     AdsObjects::BringUp(scene);  // ads and analytics of the game scene
+    if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
   }
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;
@@ -225,9 +233,11 @@ int Game::Run(const Options& options) {
   if (options.headless && options.screenshot.empty()) {
     if (player) return player->Run(nullptr);
     app.RunHeadless(options.frames);
+    if (PopupStager::ExitCode()) return PopupStager::ExitCode();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;
   }
-  return RunWindowed(options, scene, app, player.get());
+  const int code = RunWindowed(options, scene, app, player.get());
+  return PopupStager::ExitCode() ? PopupStager::ExitCode() : code;
 }
 
 }  // namespace tt

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/SaveLoadManager.h"
+#include "screens/ProgressionPopups.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
@@ -104,6 +105,7 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.states->popups.push_back(&StateTimeUp::Build(scene));
   p.states->popups.push_back(&StateFail::Build(scene));
   p.states->StateTimeUp = p.states->FindPopupByName(ScreenNames::TimeUp);
+  for (GameState* popup : ProgressionPopups::Build(scene)) p.states->popups.push_back(popup);
   for (const char* name : StatePlaceholder::Names()) {
     if (p.states->FindPopupByName(name)) continue;  // its own screen is built
     StatePlaceholder& popup = StatePlaceholder::Build(scene, name);

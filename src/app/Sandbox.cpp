@@ -76,12 +76,7 @@ void Sandbox::OnDisable() {
 void Sandbox::Start() {
   if (ObjectLoader* loader = ObjectLoader::I()) {
     loader->InitPrefab();
-    GameLogicController* board = GameLogicController::I();
-    if (board && board->TutorialObjects.empty()) {
-      const auto& main = loader->GetPrefabs();
-      for (size_t i = 0; i < main.size() && i < GameLogicController::kMaxTutorialTemplates; ++i)
-        board->TutorialObjects.push_back(main[i]);
-    }
+    if (GameLogicController* board = GameLogicController::I()) board->UseFirstTemplatesForTutorial(loader->GetPrefabs());
   }
   if (CardListManager* cards = CardListManager::I()) cards->UpdateOriginPoint();
   if (WallManager* walls = WallManager::I()) walls->UpdateBoundsObject();

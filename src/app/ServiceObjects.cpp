@@ -8,6 +8,8 @@
 #include "services/AppServicesMessaging.h"
 #include "services/CrashReporterInit.h"
 #include "services/TimeServer.h"
+#include "engine/core/GameObject.h"
+#include "services/GamesServiceMgr.h"
 
 namespace tt {
 
@@ -21,6 +23,7 @@ void ServiceObjects::Build(eng::Scene& scene) {
   scene.CreateGameObject(kRemoteConfigObject).AddComponent<RemoteConfigMgr>();
   // The network clock: it asks its servers only when the settings name one.
   scene.CreateGameObject("TimeServer").AddComponent<TimeServer>();
+  scene.CreateGameObject("GamesServiceMgr").AddComponent<GamesServiceMgr>();
 }
 
 bool ServiceObjects::WaitForRemoteValues(eng::App& app, double seconds) {

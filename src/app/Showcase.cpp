@@ -56,18 +56,11 @@ class ShowcaseStage : public eng::Component {
  private:
   DragableObject* Toy(int kind) {
     ObjectLoader* loader = ObjectLoader::I();
-    GPoolManager* pools = GPoolManager::I();
-    if (!loader || !pools || loader->GetPrefabs().empty()) return nullptr;
+    if (!loader || loader->GetPrefabs().empty()) return nullptr;
     const auto& main = loader->GetPrefabs();
-    eng::GameObject* go = pools->Spawn(main[static_cast<size_t>(kind) % main.size()]);
-    if (!go) return nullptr;
-    DragableObject* obj = go->GetComponent<DragableObject>();
-    if (!obj) {
-      obj = &go->AddComponent<DragableObject>();
-      obj->OnFirstSpawn();
-    }
-    obj->InitStep1(kind);
-    go->SetActive(true);
+    DragableObject* obj = DragableObject::Take(main[static_cast<size_t>(kind) % main.size()], kind);
+    if (!obj) return nullptr;
+    obj->gameObject().SetActive(true);
     obj->DisableRig();
     return obj;
   }

@@ -56,14 +56,8 @@ void TrayDemo::Start() {
   int spawnNumber = 0;
   for (int kind = 0; kind < kKinds; ++kind)
     for (int copy = 0; copy < 3; ++copy) {
-      eng::GameObject* go = GPoolManager::I()->Spawn(prefabs[static_cast<size_t>(kind) % prefabs.size()]);
-      auto* obj = go->GetComponent<DragableObject>();
-      if (!obj) {
-        obj = &go->AddComponent<DragableObject>();
-        obj->OnFirstSpawn();
-      }
-      obj->InitStep1(kind);
-      board->DragableObjects().push_back(obj);
+      if (DragableObject* obj = DragableObject::Take(prefabs[static_cast<size_t>(kind) % prefabs.size()], kind))
+        board->DragableObjects().push_back(obj);
     }
   for (DragableObject* obj : board->DragableObjects())
     obj->InitStep2(glm::vec3(0.f), this, false, spawnNumber++, false);

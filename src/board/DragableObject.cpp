@@ -1,5 +1,7 @@
 #include "board/DragableObject.h"
 
+#include "board/GPoolManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,8 @@ constexpr float kMinSpawnGap = 2.f;
 // narrow play area no far-enough spot may exist; after this many tries the last draw stands.
 constexpr int kMaxSpawnDraws = 64;
 constexpr float kTouchVolume = 0.8f;
+// How far inside the view's edges a toy appears above the board (a little over half a toy).
+constexpr float kViewMargin = 0.8f;
 constexpr const char* kTouchSound = "touch 1";
 
 glm::vec4 OutlineColour() {
@@ -65,6 +69,19 @@ void DragableObject::OnFirstSpawn() {
   for (auto* r : _renderers) r->SetOutlineColor(OutlineColour());
   _willDestroy = false;
   originScale = Constant::OBJECT_SCALE;
+}
+
+DragableObject* DragableObject::Take(const eng::Prefab* prefab, int kind) {
+  GPoolManager* pools = GPoolManager::I();
+  eng::GameObject* copy = pools && prefab ? pools->Spawn(prefab) : nullptr;
+  if (!copy) return nullptr;
+  DragableObject* obj = copy->GetComponent<DragableObject>();
+  if (!obj) {
+    obj = &copy->AddComponent<DragableObject>();
+    obj->OnFirstSpawn();
+  }
+  obj->InitStep1(kind);
+  return obj;
 }
 
 void DragableObject::InitStep1(int kind) {
@@ -122,7 +139,9 @@ void DragableObject::InitStep2(glm::vec3 position, const eng::Component* pileAnc
     }
     previous = glm::vec3(candidate.x, spawnNumber * 0.0156f, candidate.z);
     transform().SetLocalScale(glm::vec3(0.f));
-    transform().SetPosition({candidate.x, static_cast<float>(eng::Random::Range(1, 6)), candidate.z});
+    const glm::vec3 at(candidate.x, static_cast<float>(eng::Random::Range(1, 6)), candidate.z);
+    // On a wide screen the spawn strip reaches past the view at the upper heights.
+    transform().SetPosition(walls ? walls->IntoView(at, kViewMargin) : at);
     rig->SetConstraints(eng::RigidbodyConstraints::FreezeAll);
     DisableRig();
 
@@ -253,7 +272,8 @@ bool DragableObject::IsOut() const {
 
 void DragableObject::Relocate() {
   rig->SetVelocity(glm::vec3(0.f));
-  if (WallManager* walls = WallManager::I()) transform().SetPosition(walls->GetRandomPosInBound(100));
+  if (WallManager* walls = WallManager::I())
+    transform().SetPosition(walls->IntoView(walls->GetRandomPosInBound(100), kViewMargin));
 }
 
 void DragableObject::OnUseForMagnet() {

@@ -17,6 +17,7 @@
 #include "engine/tween/Tween.h"
 
 namespace eng {
+class Prefab;
 struct Collision;
 }
 
@@ -47,6 +48,11 @@ class DragableObject : public eng::Component {
   void SetWillDestroy(bool v) { _willDestroy = v; }
   const glm::vec3& OriginScale() const { return originScale; }
   bool isTutorial() const { return tutorial; }
+
+  // A pooled copy of a catalogue template as a playable object of the given kind (InitStep1
+  // done, still inactive); the first time a copy comes out of its pool it gets its set-up.
+  // Null when there is no pool or no copy.
+  static DragableObject* Take(const eng::Prefab* prefab, int kind);
 
   // ---- operations
   void OnFirstSpawn();

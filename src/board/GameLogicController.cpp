@@ -89,27 +89,8 @@ int GameLogicController::GetLoopObject() {
 // ---- spawning
 
 void GameLogicController::CreateObject(int kind, int startIndex) {
-  const int m = static_cast<int>(_main.size());
-  const int t = static_cast<int>(_temp.size());
-  const eng::Prefab* prefab;
-  if (t > 0) {
-    // The featured pack's kinds come first; the main list continues after them, rotated
-    // by the start index.
-    prefab = kind < t ? _temp[static_cast<size_t>(kind)]
-                      : _main[static_cast<size_t>((((kind + startIndex - t) % m) + m) % m)];
-  } else {
-    prefab = _main[static_cast<size_t>((((kind + startIndex) % m) + m) % m)];
-  }
-  GPoolManager* pools = GPoolManager::I();
-  eng::GameObject* copy = pools ? pools->Spawn(prefab) : nullptr;
-  if (!copy) return;
-  DragableObject* obj = copy->GetComponent<DragableObject>();
-  if (!obj) {
-    obj = &copy->AddComponent<DragableObject>();
-    obj->OnFirstSpawn();
-  }
-  obj->InitStep1(kind);
-  dragableObjects.push_back(obj);
+  if (DragableObject* obj = DragableObject::Take(TemplateFor(kind, startIndex, _main, _temp), kind))
+    dragableObjects.push_back(obj);
 }
 
 eng::Routine GameLogicController::SpawnDraggableObject(int objectCount, int startIndex) {
@@ -194,14 +175,8 @@ void GameLogicController::SpawnTutorial() {
   int place = 0;
   for (size_t t = 0; t < templates; ++t) {
     for (int copy = 0; copy < 3; ++copy, ++place) {
-      eng::GameObject* go = pools->Spawn(TutorialObjects[t]);
-      if (!go) continue;
-      DragableObject* obj = go->GetComponent<DragableObject>();
-      if (!obj) {
-        obj = &go->AddComponent<DragableObject>();
-        obj->OnFirstSpawn();
-      }
-      obj->InitStep1(static_cast<int>(t));
+      DragableObject* obj = DragableObject::Take(TutorialObjects[t], static_cast<int>(t));
+      if (!obj) continue;
       const glm::vec3 p = kTutorialSpots[static_cast<size_t>(place)];
       obj->InitStep2({p.x, p.y, p.z - 1.f}, nullptr, true, 0, true);
       obj->UpdateConstraints();

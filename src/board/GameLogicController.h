@@ -70,6 +70,23 @@ class GameLogicController : public eng::MonoSingleton<GameLogicController> {
   // Whether the kind just spawned gets another triple; the odds fall with the level index.
   static bool WillLoopObject();
   static float LoopThreshold(int levelIndex);
+  // The template of kind k: the featured pack's kinds first (the temporary list), then the
+  // main list rotated by the start index. Spawning and the snapshot's restore both use it.
+  template <class Main, class Temp>
+  static const eng::Prefab* TemplateFor(int kind, int startIndex, const Main& main, const Temp& temp) {
+    const int m = static_cast<int>(main.size());
+    const int t = static_cast<int>(temp.size());
+    if (kind >= 0 && kind < t) return temp[static_cast<size_t>(kind)];
+    if (m == 0) return nullptr;
+    // The main list continues after the featured kinds, rotated by the start index.
+    return main[static_cast<size_t>((((kind + startIndex - t) % m) + m) % m)];
+  }
+  // The tutorial's templates, when the scene set none: the first of the main list.
+  template <class Main>
+  void UseFirstTemplatesForTutorial(const Main& main) {
+    if (!TutorialObjects.empty()) return;
+    for (size_t i = 0; i < main.size() && i < kMaxTutorialTemplates; ++i) TutorialObjects.push_back(main[i]);
+  }
 
   // ---- pointer and match flow
   void OnPointerDown();

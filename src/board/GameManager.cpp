@@ -32,9 +32,11 @@
 #include "persistence/GameData.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SaveLoadManager.h"
+#include "progression/PackProgress.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "services/GamesServiceMgr.h"
 
 namespace tt {
 namespace {
@@ -81,12 +83,7 @@ void GameManager::Start() {
   if (WallManager* walls = WallManager::I()) walls->UpdateBoundsObject();
   if (ObjectLoader* loader = ObjectLoader::I()) {
     loader->InitPrefab();
-    GameLogicController* board = Board();
-    if (board && board->TutorialObjects.empty()) {
-      const auto& main = loader->GetPrefabs();
-      for (size_t i = 0; i < main.size() && i < GameLogicController::kMaxTutorialTemplates; ++i)
-        board->TutorialObjects.push_back(main[i]);
-    }
+    if (GameLogicController* board = Board()) board->UseFirstTemplatesForTutorial(loader->GetPrefabs());
   }
   if (SaveLoadManager* saves = SaveLoadManager::I()) saves->SetHost(this);
 }
@@ -277,6 +274,7 @@ void GameManager::PointerUp() {
 void GameManager::OnClear() {
   _disableTouch = true;
   GameData::IncreaseLevel();
+  GamesServiceMgr::PostTotalLevel(GameData::GetCurrentLevel() + 1);
   IncreaseStartIndex(_objectCount, kWinStartIndexShare);
 }
 
@@ -331,9 +329,8 @@ void GameManager::AfterClockAddStar() {
 }
 
 void GameManager::DecideWhereToGo() {
-  // Object packs waiting to unlock come with the packs' progression; until then every win
-  // goes to the cleared screen.
-  if (StateManager* sm = StateManager::I()) sm->LoadPopup(ScreenNames::Clear);
+  // Counts the win towards the next object pack; "NewPackProgress" when one is due.
+  if (StateManager* sm = StateManager::I()) sm->LoadPopup(PackProgress::AfterWin());
 }
 
 void GameManager::OnPause() { _disableTouch = true; }
@@ -444,28 +441,16 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
   }
   _objectCount = snap.objectCount;
   const int startIndex = GameData::GetCurrentStartIndex();
-  GPoolManager* pools = GPoolManager::I();
-  if (loader && pools && board && !loader->GetPrefabs().empty()) {
+  if (loader && board && !loader->GetPrefabs().empty()) {
     const auto& main = loader->GetPrefabs();
     const auto& temp = loader->GetTempPrefabs();
-    const int m = static_cast<int>(main.size());
-    const int t = static_cast<int>(temp.size());
-    auto templateOf = [&](int k) {
-      if (t > 0) return k < t ? temp[static_cast<size_t>(k)] : main[static_cast<size_t>((((k + startIndex - t) % m) + m) % m)];
-      return main[static_cast<size_t>((((k + startIndex) % m) + m) % m)];
-    };
+    const std::vector<const eng::Prefab*> noTemp;
     std::vector<DragableObject*> toTray;
     for (const SnapshotObject& o : snap.dragableObjs) {
-      eng::GameObject* go = pools->Spawn(templateOf(o.index));
-      if (!go) continue;
-      go->transform().SetPosition(o.position);
-      go->transform().SetLocalEulerAngles(o.rotation);
-      DragableObject* obj = go->GetComponent<DragableObject>();
-      if (!obj) {
-        obj = &go->AddComponent<DragableObject>();
-        obj->OnFirstSpawn();
-      }
-      obj->InitStep1(o.index);
+      DragableObject* obj = DragableObject::Take(GameLogicController::TemplateFor(o.index, startIndex, main, temp), o.index);
+      if (!obj) continue;
+      obj->transform().SetPosition(o.position);
+      obj->transform().SetLocalEulerAngles(o.rotation);
       obj->InitStep2(o.position, nullptr, false, 0, false);
       obj->UpdateConstraints();
       if (o.onBox)
@@ -479,17 +464,9 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
     if (RemoteConfigMgr::enableCollection)
       if (CardListManager* row = CardListManager::I()) {
         int n = 0;
-        for (int k : snap.collectedObjects) {
-          eng::GameObject* go = pools->Spawn(main[static_cast<size_t>((((k + startIndex) % m) + m) % m)]);
-          if (!go) continue;
-          DragableObject* card = go->GetComponent<DragableObject>();
-          if (!card) {
-            card = &go->AddComponent<DragableObject>();
-            card->OnFirstSpawn();
-          }
-          card->InitStep1(k);
-          row->PlaceCard(card, n++, snap.objectCount);
-        }
+        for (int k : snap.collectedObjects)
+          if (DragableObject* card = DragableObject::Take(GameLogicController::TemplateFor(k, startIndex, main, noTemp), k))
+            row->PlaceCard(card, n++, snap.objectCount);
       }
   }
   if (ClockController* clock = ClockController::I()) clock->Init(snap.remainTime, snap.maxTime);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "board/LevelController.h"
 #include "board/SafeAreaPanel.h"
 #include "engine/core/GameObject.h"
@@ -109,6 +111,37 @@ void WallManager::UpdateBoundsObject() {
   if (BotBoundary) BotBoundary->SetPosition({0.f, 0.f, kBotLimit});
   if (LeftBoundary) LeftBoundary->SetPosition({LeftLimit(), 0.f, 0.f});
   if (RightBoundary) RightBoundary->SetPosition({RightLimit(), 0.f, 0.f});
+  const glm::vec3& b = ScreenBounds();
+  LayGuard(LeftGuard, {std::max(LeftLimit(), -b.x), 0.f, 0.f}, {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f});
+  LayGuard(RightGuard, {std::min(RightLimit(), b.x), 0.f, 0.f}, {0.f, 0.f, 1.f}, {-1.f, 0.f, 0.f});
+  LayGuard(TopGuard, {0.f, 0.f, std::min(TopLimit(), b.z)}, {1.f, 0.f, 0.f}, {0.f, 0.f, -1.f});
+}
+
+glm::vec3 WallManager::IntoView(glm::vec3 point, float margin) const {
+  for (const eng::Transform* guard : {LeftGuard, RightGuard, TopGuard}) {
+    if (!guard) continue;
+    // The face's inward normal is the guard's local +x.
+    const glm::vec3 normal = guard->rotation() * glm::vec3(1.f, 0.f, 0.f);
+    const float inside = glm::dot(point - guard->position(), normal);
+    if (inside < margin) point += normal * (margin - inside);
+  }
+  return point;
+}
+
+void WallManager::LayGuard(eng::Transform* guard, glm::vec3 base, glm::vec3 along, glm::vec3 inward) {
+  eng::Camera* cam = Cam();
+  if (!guard || !cam) return;
+  // Up the face: from the base line towards the camera, across the line.
+  glm::vec3 up = cam->transform().position() - base;
+  up -= along * glm::dot(up, along);
+  if (glm::dot(up, up) < 1e-6f) return;
+  up = glm::normalize(up);
+  // The face's normal: the inward direction made square to the face (it points a little down).
+  glm::vec3 normal = inward - up * glm::dot(inward, up);
+  if (glm::dot(normal, normal) < 1e-6f) return;
+  normal = glm::normalize(normal);
+  guard->SetPosition(base);
+  guard->SetRotation(glm::quat_cast(glm::mat3(normal, up, glm::cross(normal, up))));
 }
 
 }  // namespace tt

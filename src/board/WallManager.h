@@ -13,6 +13,14 @@
 // are worked out once, when the component starts (or on the first query before that), from
 // the screen size and camera of that moment; Recompute() does it again (a test changing the
 // screen, a window resize). Not here: the walls' shape and look (scene data).
+//
+// View guards: the walls stand upright, but the camera's view narrows towards it, so a toy
+// leaning on a side wall above the board would lie past the screen's edge. Each guard (an
+// optional scene object whose local origin lies on its inner face, local +x pointing into
+// the board and local +y up the face) is laid by UpdateBoundsObject along the plane through
+// the camera and the visible edge of the play area: the left, right and top edges of the
+// screen on the board plane, or the wall's line where that lies further in. Whatever rests
+// inside the walls and guards is inside the view and under the finger, on any screen shape.
 #include <glm/glm.hpp>
 
 #include "engine/core/Singleton.h"
@@ -48,6 +56,10 @@ class WallManager : public eng::MonoSingleton<WallManager> {
   eng::Transform* BotBoundary = nullptr;
   eng::Transform* RightBoundary = nullptr;
   eng::Transform* LeftBoundary = nullptr;
+  // Leaning inner faces that keep the heap inside the view (null: none).
+  eng::Transform* LeftGuard = nullptr;
+  eng::Transform* RightGuard = nullptr;
+  eng::Transform* TopGuard = nullptr;
   // The camera to measure with; null: the level controller's, else the scene's main camera.
   eng::Camera* camera = nullptr;
 
@@ -58,6 +70,11 @@ class WallManager : public eng::MonoSingleton<WallManager> {
   glm::vec3 RandomPosInBounce(int spawnNumber);
   glm::vec3 GetRandomPosInBound(int number);
   void UpdateBoundsObject();
+  // The point moved square to each laid guard until it lies at least `margin` inside it: a
+  // toy placed above the board near an edge (a spawn at height 5, a relocation) appears in
+  // view instead of inside a guard, from where it could be pushed out behind it. Points
+  // already inside, and boards without guards, are returned as they are.
+  glm::vec3 IntoView(glm::vec3 point, float margin) const;
 
   const glm::vec3& ScreenBounds();
   const glm::vec3& ScreenBoundsSafeArea();
@@ -72,6 +89,9 @@ class WallManager : public eng::MonoSingleton<WallManager> {
  private:
   void EnsureBounds();
   eng::Camera* Cam() const;
+  // Lays a guard along the plane through the camera and the line through `base` along
+  // `along` (horizontal), facing `inward` (horizontal, towards the board).
+  void LayGuard(eng::Transform* guard, glm::vec3 base, glm::vec3 along, glm::vec3 inward);
 
   glm::vec3 _screenBounds{0.f};
   glm::vec3 _screenBoundsSafeArea{0.f};

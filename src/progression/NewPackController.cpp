@@ -1,6 +1,7 @@
 #include "progression/NewPackController.h"
 
 #include "engine/storage/Prefs.h"
+#include "persistence/GameData.h"
 
 namespace tt {
 
@@ -12,7 +13,11 @@ int NewPackController::GetTotalPackUnlocked() { return eng::Prefs::GetInt(totalP
 
 void NewPackController::IncreaseTotalPackUnlocked() {
   eng::Prefs::SetInt(totalPackUnlockKey, GetTotalPackUnlocked() + 1);
-  // The "OutOfPack" analytics report joins here when the event log exists.
+  ReportIfOutOfPack();
+}
+
+void NewPackController::ReportIfOutOfPack() {
+  if (!HasPackToUnlock() && GameData::Events().TrackEvent) GameData::Events().TrackEvent(kOutOfPackEvent);
 }
 
 int NewPackController::GetLevelProgressUnlockPack() { return eng::Prefs::GetInt(levelProgressUnlockPackKey, 0); }

@@ -20,11 +20,15 @@ class NewPackController {
   static constexpr const char* levelProgressUnlockPackKey = "levelProgressUnlockPack";
   static constexpr const char* nearestLevelUnlockPackKey = "NearestLevelUnlockPack";
   static constexpr int kFeaturedLevels = 10;
+  // Analytics event sent (through GameData::Events) when the last pack unlocks.
+  static constexpr const char* kOutOfPackEvent = "OutOfPack";
 
   // Writes "totalPack" = 0 when the key is absent.
   static void UpdateNewPackForOldUser();
   static int GetTotalPackUnlocked();
   static void IncreaseTotalPackUnlocked();
+  // Reports "OutOfPack" when no pack is left to unlock (after an unlock).
+  static void ReportIfOutOfPack();
   static int GetLevelProgressUnlockPack();
   static void IncreaseLevelProgressUnlockPack();
   static void ResetLevelProgressUnlockPack();

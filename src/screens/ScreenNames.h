@@ -18,5 +18,7 @@ inline constexpr const char* Setting = "Setting";
 inline constexpr const char* Shop = "Shop";
 inline constexpr const char* ShopBooster = "StateShopBooster";
 inline constexpr const char* OpenChest = "OpenChest";
+// The games service's leaderboard, shown in the game.
+inline constexpr const char* Leaderboard = "Leaderboard";
 
 }  // namespace tt::ScreenNames

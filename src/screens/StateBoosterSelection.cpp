@@ -30,7 +30,6 @@ namespace {
 struct Statics {
   bool isFromHome = false;
   bool openWhenRestart = false;
-  BoosterType shopBooster = BoosterType::Magnet;
 };
 Statics& S() {
   static Statics s;
@@ -55,7 +54,6 @@ void Show(eng::GameObject* go, bool on) {
 
 bool& StateBoosterSelection::IsFromHome() { return S().isFromHome; }
 bool& StateBoosterSelection::OpenWhenRestart() { return S().openWhenRestart; }
-BoosterType& StateBoosterSelection::ShopBooster() { return S().shopBooster; }
 bool StateBoosterSelection::IsMagnetActive() { return eng::Prefs::GetInt(MagnetKey, 0) == 1; }
 bool StateBoosterSelection::IsTimeActive() { return eng::Prefs::GetInt(TimeKey, 0) == 1; }
 
@@ -239,7 +237,7 @@ void StateBoosterSelection::OnBoosterClicked(BoosterType type) {
   StateManager* sm = StateManager::I();
   if (!sm || sm->TopPopup() != this) return;
   sm->ExitPopUp();
-  ShopBooster() = type;
+  StateGame::ShopBooster() = type;
   sm->LoadPopup(ScreenNames::ShopBooster);
 }
 

@@ -13,7 +13,8 @@
 // The choice is remembered in the preferences ("magnetActive", "timeActive"): an armed
 // booster stays armed for the following levels and one is used at each level start while
 // the player owns one (the level controller takes it when the spawn ends). A booster with
-// none left opens the booster shop instead; the shop reads ShopBooster() to know which.
+// none left opens the booster shop instead (StateGame::ShopBooster() tells it which); closing
+// the shop opens this popup again.
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -53,8 +54,6 @@ class StateBoosterSelection : public GameState {
   static bool& IsFromHome();
   // Set by the restart buttons; the next level start plays the same level again.
   static bool& OpenWhenRestart();
-  // The booster the booster shop was opened for.
-  static BoosterType& ShopBooster();
 
   static bool IsMagnetActive();
   static bool IsTimeActive();

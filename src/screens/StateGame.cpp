@@ -255,17 +255,7 @@ StateGame& StateGame::Build(eng::Scene& scene, ClockController& clock, ComboBar&
   // Stars fly over everything else on this screen.
   s._starLayer = &UiKit::Rect(scene, "Stars", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   s._starLayer->Stretch();
-  for (int i = 0; i < kStarPoolSize; ++i) {
-    auto& star = UiKit::Rect(scene, "Star", &s._starLayer->transform(), {0.f, 0.f}, {0.5f, 0.5f}, {0, 0},
-                             {kStarSize, kStarSize});
-    auto& img = star.gameObject().AddComponent<eng::Image>();
-    img.SetSprite("star");
-    img.preserveAspect = true;
-    img.color = UiKit::kGold;
-    img.raycastTarget = false;
-    star.gameObject().SetActive(false);
-    s._starPool.push_back(&star);
-  }
+  for (int i = 0; i < kStarPoolSize; ++i) s.AddStarToPool()->gameObject().SetActive(false);
   return s;
 }
 
@@ -502,8 +492,12 @@ glm::vec3 StateGame::CanvasPoint(const eng::RectTransform* rt) const {
 eng::RectTransform* StateGame::TakeStar() {
   for (eng::RectTransform* s : _starPool)
     if (!s->gameObject().activeSelf()) return s;
-  if (!_starLayer) return nullptr;
   // Every star is flying: one more for the pool.
+  return AddStarToPool();
+}
+
+eng::RectTransform* StateGame::AddStarToPool() {
+  if (!_starLayer) return nullptr;
   auto& star = UiKit::Rect(scene(), "Star", &_starLayer->transform(), {0.f, 0.f}, {0.5f, 0.5f}, {0, 0},
                            {kStarSize, kStarSize});
   auto& img = star.gameObject().AddComponent<eng::Image>();

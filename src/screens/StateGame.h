@@ -132,6 +132,7 @@ class StateGame : public GameState {
   glm::vec3 ToCanvas(glm::vec3 world) const;
   glm::vec3 CanvasPoint(const eng::RectTransform* rt) const;
   eng::RectTransform* TakeStar();
+  eng::RectTransform* AddStarToPool();
   void LaunchStar(Path path, glm::vec3 from);
   void Land(Flight& f);
   bool MatchEffectPlaying() const;

@@ -61,6 +61,11 @@ TEST_F(AdsLimiterTest, ResetZeroesOnlyItsClock) {
   EXPECT_TRUE(AdsLimiter::CanShowInter(AdsLimitType::AdBreak));
   AdsLimiter::ResetLimitInter(AdsLimitType::AdBreak);
   EXPECT_FALSE(AdsLimiter::CanShowInter(AdsLimitType::AdBreak));
+  // From zero: the whole interval again.
+  AdsLimiter::OnUpdate(29.5f);
+  EXPECT_FALSE(AdsLimiter::CanShowInter(AdsLimitType::Normal));
+  AdsLimiter::OnUpdate(70.f);
+  EXPECT_FALSE(AdsLimiter::CanShowInter(AdsLimitType::AdBreak));
 }
 
 TEST_F(AdsLimiterTest, LevelRule) {

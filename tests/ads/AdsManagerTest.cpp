@@ -56,6 +56,19 @@ TEST_F(AdsManagerTest, FreshInstallMakesAChangedEmptyRecord) {
   EXPECT_EQ(h.scene().Find("AdsManager/AdsAdapter"), &adapter->gameObject());
 }
 
+TEST_F(AdsManagerTest, SavedCountComesBackAndADamagedRecordStartsOver) {
+  AdsObjects::Build(h.scene());
+  ads = AdsManager::I();
+  ads->SetData(R"({"RewardAdsViewed":7})");
+  EXPECT_EQ(ads->GetRewardAdsViewNumber(), 7);
+  EXPECT_FALSE(ads->DataChanged());
+  EXPECT_EQ(ads->GetData()["RewardAdsViewed"], 7);
+  ads->SetData("{not json");
+  EXPECT_EQ(ads->GetRewardAdsViewNumber(), 0);
+  EXPECT_TRUE(ads->DataChanged());
+  EXPECT_NE(ads->Adapter(), nullptr) << "a damaged record does not keep the ads off";
+}
+
 TEST_F(AdsManagerTest, NoAdapterBeforeSaveDataRefusesEverything) {
   AdsObjects::Build(h.scene());
   ads = AdsManager::I();
@@ -352,6 +365,102 @@ TEST_F(AdsManagerTest, ShownInterstitialReportsViewRevenueAndCompletion) {
   EXPECT_TRUE(has("ad_revenue_sdk"));
   EXPECT_TRUE(has("ad_impression"));
   EXPECT_EQ(location, "WinHome");
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// Why an interstitial did not show, as "ShowInterFail" reports it, and the game resumed.
+TEST_F(AdsManagerTest, RefusalsReportTheirReasonAndResume) {
+  eng::Settings::SetString(eng::Settings::kAnalyticsKey, "test");
+  Bring();
+  AppServices::JoinWorkers();
+  h.StepFrames(2);
+  eng::Audio::SetPaused(true);
+  ads->ShowInterstitial(Answer(), "LoseHome", false);  // paced: too early
+  EXPECT_FALSE(eng::Audio::paused());
+  AdsLimiter::TimerForNextInterTime() = 100.f;
+  ads->ShowInterstitial(Answer(), "LoseHome", false);  // nothing loaded yet
+  BusyOverlay::I()->Show("Wait");
+  ads->ShowInterstitial(Answer(), "LoseHome", false);
+  BusyOverlay::I()->InstantHide();
+  EXPECT_EQ(answers, 3);
+  auto* log = TrackingManager::I()->analyticsService()->log();
+  log->Flush();
+  std::ifstream in(log->file());
+  std::vector<std::string> reasons;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::ordered_json::parse(line);
+    if (j["name"] == TrackingManager::kShowInterFailEvent) reasons.push_back(j["params"]["reason"]);
+  }
+  EXPECT_EQ(reasons, (std::vector<std::string>{AdsManager::kFailPacing, AdsManager::kFailNotAvailable,
+                                               AdsManager::kFailLoading}));
+}
+
+TEST_F(AdsManagerTest, AdapterRefusalAnswersFalse) {
+  Bring();
+  eng::Audio::SetPaused(true);
+  ads->ShowInterstitial01(Answer(), "PauseHome");  // nothing loaded: the adapter says no
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(lastAnswer);
+  EXPECT_FALSE(eng::Audio::paused());
+}
+
+TEST_F(AdsManagerTest, HandShakeStartsOverForTheNextVideo) {
+  Bring();
+  h.Step(1.f);
+  AdsLimiter::ResumeAdBreakTimer();
+  AdsLimiter::TimerForNextAdBreak() = 500.f;
+  ads->SetDataChanged(false);
+  ads->ShowRewardVideo(Answer(), "MoreTime");
+  EXPECT_FALSE(AdsLimiter::CanShowInter(AdsLimitType::AdBreak)) << "a video restarts the ad-break clock too";
+  adapter->OnRewardedOpened();
+  adapter->OnRewardedRewarded();
+  adapter->OnRewardedClosed();
+  ASSERT_EQ(answers, 1);
+  EXPECT_TRUE(ads->DataChanged());
+  adapter->OnRewardedRewarded();  // stray events with nothing pending pay nothing
+  adapter->OnRewardedClosed();
+  EXPECT_EQ(answers, 1);
+  adapter->AddRewardCallback(Answer());  // the next video's pending show
+  adapter->OnRewardedOpened();
+  adapter->OnRewardedRewarded();
+  EXPECT_EQ(answers, 1) << "both events again";
+  EXPECT_TRUE(adapter->interstitialShowing());
+  adapter->OnRewardedClosed();
+  EXPECT_EQ(answers, 2);
+  EXPECT_FALSE(adapter->interstitialShowing());
+  EXPECT_FALSE(adapter->RewardedVideoShowing());
+}
+
+TEST_F(AdsManagerTest, FailedRewardedShowSettlesItsFlags) {
+  eng::Settings::SetNumber(eng::Settings::kAdShowFailRate, 1.0);
+  Bring();
+  h.Step(1.f);
+  adapter->OnRewardedOpened();
+  ads->ShowRewardVideo(Answer(), "MoreTime");
+  h.StepFrames(3);
+  EXPECT_EQ(answers, 1);
+  h.Step(0.25f);
+  EXPECT_FALSE(adapter->interstitialShowing());
+  EXPECT_FALSE(adapter->RewardedVideoShowing());
+}
+
+TEST_F(AdsManagerTest, InterstitialOnScreenHoldsTheRequestLoop) {
+  Bring();
+  WarmUp();
+  ads->ShowInterstitial(Answer(), "PauseClose", false);
+  h.StepFrames(3);
+  EXPECT_TRUE(adapter->interstitialShowing());
+  EXPECT_TRUE(HasCrumb(AdNetworkAdapter::ADS_INTERSTITIAL_SHOW_SUCCESS));
+  h.Step(10.f);
+  EXPECT_EQ(adapter->InterstitialLoadState(), LoadState::Loaded) << "no new request while one shows";
+  Press("AdOverlay/Close");
+  h.Step(0.3f);
+  EXPECT_FALSE(adapter->interstitialShowing());
 }
 
 }  // namespace

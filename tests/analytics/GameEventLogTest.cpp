@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/EventLogSummary.h"
 #include "analytics/GameEventLog.h"
@@ -190,6 +192,42 @@ TEST_F(GameEventLogTest, SummaryCountsEventsAndShowsTheLastPlay) {
   EXPECT_NE(s.Format().find("Last play (level 2)"), std::string::npos);
   EXPECT_EQ(EventLogSummary::Parse("not json\n{\"name\":\"A\"}\n").unreadable, 1u);
   EXPECT_FALSE(EventLogSummary::Read(h.saveDir() / "missing.jsonl").ok);
+}
+
+
+TEST_F(GameEventLogTest, MilestoneTables) {
+  for (int level = 0; level <= 310; ++level) GameEventLog::TrackCompleteLevel(level);
+  std::map<std::string, int> counts;
+  for (const auto& n : Sent()) ++counts[n];
+  std::map<std::string, int> expected;
+  for (int level = 0; level <= 20; ++level) ++expected["CompleteLevel" + std::to_string(level)];
+  for (int level : {10, 15, 20, 30, 50, 70, 100, 150, 200, 300}) ++expected["CompleteLevel" + std::to_string(level)];
+  EXPECT_EQ(counts, expected);
+
+  for (int i = 0; i < 25; ++i) GameEventLog::TrackTimeUp();
+  EXPECT_THAT(Sent(), ElementsAre("TimeUp_5", "TimeUp_10", "TimeUp_15", "TimeUp_20"));
+  for (int i = 0; i < 12; ++i) GameEventLog::TrackContinue(true);
+  std::vector<std::string> milestones;
+  for (const auto& n : Sent())
+    if (n.rfind("Continue_", 0) == 0) milestones.push_back(n);
+  EXPECT_THAT(milestones, ElementsAre("Continue_2", "Continue_4", "Continue_6", "Continue_8", "Continue_10"));
+  for (int s = 0; s <= 600; ++s) GameEventLog::LogSession(s);
+  std::vector<std::string> sessions;
+  for (int s : {5, 10, 20, 25, 30, 35, 40, 50, 60, 70, 80, 90, 100, 200, 500})
+    sessions.push_back("user_play_SS" + std::to_string(s));
+  EXPECT_EQ(Sent(), sessions);
+}
+
+TEST_F(GameEventLogTest, SkipAndShortDailyTotals) {
+  GameEventLog::TrackSkipLevel(true);
+  GameEventLog::TrackSkipLevel(false);
+  EXPECT_THAT(Sent(), ElementsAre("SKIP_NORMAL_LEVEL", "SKIP_LEVEL_COIN", "SKIP_NORMAL_LEVEL", "SKIP_LEVEL_VIDEO"));
+  GameEventLog::DailyRule().MeetConditionToExecuteNextEvent = [](std::string_view) { return true; };
+  eng::Prefs::SetFloat(GameEventLog::kSessionDurationKey, 19 * 60.f);
+  GameEventLog::TrackSessionDuration(false);
+  EXPECT_THAT(Sent(), IsEmpty()) << "under 20 minutes there is no checkpoint";
+  GameEventLog::TrackMatchSpeed(6.f, 4, 1);
+  EXPECT_EQ(Analytics().back().params["speed"], "level_2_1.5");
 }
 
 }  // namespace

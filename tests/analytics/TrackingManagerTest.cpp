@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "analytics/AnalyticsFixture.h"
 
 namespace tt::test {
@@ -107,6 +110,41 @@ TEST_F(AnalyticsFixture, CompletionCarriesThePlacement) {
   EXPECT_EQ(events.back().name, "ADS_REWARD_COMPLETE");
   EXPECT_EQ(events.back().params["location"], "MoreTime");
   EXPECT_EQ(Attribution().back().params["ad_type"], "RewardedVideo");
+}
+
+
+// Every milestone list, walked count by count.
+std::vector<int> Suffixes(const std::vector<std::string>& names, const std::string& prefix) {
+  std::vector<int> out;
+  for (const auto& n : names)
+    if (n.rfind(prefix, 0) == 0 && n.size() > prefix.size() && std::isdigit(static_cast<unsigned char>(n[prefix.size()])))
+      out.push_back(std::stoi(n.substr(prefix.size())));
+  return out;
+}
+
+TEST_F(AnalyticsFixture, ViewMilestoneTables) {
+  Build();
+  for (int r = 0; r < 45; ++r) tm->TrackAdsShow(AdsType::RewardedVideo);
+  auto names = Names(Analytics());
+  EXPECT_THAT(Suffixes(names, "ad_views_reward_"), ElementsAre(5, 10, 15, 20, 25, 30, 35, 40));
+  EXPECT_THAT(Suffixes(names, "ad_view_"), ElementsAre(5, 10, 15, 20, 25, 30, 35));
+  eng::Prefs::SetInt(TrackingManager::rewardAdView, 0);
+  for (int i = 0; i < 40; ++i) tm->TrackAdsShow(AdsType::Interstitial);
+  names = Names(Analytics());
+  EXPECT_THAT(Suffixes(names, "ad_views_inters_"), ElementsAre(5, 10, 15, 20, 25, 30, 35));
+  EXPECT_THAT(Suffixes(Names(Attribution()), "ad_views_inters_"), ElementsAre(5, 10, 15, 20, 25, 30, 35));
+}
+
+TEST_F(AnalyticsFixture, ClickMilestoneTables) {
+  Build();
+  for (int i = 0; i < 32; ++i) tm->TrackAdsClick(AdsType::Interstitial);
+  auto names = Names(Analytics());
+  EXPECT_THAT(Suffixes(names, "ad_clicks_"), ElementsAre(1, 5, 8, 10, 15, 20, 25, 30));
+  EXPECT_THAT(Suffixes(names, "Interstitial_Click_"), ElementsAre(3, 5, 10, 15, 20, 30));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ADS_INTERSTITIAL_CLICK"), 32);
+  for (int i = 0; i < 32; ++i) tm->TrackAdsClick(AdsType::RewardedVideo);
+  EXPECT_THAT(Suffixes(Names(Analytics()), "Reward_Click_"), ElementsAre(3, 5, 10, 15, 20, 30));
+  EXPECT_EQ(eng::Prefs::GetInt(TrackingManager::rewardAdClick), 32);
 }
 
 }  // namespace

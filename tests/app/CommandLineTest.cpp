@@ -55,5 +55,14 @@ TEST(CommandLine, ShortHelpVersionAndTheLastLevel) {
   EXPECT_EQ(CommandLine::Parse({"--sandbox", "3", "--sandbox", "4"}).options.sandboxLevel, 4);
 }
 
+TEST(CommandLine, FrameTimeOptions) {
+  auto r = CommandLine::Parse({"--fps", "--frame-log", "frames.txt"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.showFps);
+  EXPECT_EQ(r.options.frameLog, "frames.txt");
+  EXPECT_FALSE(CommandLine::Parse({}).options.showFps);
+  EXPECT_EQ(CommandLine::Parse({"--frame-log"}).error, "option --frame-log needs a value FILE");
+}
+
 }  // namespace
 }  // namespace tt

@@ -58,10 +58,12 @@ class GameStartTest : public ::testing::Test {
     eng::Prefs::SetInt(GameData::KEY_LEVEL, levelIndex);
     eng::Prefs::Close();
   }
-  // The plain game, headless, for a few frames on `save`; returns the sandbox summary.
+  // Level index 4 on the real board, headless, for a few frames on `save`; returns the
+  // sandbox summary (the triples it spawned).
   std::string Play(const fs::path& save, const std::string& remoteValues = "") {
     Options o;
     o.headless = true;
+    o.sandboxLevel = 4;
     o.frames = 240;  // past the spawn
     o.seed = 7;
     o.saveDir = save.string();

@@ -9,10 +9,12 @@
 #include "board/GameEvents.h"
 #include "board/MagnetManager.h"
 #include "board/WallManager.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
+#include "persistence/SaveLoadManager.h"
 
 namespace tt::test {
 namespace {
@@ -360,10 +362,12 @@ TEST_F(LevelFlow, ADamagedSnapshotGivesAFreshLevel) {
   eng::Prefs::SetInt(GameData::KEY_LEVEL, 5);
   GameData::SaveGame(R"({"match_3":true,"remainTime":20,"maxTime":60,"objectCount":2,)"
                      R"("dragableObjs":[{"index":0},{"index":1}]})");
+  const int startIndex = GameData::GetCurrentStartIndex();
   SettleScreens();
   ASSERT_TRUE(Press("Home/Panel/Play"));
   StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
   EXPECT_FALSE(GameData::HasSaveGame());
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex);  // a fresh start, not a restart
   EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(5));
   EXPECT_EQ(static_cast<int>(board().DragableObjects().size()), 3 * gm().ObjectCount());
 }
@@ -455,6 +459,118 @@ TEST_F(LevelFlow, FreezeShowsTheFrostAndLocksItsButtonUntilItThaws) {
   EXPECT_FALSE(clock().IsFreeze());
   EXPECT_FALSE(clock().FreezeImages[0]->gameObject().activeSelf());
   EXPECT_TRUE(screen().ButtonFreeze->Interactable());
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(LevelFlow, OlderFormatSnapshotIsDroppedAndAFreshLevelStarts) {
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 5);
+  GameData::SaveGame(R"({"remainTime":30,"maxTime":60,"objectCount":1,"dragableObjs":[{"index":0}]})");
+  gm().OnPlayClicked();
+  EXPECT_FALSE(GameData::HasSaveGame());
+  EXPECT_TRUE(gm().IsStarted());
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
+  EXPECT_EQ(static_cast<int>(board().DragableObjects().size()), 3 * LevelHelper::GetObjectCountByLevel(5));
+}
+
+TEST_F(LevelFlow, RestoringClearsTheEndedFlagsAndUnblocksInput) {
+  PlayLevel(5);
+  h->Step(0.5f);
+  gm().OnPause();
+  parts.saves->CheckAndSaveGame();
+  ASSERT_TRUE(GameData::HasSaveGame());
+  const size_t objects = board().DragableObjects().size();
+  board().SetIsComplete(true);
+  board().SetIsOutOfBox(true);
+  gm().timeUpIsTimeOut = true;
+  gm().OnPlayClicked();
+  EXPECT_FALSE(gm().timeUpIsTimeOut);
+  EXPECT_FALSE(board().IsComplete());
+  EXPECT_FALSE(board().IsOutOfBox());
+  EXPECT_FALSE(gm().DisableTouch());
+  EXPECT_FALSE(gm().IsSpawning());
+  EXPECT_EQ(board().DragableObjects().size(), objects);
+  EXPECT_EQ(board().PairCount(), static_cast<int>((objects + 2) / 3));
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(LevelFlow, ComboWindowTableAndText) {
+  const float windows[] = {9.f, 8.f, 7.f, 6.f, 5.f, 4.5f, 4.f, 3.5f, 3.f, 2.5f, 2.5f};
+  for (int n = 1; n <= 11; ++n) EXPECT_FLOAT_EQ(ComboBar::GetComboDuration(n), windows[n - 1]) << n;
+  EXPECT_FLOAT_EQ(ComboBar::GetComboDuration(0), 2.5f);
+  PlayLevel(3);
+  ComboBar& combo = *ComboBar::I();
+  combo.IncreaseCombo();
+  combo.IncreaseCombo();
+  EXPECT_EQ(combo.ComboText->text(), "X3 COMBO");
+  combo.ResetCombo();
+  EXPECT_EQ(combo.ComboText->text(), "X1 COMBO");
+}
+
+// Closing a booster shop with the bar half full at count 4 drains the rest in 0.5 x 6 = 3 s.
+TEST_F(LevelFlow, ForcedResumeDrainsWhatIsLeftOfTheWindow) {
+  PlayLevel(3);
+  ComboBar& combo = *ComboBar::I();
+  for (int i = 0; i < 3; ++i) combo.IncreaseCombo();
+  ASSERT_EQ(combo.ComboIndex(), 4);
+  h->Step(3.1f);  // 0.1 s fill, then half of the 6 s drain
+  ComboBar::PauseComboBar();
+  EXPECT_NEAR(combo.ComboBackground->fillAmount, 0.5f, 0.02f);
+  h->Step(5.f);
+  EXPECT_EQ(combo.ComboIndex(), 4);
+  combo.ForceResumeCombo();
+  h->Step(2.8f);
+  EXPECT_EQ(combo.ComboIndex(), 4);
+  h->Step(0.5f);
+  EXPECT_EQ(combo.ComboIndex(), 1);
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// Won, cleared screen, next: the next level starts clean and answers the finger.
+TEST_F(LevelFlow, AfterAWinTheNextLevelPlays) {
+  PlayLevel(1);
+  std::vector<DragableObject*> all = board().DragableObjects();
+  board().DragableObjects().clear();
+  for (auto* o : all) o->gameObject().SetActive(false);
+  board().CheckClearedBoard();
+  ASSERT_TRUE(board().IsComplete());
+  StepUntil([&] { return Top() == ScreenNames::Clear && !sm().IsBusy(); }, 10.f);
+  ASSERT_TRUE(PressAction(ScreenNames::Clear));
+  SettleScreens();
+  ASSERT_EQ(Top(), ScreenNames::BoosterSelect);
+  ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty() && !sm().IsBusy(); }, 30.f);
+  h->Step(1.5f);
+  EXPECT_EQ(gm().CurrentLevelIndex(), 2);
+  EXPECT_FALSE(board().IsComplete());
+  EXPECT_FALSE(gm().DisableTouch());
+  StateManager& states = sm();
+  EXPECT_FALSE(states.ShieldOn());
+  // A tap through the real pointer path reaches the tray.
+  DragableObject* target = nullptr;
+  for (DragableObject* o : board().DragableObjects())
+    if (o->transform().position().y < 1.5f) target = o;
+  ASSERT_NE(target, nullptr);
+  const glm::vec3 sp = gm().CameraMain()->WorldToScreenPoint(target->transform().position());
+  eng::Input::FeedPointerDown({sp.x, sp.y});
+  h->StepFrames(2);
+  eng::Input::FeedPointerUp({sp.x, sp.y});
+  h->Step(0.3f);
+  EXPECT_EQ(tray().Blocks().size(), 1u);
 }
 
 }  // namespace

@@ -388,7 +388,7 @@ TEST_F(LossPopups, PreBoostersArmOnlyFromTheirLevelAndStayArmedWhileOwned) {
   ASSERT_TRUE(Press(magnet));
   SettleScreens();
   EXPECT_EQ(Top(), N::ShopBooster);
-  EXPECT_EQ(StateBoosterSelection::ShopBooster(), BoosterType::Magnet);
+  EXPECT_EQ(StateGame::ShopBooster(), BoosterType::Magnet);
 }
 
 TEST_F(LossPopups, PlayIsIgnoredDuringTheEntryAndCloseShowsOnlyFromHome) {

@@ -144,7 +144,7 @@ TEST_F(AudioSystemTest, BoardForwarderAndSoundLog) {
   h.Step(1.f);
   Sfx::Play(SoundNames::kWhoosh, 0.5f, 0.f, 0.7f);
   AudioSystem::playEffectWithDelay(SoundNames::kMatch, 1.f, 0.3f, false);
-  NativeSoundPool::PlayEffect(SoundNames::kToggle, 0.f, 1.f, 1.f);
+  NativeSoundPool::PlayEffect(SoundNames::kToggle, 0.25f, 1.f, 1.f);
   h.StepFrames(1);
   ASSERT_EQ(AudioSystem::sfxs().size(), 2u);
   EXPECT_FLOAT_EQ(AudioSystem::sfxs()[0]->AS->pitch(), 0.7f);
@@ -152,7 +152,7 @@ TEST_F(AudioSystemTest, BoardForwarderAndSoundLog) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "1.000\tShort_Whoosh_9\t0.50");
   EXPECT_EQ(lines[1], "1.300\tmatch\t1.00");  // when it starts to sound
-  EXPECT_EQ(lines[2], "1.000\tbutton\t1.00");
+  EXPECT_EQ(lines[2], "1.250\tbutton\t1.00");
   h.Step(3.f);  // one-shots all
   EXPECT_TRUE(AudioSystem::sfxs().empty());
 }
@@ -178,6 +178,11 @@ TEST_F(AudioSystemTest, NativePoolHasNineStreamsAndTheMuteKey) {
   EXPECT_EQ(NativeSoundPool::playingStreams(), NativeSoundPool::kStreams);
   EXPECT_EQ(eng::Audio::activeVoices(), NativeSoundPool::kStreams);
   NativeSoundPool::RemoveEffect(SoundNames::kToggle);
+  EXPECT_EQ(NativeSoundPool::playingStreams(), 0);
+  test::LogCapture log;
+  NativeSoundPool::PlayEffect("no such sound", 0.f, 1.f, 1.f);
+  NativeSoundPool::PlayEffect("no such sound.mp3", 0.f, 1.f, 1.f);
+  EXPECT_EQ(log.Count(eng::LogLevel::Warning, "native sound 'no such sound'"), 1u);
   EXPECT_EQ(NativeSoundPool::playingStreams(), 0);
   eng::Prefs::SetInt(NativeSoundPool::kMuteKey, NativeSoundPool::kMuted);
   NativeSoundPool::PlayEffect(SoundNames::kToggle, 0.f, 1.f, 1.f);

@@ -356,6 +356,74 @@ TEST_F(Board, AdBreakSavesTheSnapshotBeforeItOpens) {
   EXPECT_FALSE(level->touchDisabled);
 }
 
+// Picks on their way to the tray belong to the level being emptied: returned to their pools
+// once, however often the board is emptied after.
+TEST_F(Board, EmptyingTheBoardReturnsPicksInFlightOnce) {
+  Build();
+  Spawn(2);
+  LogCapture log;
+  DragableObject* picked = board->DragableObjects().front();
+  board->AddObjectToBoxManager(false, {picked});
+  board->DeSpawnDraggableObjects();
+  board->DeSpawnDraggableObjects();
+  h.Step(0.1f);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, GPoolManager::kUnknownDespawn), 0u);
+  EXPECT_FALSE(picked->gameObject().activeSelf());
+  EXPECT_TRUE(tray->Blocks().empty());
+}
+
+// A booster that took objects away wins the level only when the board is empty and nothing
+// is still on its way to the tray.
+TEST_F(Board, ClearedBoardCheckWinsOnlyAnEmptyBoard) {
+  Build();
+  Spawn(2);
+  board->CheckClearedBoard();
+  EXPECT_EQ(level->clears, 0);
+  std::vector<DragableObject*> all = board->DragableObjects();
+  board->AddObjectToBoxManager(false, {all.front()});
+  board->DragableObjects().clear();
+  board->CheckClearedBoard();
+  EXPECT_EQ(level->clears, 0);  // one pick still flying
+  h.Step(0.1f);
+  board->DragableObjects().clear();
+  board->CheckClearedBoard();
+  EXPECT_EQ(level->clears, 1);
+  EXPECT_TRUE(board->IsComplete());
+}
+
+// Which template a kind copies: the featured pack's kinds first, then the main list rotated
+// by the start index (spawning and the snapshot's restore share the rule).
+TEST(TemplateRule, FeaturedKindsFirstThenTheRotatedMainList) {
+  BoxPrefab m0, m1, m2, m3, t0, t1;
+  const std::vector<const eng::Prefab*> main = {&m0, &m1, &m2, &m3}, temp = {&t0, &t1}, none;
+  struct Case {
+    int kind, start;
+    bool featured;
+    const eng::Prefab* expected;
+  } cases[] = {
+      {0, 0, false, &m0}, {1, 2, false, &m3}, {3, 2, false, &m1}, {5, 0, false, &m1},
+      {0, 7, true, &t0},  {1, 7, true, &t1},  {2, 0, true, &m0},  {3, 1, true, &m2}, {6, 3, true, &m3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " start " << c.start << " featured " << c.featured);
+    EXPECT_EQ(GameLogicController::TemplateFor(c.kind, c.start, main, c.featured ? temp : none), c.expected);
+  }
+}
+
+// Match stars come from the level index 2 on (the first two levels have their own).
+TEST_F(Board, MatchStarsFromTheThirdLevel) {
+  int stars = 0;
+  BoardHooks::Get().onMatchStars = [&](glm::vec3) { ++stars; };
+  Build();
+  Spawn(3);
+  EventMessage msg{{GameEvents::MatchPosition, glm::vec3(0.f, 0.f, -8.f)}};
+  for (int levelIndex : {1, 2}) {
+    level->level = levelIndex;
+    EventManager::TriggerEvent(GameEvents::OnMatch, &msg);
+  }
+  EXPECT_EQ(stars, 1);
+}
+
 TEST_F(Board, GoingHomeEmptiesBoardAndRowAtOnce) {
   Build();
   Spawn(2);

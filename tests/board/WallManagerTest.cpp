@@ -135,3 +135,68 @@ TEST_F(Walls, TooNarrowAStripCollapsesToItsMiddle) {
 
 }  // namespace
 }  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// The guards' inner faces lie on the view's side and top planes: a point anywhere on a
+// face, from the board plane up to just below the camera, projects onto the screen's edge,
+// and a point a little inside the face (local +x) projects to the screen's side of it.
+TEST_F(Walls, ViewGuardsLieOnTheEdgesOfTheView) {
+  for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(768, 1024), glm::ivec2(1200, 1200)}) {
+    h = std::make_unique<GameHarness>();
+    Build(screen);
+    for (auto** guard : {&walls->LeftGuard, &walls->RightGuard, &walls->TopGuard})
+      *guard = &h->scene().CreateGameObject("Guard").transform();
+    walls->UpdateBoundsObject();
+    const glm::vec2 size(screen);
+    struct Edge {
+      eng::Transform* guard;
+      int axis;      // screen axis the edge is fixed in
+      float at;      // where on that axis
+    } edges[] = {{walls->LeftGuard, 0, 0.f}, {walls->RightGuard, 0, size.x}, {walls->TopGuard, 1, 0.f}};
+    for (const Edge& e : edges) {
+      const glm::mat4 m = e.guard->localToWorldMatrix();
+      for (float up : {0.f, 3.f, 8.f, 14.f})
+        for (float across : {-4.f, 0.f, 4.f}) {
+          const glm::vec3 onFace = glm::vec3(m * glm::vec4(0.f, up, across, 1.f));
+          const glm::vec3 inside = glm::vec3(m * glm::vec4(0.3f, up, across, 1.f));
+          const glm::vec3 s = camera->WorldToScreenPoint(onFace);
+          const glm::vec3 t = camera->WorldToScreenPoint(inside);
+          EXPECT_NEAR(s[e.axis], e.at, 1.f) << screen.x << "x" << screen.y << " up " << up;
+          const float inward = e.at == 0.f ? t[e.axis] - s[e.axis] : s[e.axis] - t[e.axis];
+          EXPECT_GT(inward, 1.f) << screen.x << "x" << screen.y << " up " << up;
+        }
+    }
+  }
+}
+
+// A spot above the board past the view's edge (a spawn at height 5 on a wide screen) is moved
+// square to the guard until it lies the margin inside; a spot well inside stays put.
+TEST_F(Walls, IntoViewMovesOuterSpotsInsideTheGuards) {
+  Build({1440, 1080});
+  for (auto** guard : {&walls->LeftGuard, &walls->RightGuard, &walls->TopGuard})
+    *guard = &h->scene().CreateGameObject("Guard").transform();
+  walls->UpdateBoundsObject();
+  const glm::vec3 b = walls->ScreenBounds();
+  for (float side : {-1.f, 1.f}) {
+    const glm::vec3 moved = walls->IntoView({side * (b.x - 1.f), 5.f, 0.f}, 0.8f);
+    const glm::vec3 s = camera->WorldToScreenPoint(moved);
+    EXPECT_GT(s.x, 10.f) << side;
+    EXPECT_LT(s.x, 1430.f) << side;
+    EXPECT_LT(std::abs(moved.x), b.x - 1.f) << "moved inwards";
+    // Exactly the margin inside the face, moved square to it.
+    const eng::Transform* guard = side < 0.f ? walls->LeftGuard : walls->RightGuard;
+    const glm::vec3 normal = guard->rotation() * glm::vec3(1.f, 0.f, 0.f);
+    EXPECT_NEAR(glm::dot(moved - guard->position(), normal), 0.8f, 1e-3f) << side;
+    const glm::vec3 step = moved - glm::vec3(side * (b.x - 1.f), 5.f, 0.f);
+    EXPECT_NEAR(glm::length(glm::cross(step, normal)), 0.f, 1e-3f) << side;
+  }
+  const glm::vec3 top = walls->IntoView({0.f, 5.f, b.z - 0.5f}, 0.8f);
+  EXPECT_GT(camera->WorldToScreenPoint(top).y, 10.f);
+  const glm::vec3 inside(1.f, 2.f, 1.f);
+  EXPECT_EQ(walls->IntoView(inside, 0.8f), inside);
+}
+
+}  // namespace
+}  // namespace tt::test

@@ -139,6 +139,8 @@ TEST_F(SaveLoadManagerTest, UnsoundSnapshotsAreDiscardedWithAWarning) {
       {"object count out of range", doc(R"("remainTime":20,"maxTime":60,"objectCount":99999999)", three)},
       {"fractional object count", doc(R"("remainTime":20,"maxTime":60,"objectCount":2.5)", three)},
       {"text where a number goes", doc(R"("remainTime":"x","maxTime":60,"objectCount":2)", three)},
+      {"collected row not a list", doc(ok, three).insert(1, R"("collectedObjects":5,)")},
+      {"collected kind unreadable", doc(ok, three).insert(1, R"("collectedObjects":[{"index":"a"}],)")},
       {"position not a number", doc(ok, R"({"index":0,"posx":"a"},{"index":0},{"index":0})")},
       {"tray already full", doc(R"("remainTime":20,"maxTime":60,"objectCount":4)",
                                 R"({"index":0,"onBox":true},{"index":0,"onBox":true},{"index":1,"onBox":true},)"

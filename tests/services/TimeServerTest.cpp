@@ -65,6 +65,7 @@ TEST_F(TimeServerTest, FailsOverInOrderAndFollowsTheServer) {
   const double answeredAt = asked[2].at;
   h.Step(60.f);
   EXPECT_NEAR(ts.CurrentDateTime().ToUnixSeconds(), kAnswerSeconds + (eng::Time::Main().unscaledTimeAsDouble() - answeredAt), 0.05);
+  EXPECT_NEAR(TotalSeconds(ts.currentTime() - ts.CurrentDateTime()), 0.0, 0.05);  // refreshed each frame
   EXPECT_EQ(asked.size(), 3u);
   h.Step(241.f);  // refreshed after 300 s, same server
   ASSERT_EQ(asked.size(), 4u);

@@ -73,6 +73,9 @@ const std::vector<Decl>& Table() {
       {Settings::kServerTimeZoneUrl, std::string(""),
        "third time server: time-zone database, https base URL (<url>/v2.1/get-time-zone); \"\" = off"},
       {Settings::kServerTimeZoneKey, std::string(""), "time-zone database access key (12 letters or digits)"},
+      {Settings::kGamesServiceSignIn, std::string(Settings::kSignInSucceed),
+       "result of signing in to the local games service (\"fail\" tests the failure path)", -kInf, kInf,
+       {Settings::kSignInSucceed, Settings::kSignInFail}},
   };
   return table;
 }

@@ -51,9 +51,13 @@ class Settings {
   static constexpr const char* kServerTimeClockUrl = "server_time_clock_url";
   static constexpr const char* kServerTimeZoneUrl = "server_time_zone_url";
   static constexpr const char* kServerTimeZoneKey = "server_time_zone_key";
+  static constexpr const char* kGamesServiceSignIn = "games_service_sign_in";
   // Values of kServicesDependencyCheck.
   static constexpr const char* kDependencyAvailable = "available";
   static constexpr const char* kDependencyFail = "fail";
+  // Values of kGamesServiceSignIn.
+  static constexpr const char* kSignInSucceed = "succeed";
+  static constexpr const char* kSignInFail = "fail";
 
   enum class Type { String, Bool, Number };
   struct KeyInfo {

@@ -21,11 +21,15 @@ namespace {
 // A manifold point counts as touching within this gap (metres): resting contacts hover
 // around zero and must not flicker between enter and exit.
 constexpr float kTouchSlop = 0.005f;
-// Sleep once slower than these (m/s, rad/s) for kDeactivationTime seconds. A settled
-// heap goes quiet in about a second, which keeps the step cost of a full board low.
-constexpr float kLinearSleep = 0.8f;
-constexpr float kAngularSleep = 1.0f;
-constexpr float kDeactivationTime = 0.6f;
+// Sleep once slower than these (m/s, rad/s) for kDeactivationTime seconds. Bullet puts a
+// whole island (everything touching, so a whole heap) to sleep only when every body in it
+// is that slow: a heap of 300 toys has a few slow slides and rocks going on for seconds
+// after the drop, which at lower thresholds kept it awake (5 ms a frame) for 8 s. These let
+// it sleep within about 4 s after the spawn; a drop, a tumble or a slide after a wake-up
+// moves far faster and is not cut short.
+constexpr float kLinearSleep = 1.2f;
+constexpr float kAngularSleep = 1.6f;
+constexpr float kDeactivationTime = 0.5f;
 constexpr int kSolverIterations = 8;
 // The sweep-and-prune broadphase preallocates its handles: registering or toggling a body
 // never allocates there (the tree broadphase reallocates nodes as bodies start and stop
@@ -268,6 +272,21 @@ struct PhysicsWorld::Impl {
     return btTransform(bt::Q(rot), bt::V(pos + offset));
   }
 
+  // Wakes the bodies whose bounds overlap b's: what rests on b or leans on it must move when
+  // b leaves, turns trigger or kinematic, or jumps away (Bullet wakes sleeping bodies only
+  // when something active touches them, and a body that left touches nothing).
+  void WakeNeighbours(const PhysicsBody& b) {
+    const btBroadphaseProxy* self = b.object->getBroadphaseHandle();
+    if (!self) return;
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      const btBroadphasePair& p = pairs[i];
+      const btBroadphaseProxy* other = p.m_pProxy0 == self ? p.m_pProxy1 : p.m_pProxy1 == self ? p.m_pProxy0 : nullptr;
+      PhysicsBody* o = BodyOf(other);
+      if (o && o != &b && o->simulated && !o->parked) o->object->activate(true);
+    }
+  }
+
   void RemovePairs(PhysicsBody& b) {
     broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(b.object->getBroadphaseHandle(),
                                                                                 &dispatcher);
@@ -294,6 +313,7 @@ struct PhysicsWorld::Impl {
 
   // Puts the body where its transform is (registration, unparking, teleports).
   void PlaceAtTransform(PhysicsBody& b, bool resetMotion) {
+    if (b.collidable) WakeNeighbours(b);
     Transform& t = b.gameObject->transform();
     const glm::vec3 scale = t.lossyScale();
     if (scale != b.shapeScale) SetShape(b, ShapeFor(*b.collider, scale), scale);
@@ -370,6 +390,10 @@ struct PhysicsWorld::Impl {
     const bool pairsChanged = collidable != b.collidable || kinematic != b.kinematic || trigger != b.trigger ||
                               simulated != b.simulated;
     const bool wasParked = b.parked;
+    // Leaving the heap's play (gone, trigger, kinematic, no longer simulated): what it held up
+    // must fall. Neighbours are found through the pairs it still has.
+    if (b.collidable && (!collidable || trigger != b.trigger || kinematic != b.kinematic || simulated != b.simulated))
+      WakeNeighbours(b);
     const bool leftKinematic = b.kinematic && !kinematic;
     const bool kinematicChanged = b.kinematic != kinematic;
     b.collidable = collidable;
@@ -749,6 +773,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   Impl& m = *impl_;
   PhysicsBody* b = c.body_;
   m.Forget(*b);
+  if (b->collidable) m.WakeNeighbours(*b);
   m.world.removeCollisionObject(b->object.get());
   if (b->rigidbody && b->rigidbody->collider_ == &c) {
     // Keep the motion for a collider that comes back later.

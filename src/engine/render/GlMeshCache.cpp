@@ -9,6 +9,11 @@
 namespace eng {
 namespace {
 void Free(GlMesh& m) {
+  if (m.coarseVao != m.vao) {
+    glDeleteVertexArrays(1, &m.coarseVao);
+    glDeleteBuffers(1, &m.coarseVbo);
+    glDeleteBuffers(1, &m.coarseIbo);
+  }
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
@@ -83,6 +88,19 @@ int UploadHull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo
   glBindVertexArray(0);
   return static_cast<int>(indices.size());
 }
+// Uploads a mesh with its shading attributes; returns the index count.
+int UploadFull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo) {
+  Upload(vao, vbo, ibo, mesh.vertices().data(), mesh.vertices().size() * sizeof(MeshVertex), mesh.indices());
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, outlineNormal)));
+  glBindVertexArray(0);
+  return static_cast<int>(mesh.indices().size());
+}
 }  // namespace
 
 const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
@@ -93,19 +111,16 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
   m.indexCount = static_cast<int>(mesh->indices().size());
   m.boundsMin = mesh->boundsMin();
   m.boundsMax = mesh->boundsMax();
-  Upload(m.vao, m.vbo, m.ibo, mesh->vertices().data(), mesh->vertices().size() * sizeof(MeshVertex), mesh->indices());
-  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, outlineNormal)));
-
+  UploadFull(*mesh, m.vao, m.vbo, m.ibo);
   m.hullIndexCount = UploadHull(*mesh, m.hullVao, m.hullVbo, m.hullIbo);
   if (const auto proxy = MeshLod::ShadowProxy(*mesh)) {
     m.shadowIndexCount = UploadHull(*proxy, m.shadowVao, m.shadowVbo, m.shadowIbo);
+    m.coarseIndexCount = UploadFull(*proxy, m.coarseVao, m.coarseVbo, m.coarseIbo);
   } else {
+    m.coarseVao = m.vao;
+    m.coarseVbo = m.vbo;
+    m.coarseIbo = m.ibo;
+    m.coarseIndexCount = m.indexCount;
     m.shadowVao = m.hullVao;
     m.shadowVbo = m.hullVbo;
     m.shadowIbo = m.hullIbo;

@@ -14,7 +14,8 @@
 // the main thread, and hard-edged shapes have three or more shading vertices per corner,
 // so the hull roughly halves those passes' vertex work for a box or a rounded box. The
 // shadow pass draws the welded hull of the mesh's coarse stand-in (MeshLod) where it has
-// one, else the same hull as the outline.
+// one, else the same hull as the outline. The lit pass draws that stand-in itself (with its
+// shading normals) where the mesh covers only a few dozen pixels.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -31,7 +32,14 @@ struct GlMesh {
   int hullIndexCount = 0;
   unsigned shadowVao = 0, shadowVbo = 0, shadowIbo = 0;  // the hull's own when equal
   int shadowIndexCount = 0;
+  // The coarse stand-in with its shading normals, for the lit pass where the mesh is small
+  // on screen; the full mesh's own when it has none.
+  unsigned coarseVao = 0, coarseVbo = 0, coarseIbo = 0;
+  int coarseIndexCount = 0;
   glm::vec3 boundsMin{0.f}, boundsMax{0.f};  // object space
+  // Which of the vertex arrays already carry the renderer's per-instance attributes (one bit
+  // per kind: full, hull, shadow, coarse); set by the renderer the first time it draws one.
+  mutable unsigned instanceAttributes = 0;
   std::weak_ptr<const MeshData> source;
 };
 

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <cstdlib>
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,6 +28,10 @@ namespace {
 constexpr float kReferenceHeight = 1920.f;
 // World units the shadow map's depth range reaches beyond the far side of the casters.
 constexpr float kShadowReach = 20.f;
+// A mesh whose bounds span fewer pixels than this on screen is lit with its coarse stand-in:
+// at that size a third fewer segments do not show, and under a software rasteriser the lit
+// pass's triangle set-up on the main thread is most of a busy frame.
+constexpr float kCoarseBelowPixels = 48.f;
 
 // ---- shaders (GLSL 3.30 core / ES 3.00 common subset; the version line is added) ----
 
@@ -262,11 +270,38 @@ void Store(float* out, const glm::mat3& m) { std::memcpy(out, glm::value_ptr(m),
 
 glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.f)), glm::vec3(2.2f)); }
 
+// A software rasteriser (Mesa's llvmpipe) runs the vertex stage on the calling thread and,
+// for every instance of every draw, mallocs an output buffer for all of the mesh's vertices
+// (tens of kilobytes per toy) and frees it again. With the C library's default tuning each
+// such pair grows the heap and trims it back: about 170 brk calls and thousands of fresh
+// page faults per frame for a board of a hundred toys, half the frame. Keeping the freed top
+// of the heap (a few megabytes at most) makes those buffers plain free-list reuse.
+bool SoftwareRasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string n(name);
+  return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+         n.find("swrast") != std::string::npos;
+}
+
+void KeepHeapForDriverBuffers() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 4 << 20);
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
+}
+
+// The buffer's storage is specified once and again only when it must grow (doubling);
+// every other frame only rewrites the bytes in use. Re-specifying storage each frame
+// (orphaning) makes a software driver allocate and free a fresh copy per frame, and
+// vertex and instance data are read when the draw call is made there anyway.
 void EnsureBuffer(unsigned& vbo, size_t& capacity, size_t bytes, const void* data) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-  // Fresh storage each frame (orphaning) so the driver need not wait for last frame's draws.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  if (bytes > capacity) {
+    capacity = std::max({bytes, capacity * 2, size_t{4096}});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
@@ -294,6 +329,7 @@ bool BoxInFrustum(const glm::vec4 (&planes)[6], const glm::vec3& c, const glm::v
 }  // namespace
 
 bool GlRenderer::Init(std::string* error, int samples, int shadowMapSize) {
+  if (SoftwareRasteriser()) KeepHeapForDriverBuffers();
   requestedSamples_ = std::max(1, samples);
   shadowSize_ = std::clamp(shadowMapSize, 256, 4096);
   const std::string inputs = kInstanceInputs;
@@ -308,6 +344,7 @@ bool GlRenderer::Init(std::string* error, int samples, int shadowMapSize) {
     return false;
   }
   glGenBuffers(1, &instanceVbo_);
+  baseInstance_ = epoxy_is_desktop_gl() && (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"));
 
   // Particle quad: a unit square around the centre, drawn as a strip.
   const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
@@ -445,6 +482,7 @@ unsigned DepthBuffer(int w, int h, int samples) {
 
 bool GlRenderer::BuildTargets(std::string* error) {
   FreeTargets();
+  sceneValid_ = false;
   samples_ = std::max(1, samples_);
   resolveColor_ = ColorTexture(width_, height_);
   glGenFramebuffers(1, &resolveFbo_);
@@ -490,7 +528,7 @@ bool GlRenderer::BuildTargets(std::string* error) {
 }
 
 void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
-                              const glm::vec3& camForward) {
+                              const glm::vec3& camForward, float pixelsPerUnitAtDepth1) {
   items_.clear();
   glm::vec4 planes[6];
   FrustumPlanes(viewProj, planes);
@@ -516,6 +554,8 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     }
     if (!item.visible) ++stats_.culled;
     item.depth = glm::dot(item.centre - camPos, camForward);
+    const float span = 2.f * glm::length(item.extent);
+    item.coarse = span * pixelsPerUnitAtDepth1 < kCoarseBelowPixels * std::max(item.depth, 1e-3f);
     StoreRows(item.instance.model, model);
     Store(item.instance.normal, glm::transpose(glm::inverse(glm::mat3(model))));
     Store(item.instance.color, glm::vec4(ToLinear(glm::vec3(r->color())), 1.f));
@@ -540,14 +580,16 @@ void GlRenderer::BuildBatches() {
   std::sort(order_.begin(), order_.end(), [&](int a, int b) {
     if (item(a).mesh != item(b).mesh) return item(a).mesh < item(b).mesh;
     if (item(a).receives != item(b).receives) return item(a).receives;
+    if (item(a).coarse != item(b).coarse) return item(a).coarse;
     return item(a).depth < item(b).depth;
   });
-  // Groups (mesh, receives) in order of their nearest instance; `first` is first the start
-  // in order_, then, once the groups are sorted, the start in the instance buffer.
+  // Groups (mesh, receives, coarse) in order of their nearest instance; `first` is first the
+  // start in order_, then, once the groups are sorted, the start in the instance buffer.
   for (int k = 0; k < static_cast<int>(order_.size()); ++k) {
     const Item& it = item(order_[static_cast<size_t>(k)]);
-    if (groups_.empty() || groups_.back().mesh != it.mesh || groups_.back().receives != it.receives)
-      groups_.push_back({it.mesh, k, 0, it.depth, it.receives});
+    if (groups_.empty() || groups_.back().mesh != it.mesh || groups_.back().receives != it.receives ||
+        groups_.back().coarse != it.coarse)
+      groups_.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse});
     ++groups_.back().count;
   }
   std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
@@ -561,7 +603,7 @@ void GlRenderer::BuildBatches() {
   for (int i : order_) {
     if (!item(i).outline) continue;
     if (outlineGroups_.empty() || outlineGroups_.back().mesh != item(i).mesh)
-      outlineGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false});
+      outlineGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
     Instance inst = item(i).instance;
     Store(inst.color, item(i).outlineColor);
     inst.params[2] = item(i).outlineWidth;
@@ -576,7 +618,7 @@ void GlRenderer::BuildBatches() {
   std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).mesh < item(b).mesh; });
   for (int i : order_) {
     if (shadowGroups_.empty() || shadowGroups_.back().mesh != item(i).mesh)
-      shadowGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false});
+      shadowGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
     instances_.push_back(item(i).instance);
     ++shadowGroups_.back().count;
   }
@@ -603,14 +645,25 @@ void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry)
   for (const Group& g : groups) {
     if (g.count <= 0) continue;
     const GlMesh& m = *g.mesh;
-    const int indices = geometry == Geometry::Full   ? m.indexCount
+    const bool full = geometry == Geometry::Full;
+    const int indices = full ? (g.coarse ? m.coarseIndexCount : m.indexCount)
                         : geometry == Geometry::Hull ? m.hullIndexCount
                                                      : m.shadowIndexCount;
     if (indices <= 0) continue;
-    if (geometry == Geometry::Full) (g.receives ? litShadowed_ : lit_).Use();
-    glBindVertexArray(geometry == Geometry::Full ? m.vao : geometry == Geometry::Hull ? m.hullVao : m.shadowVao);
-    BindInstances(g.first);
-    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count);
+    if (full) (g.receives ? litShadowed_ : lit_).Use();
+    glBindVertexArray(full ? (g.coarse ? m.coarseVao : m.vao) : geometry == Geometry::Hull ? m.hullVao : m.shadowVao);
+    if (baseInstance_) {
+      const unsigned bit = 1u << (full ? (g.coarse ? 3 : 0) : geometry == Geometry::Hull ? 1 : 2);
+      if (!(m.instanceAttributes & bit)) {
+        BindInstances(0);
+        m.instanceAttributes |= bit;
+      }
+      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count,
+                                          static_cast<GLuint>(g.first));
+    } else {
+      BindInstances(g.first);
+      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count);
+    }
     ++stats_.drawCalls;
   }
 }
@@ -669,6 +722,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   const glm::vec4 clear = camera ? camera->backgroundColor() : glm::vec4(0.1f, 0.1f, 0.12f, 1.f);
   const unsigned sceneFbo = samples_ > 1 ? msaaFbo_ : sceneFbo_;
   if (!camera) {
+    sceneValid_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, width_, height_);
     glClearColor(clear.r, clear.g, clear.b, 1.f);
@@ -684,7 +738,9 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
   const glm::vec3 camPos = camera->transform().position();
   const glm::quat camRot = camera->transform().rotation();
-  GatherMeshes(renderer, viewProj, camPos, camRot * glm::vec3(0, 0, 1));
+  // Pixels per world unit at view depth 1 (the projection's vertical scale over half the height).
+  const float pixelsPerUnit = camera->projectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height_);
+  GatherMeshes(renderer, viewProj, camPos, camRot * glm::vec3(0, 0, 1), pixelsPerUnit);
 
   const Light* light = renderer.mainLight();
   const glm::vec3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(glm::vec3(0.3f, -1.f, 0.4f));
@@ -697,6 +753,19 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     // receives.
     for (Item& item : items_) item.caster = item.receives = false;
   }
+  BuildSignature(viewProj, camPos, clear, light);
+  const bool particles = std::any_of(renderer.particleBursts().begin(), renderer.particleBursts().end(),
+                                     [](const ParticleBurst* b) { return !b->particles().empty(); });
+  if (sceneValid_ && !particles && signature_ == lastSignature_) {
+    stats_ = lastDrawnStats_;
+    stats_.reused = true;
+    glBindVertexArray(0);
+    return;
+  }
+  std::swap(signature_, lastSignature_);
+  // Set again once the frame is drawn; particles change every frame, so such a frame is
+  // never kept.
+  sceneValid_ = false;
   BuildBatches();
   if (shadowStrength > 0.f) ShadowPass();
 
@@ -749,6 +818,48 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
 
   DrawParticles(renderer, viewProj, camPos, camRot * glm::vec3(1, 0, 0), camRot * glm::vec3(0, 1, 0));
   glBindVertexArray(0);
+  sceneValid_ = !particles;
+  lastDrawnStats_ = stats_;
+}
+
+void GlRenderer::BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear,
+                                const Light* light) {
+  signature_.clear();
+  auto put = [this](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    signature_.insert(signature_.end(), b, b + n);
+  };
+  auto putValue = [&](const auto& v) { put(&v, sizeof v); };
+  putValue(width_);
+  putValue(height_);
+  putValue(viewProj);
+  putValue(camPos);
+  putValue(clear);
+  putValue(lightViewProj_);
+  putValue(shadowTexelWorld_);
+  putValue(anyCaster_);
+  if (light) {
+    putValue(light->direction());
+    putValue(light->color());
+    putValue(light->intensity());
+    putValue(light->ambientIntensity());
+    putValue(light->skyColor());
+    putValue(light->groundColor());
+    putValue(light->shadowStrength());
+  }
+  for (const Item& it : items_) {
+    putValue(it.mesh);
+    putValue(it.mesh->vao);
+    put(&it.instance, sizeof it.instance);
+    const unsigned char flags = static_cast<unsigned char>((it.visible ? 1 : 0) | (it.caster ? 2 : 0) |
+                                                           (it.outline ? 4 : 0) | (it.receives ? 8 : 0) |
+                                                           (it.coarse ? 16 : 0));
+    putValue(flags);
+    if (it.outline) {
+      putValue(it.outlineColor);
+      putValue(it.outlineWidth);
+    }
+  }
 }
 
 void GlRenderer::DrawParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,

@@ -21,6 +21,10 @@
 // Lighting runs in linear space and the shader writes gamma-encoded colour, so the target
 // is a plain RGBA8 buffer and the UI blends in sRGB as designers expect. Every per-frame
 // array is kept and reused: a steady scene allocates nothing per frame.
+// A frame whose 3D content is exactly the last one's (same camera, light, meshes, poses,
+// colours, outlines; no particles) is not drawn again: the scene target still holds it, and
+// only the resolve and the overlay run. A settled heap under a software rasteriser then
+// costs a few milliseconds a frame instead of a full redraw.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,11 +37,14 @@
 
 namespace eng {
 
+class Light;
+
 class GlRenderer : public RenderBackend {
  public:
   struct Stats {
     // meshes: drawn in the lit pass (after culling); culled: outside the view.
     int meshes = 0, outlines = 0, particles = 0, drawCalls = 0, culled = 0, casters = 0;
+    bool reused = false;  // the 3D content was unchanged: the last frame's picture was kept
   };
 
   GlRenderer() = default;
@@ -77,6 +84,7 @@ class GlRenderer : public RenderBackend {
     const GlMesh* mesh;
     float depth;  // along the camera's view axis, of the bounds' centre
     bool visible, caster, outline, receives;
+    bool coarse;  // small on screen: the lit pass draws the mesh's coarse stand-in
     Instance instance;
     glm::vec4 outlineColor;
     float outlineWidth;
@@ -87,6 +95,7 @@ class GlRenderer : public RenderBackend {
     int first, count;
     float depth;    // nearest instance
     bool receives;  // lit pass: drawn with the shadow-sampling program
+    bool coarse;    // lit pass: the coarse stand-in's geometry
   };
   struct ParticleInstance {
     float posSize[4];
@@ -97,7 +106,7 @@ class GlRenderer : public RenderBackend {
   bool BuildTargets(std::string* error);
   void FreeTargets();
   void GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
-                    const glm::vec3& camForward);
+                    const glm::vec3& camForward, float pixelsPerUnitAtDepth1);
   void BuildBatches();
   void FitShadow(const glm::vec3& lightDir);
   void ShadowPass();
@@ -107,8 +116,14 @@ class GlRenderer : public RenderBackend {
   void DrawParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
                      const glm::vec3& camRight, const glm::vec3& camUp);
   void Resolve();
+  // Everything the 3D picture depends on this frame, as bytes (signature_).
+  void BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear, const Light* light);
 
   bool ready_ = false;
+  // glDrawElementsInstancedBaseInstance is there (desktop GL 4.2 or its extension): each
+  // vertex array gets the instance attributes once, and a draw names its first instance
+  // instead of re-pointing eleven attributes, which Mesa re-validates on every draw.
+  bool baseInstance_ = false;
   int requestedSamples_ = 1, samples_ = 1, shadowSize_ = 1024;
   int width_ = 0, height_ = 0;
   bool targetsBuilt_ = false;
@@ -138,7 +153,9 @@ class GlRenderer : public RenderBackend {
   glm::mat4 lightViewProj_{1.f};
   float shadowTexelWorld_ = 0.01f;  // world size of one shadow-map texel
   bool anyCaster_ = false;
-  Stats stats_;
+  Stats stats_, lastDrawnStats_;
+  std::vector<unsigned char> signature_, lastSignature_;
+  bool sceneValid_ = false;  // the scene target holds the picture of lastSignature_
 };
 
 }  // namespace eng

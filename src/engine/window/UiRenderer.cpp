@@ -211,6 +211,7 @@ struct UiRenderer::Impl {
   GLuint vao = 0, vbo = 0, ibo = 0;
   Texture glyphs, images;
   size_t indexQuads = 0;
+  size_t vertexCapacity = 0;  // bytes of the vertex buffer's storage
   uint64_t frame = 0;
   UiDrawList list;
 };
@@ -333,9 +334,14 @@ void UiRenderer::Draw(const Canvas& canvas, int framebufferWidth, int framebuffe
   const TextureAtlas& glyphAtlas = UiAtlases::Glyphs();
   glBindVertexArray(im->vao);
   glBindBuffer(GL_ARRAY_BUFFER, im->vbo);
-  const auto bytes = static_cast<GLsizeiptr>(im->list.vertices().size() * sizeof(UiVertex));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's buffer
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, im->list.vertices().data());
+  // Storage is specified only when it must grow; other frames rewrite the bytes in use (a
+  // software driver would otherwise allocate a fresh copy every frame).
+  const size_t bytes = im->list.vertices().size() * sizeof(UiVertex);
+  if (bytes > im->vertexCapacity) {
+    im->vertexCapacity = std::max(bytes, im->vertexCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im->vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), im->list.vertices().data());
 
   int current = -1;
   for (const UiBatch& b : im->list.batches()) {

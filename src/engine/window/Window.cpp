@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,6 +18,9 @@
 // The UI canvas is drawn on top once its GL drawing exists (the build defines this when
 // src/engine/window/UiRenderer.cpp is present).
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/window/UiRenderer.h"
 
 namespace eng {
@@ -94,6 +98,8 @@ bool Window::Open(const Config& config, std::string* error) {
   }
   impl_->uiReady = impl_->ui.Init();
   if (!impl_->uiReady) Log::Warning("UI drawing unavailable: the canvas will not be shown");
+  if (!config.frameLog.empty() && !frameStats_.OpenLog(config.frameLog, &why)) return fail(why);
+  if (config.showFps) BuildFpsOverlay();
   scene_->Service<Renderer>().Attach(gl_.get());
   Log::Info(Concat("window ", fbWidth_, "x", fbHeight_, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                    ", MSAA x", gl_->samples()));
@@ -114,6 +120,39 @@ void Window::Close() {
   window_ = nullptr;
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   sdlVideo_ = false;
+  frameStats_.CloseLog();
+}
+
+// A dark rounded tag in the top-left corner above every screen, drawn by the canvas like
+// any other element; it takes no touches.
+void Window::BuildFpsOverlay() {
+  if (!scene_ || fpsText_) return;
+  scene_->Service<Canvas>();
+  auto& go = scene_->CreateGameObject("FpsOverlay");
+  go.SetDontDestroyOnLoad(true);
+  auto& rt = go.AddComponent<RectTransform>();
+  rt.sortingOrder = 1 << 20;
+  rt.anchorMin = rt.anchorMax = rt.pivot = {0.f, 1.f};
+  rt.anchoredPosition = {16.f, -16.f};
+  rt.sizeDelta = {300.f, 64.f};
+  auto& panel = go.AddComponent<Image>();
+  panel.color = {0.f, 0.f, 0.f, 0.55f};
+  panel.cornerRadius = 16.f;
+  panel.raycastTarget = false;
+  auto& label = scene_->CreateGameObject("FpsText", &go.transform());
+  label.AddComponent<RectTransform>().Stretch();
+  auto& text = label.AddComponent<Text>();
+  text.fontSize = 36.f;
+  text.wrap = false;
+  text.raycastTarget = false;
+  text.color = {1.f, 1.f, 1.f, 1.f};
+  text.SetText("-- ms");
+  fpsText_ = &text;
+}
+
+void Window::UpdateFpsOverlay() {
+  if (!frameStats_.TakeOverlayChanged()) return;
+  if (Text* text = fpsText_.get()) text->SetText(frameStats_.overlayText());
 }
 
 void Window::Shutdown() { Close(); }
@@ -142,6 +181,9 @@ void Window::UpdateFrameSize() {
 
 void Window::PumpEvents() {
   if (!window_) return;
+  // Frame times are wall time, also when the game's clock steps a fixed 1/60 s.
+  frameStats_.BeginFrame(static_cast<double>(SDL_GetPerformanceCounter()) /
+                         static_cast<double>(SDL_GetPerformanceFrequency()));
   int w = 1, h = 1;
   SDL_GetWindowSize(Sdl(window_), &w, &h);
   UpdateFrameSize();
@@ -234,6 +276,9 @@ void Window::Present() {
   }
   gl_->Present(0);
   SDL_GL_SwapWindow(Sdl(window_));
+  frameStats_.EndFrame(static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency()));
+  UpdateFpsOverlay();
 }
 
 }  // namespace eng

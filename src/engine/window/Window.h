@@ -9,6 +9,7 @@
 //   eng::Window::Config cfg;  cfg.width = 540;  cfg.height = 960;
 //   if (!w.Open(cfg, &error)) { print error; exit 1; }
 //   w.ScheduleScreenshot("shot.png", 30);      // written after 30 more presented frames
+//   cfg.showFps = true;  cfg.frameLog = "frames.txt";   // frame times on screen / to a file
 //   app.Run(w, frames);
 //
 // Coordinates: pointer positions and the screen size are drawable pixels (high-DPI aware),
@@ -22,11 +23,14 @@
 #include <string>
 
 #include "engine/core/App.h"
+#include "engine/core/Object.h"
 #include "engine/core/SceneService.h"
+#include "engine/window/FrameStats.h"
 
 namespace eng {
 
 class GlRenderer;
+class Text;
 
 class Window : public SceneService, public FrameHost {
  public:
@@ -40,6 +44,8 @@ class Window : public SceneService, public FrameHost {
     // (under a software rasteriser 4x takes about 40% longer per frame and twice the CPU).
     int samples = 1;
     int shadowMapSize = 1024;  // texels, fitted to the shadow casters
+    bool showFps = false;      // a small frame-time overlay in the top-left corner
+    std::string frameLog;      // non-empty: one line per frame (number, work ms) to this file
   };
 
   Window();
@@ -60,6 +66,7 @@ class Window : public SceneService, public FrameHost {
   void ScheduleScreenshot(std::filesystem::path file, uint64_t frames);
   // Empty until the screenshot was attempted; then "ok" or the reason it failed.
   const std::string& screenshotResult() const { return screenshotResult_; }
+  const FrameStats& frameStats() const { return frameStats_; }
 
   // ---- FrameHost
   double Now() override;
@@ -75,6 +82,8 @@ class Window : public SceneService, public FrameHost {
  private:
   struct Impl;
   void UpdateFrameSize();
+  void BuildFpsOverlay();
+  void UpdateFpsOverlay();
 
   std::unique_ptr<Impl> impl_;
   void* window_ = nullptr;   // SDL_Window*
@@ -89,6 +98,8 @@ class Window : public SceneService, public FrameHost {
   std::filesystem::path screenshotFile_;
   uint64_t screenshotFrame_ = 0;
   std::string screenshotResult_;
+  FrameStats frameStats_;
+  WeakRef<Text> fpsText_;
 };
 
 }  // namespace eng

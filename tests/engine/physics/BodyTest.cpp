@@ -41,6 +41,39 @@ TEST(PhysicsBody, BoxFallsRestsOnTheFloorAndSleeps) {
   EXPECT_FALSE(rb.IsSleeping());
 }
 
+// A box resting on another, both asleep: whatever takes the bottom box out of play (its
+// collider off, physics off as the tray does, a trigger as the magnet makes it, a jump away)
+// wakes the top one, which falls to the floor instead of hanging in the air.
+TEST(PhysicsBody, SleepingStackFallsWhenItsSupportLeaves) {
+  struct Case {
+    const char* name;
+    void (*leave)(GameObject& bottom);
+  } cases[] = {
+      {"collider off", [](GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); }},
+      {"physics off",
+       [](GameObject& b) {
+         b.GetComponent<RigidBody>()->SetIsKinematic(true);
+         b.GetComponent<RigidBody>()->SetDetectCollisions(false);
+       }},
+      {"trigger", [](GameObject& b) { b.GetComponent<BoxCollider>()->SetIsTrigger(true); }},
+      {"moved away", [](GameObject& b) { b.transform().SetPosition({6, 0.5f, 0}); }},
+      {"destroyed", [](GameObject& b) { b.scene().Destroy(b); }},
+  };
+  for (const Case& c : cases) {
+    tt::test::GameHarness h;
+    MakeFloor(h.scene());
+    GameObject& bottom = MakeBox(h.scene(), {0, 0.5f, 0});
+    GameObject& top = MakeBox(h.scene(), {0, 1.5f, 0});
+    h.Step(3.f);
+    auto& rb = *top.GetComponent<RigidBody>();
+    ASSERT_TRUE(rb.IsSleeping()) << c.name;
+    ASSERT_NEAR(top.transform().position().y, 1.5f, 0.05f) << c.name;
+    c.leave(bottom);
+    h.Step(1.5f);
+    EXPECT_NEAR(top.transform().position().y, 0.5f, 0.05f) << c.name;
+  }
+}
+
 TEST(PhysicsBody, ScaleFromTheHierarchyAppliesToShapes) {
   tt::test::GameHarness h;
   MakeFloor(h.scene());

@@ -172,6 +172,37 @@ TEST_F(WindowRender, SmoothingSoftensSilhouettesButNotFlatColourOrTheBorder) {
   EXPECT_LE(blended, 3) << "only at the edge";
 }
 
+// A frame whose 3D content has not changed keeps the last picture; any change to a pose, a
+// colour, a shadow flag, an outline or the camera draws it again, and the change shows.
+TEST_F(WindowRender, UnchangedSceneKeepsItsPictureAndAnyChangeRedraws) {
+  auto& box = Add(eng::Primitives::Box({1, 1, 1}), {0, 0.5f, 0}, {1, 0, 0, 1});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
+  Frame();
+  Frame(1);
+  EXPECT_TRUE(window->renderer()->stats().reused);
+  EXPECT_GT(Pixel(ScreenOf({0, 1, 0})).r, 150) << "the kept picture is still there";
+
+  box.transform().SetPosition({2.5f, 0.5f, 0});
+  Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused);
+  EXPECT_GT(Pixel(ScreenOf({2.5f, 1, 0})).r, 110);
+  EXPECT_LT(Pixel(ScreenOf({0, 1, 0})).r, 150) << "the old place shows the floor again";
+
+  box.SetColor({0, 1, 0, 1});
+  Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused);
+  EXPECT_GT(Pixel(ScreenOf({2.5f, 1, 0})).g, 110);
+
+  box.SetOutline(true);
+  Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused);
+  camera->transform().SetPosition({0, 9, 0});
+  Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused);
+  Frame(1);
+  EXPECT_TRUE(window->renderer()->stats().reused);
+}
+
 TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
   Add(eng::Primitives::Box({2, 2, 2}), {0, 0, 0}, {1, 0.5f, 0, 1});
   const auto file = h.saveDir() / "shot.png";

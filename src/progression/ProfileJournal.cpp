@@ -1,0 +1,79 @@
+#include "progression/ProfileJournal.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+
+namespace tt {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using eng::Prefs;
+
+}  // namespace
+
+ProfileJournal::Change& ProfileJournal::Change::SetInt(std::string_view key, int value) {
+  _ops.push_back({Kind::Int, std::string(key), value, {}});
+  return *this;
+}
+ProfileJournal::Change& ProfileJournal::Change::SetString(std::string_view key, std::string_view value) {
+  _ops.push_back({Kind::String, std::string(key), 0, std::string(value)});
+  return *this;
+}
+ProfileJournal::Change& ProfileJournal::Change::Delete(std::string_view key) {
+  _ops.push_back({Kind::Delete, std::string(key), 0, {}});
+  return *this;
+}
+
+namespace {
+
+Json ToJson(const std::string& key, int kind, int i, const std::string& s) {
+  Json op = {{"k", key}};
+  if (kind == 0) op["i"] = i;
+  else if (kind == 1) op["s"] = s;
+  else op["d"] = true;
+  return op;
+}
+
+// Applies one stored op; false when it is not one this game writes.
+bool Apply(const Json& op) {
+  if (!op.is_object() || !op.contains("k") || !op["k"].is_string()) return false;
+  const std::string key = op["k"].get<std::string>();
+  if (op.contains("i") && op["i"].is_number_integer()) Prefs::SetInt(key, op["i"].get<int>());
+  else if (op.contains("s") && op["s"].is_string()) Prefs::SetString(key, op["s"].get<std::string>());
+  else if (op.contains("d")) Prefs::DeleteKey(key);
+  else return false;
+  return true;
+}
+
+void ApplyAll(const Json& ops) {
+  for (const Json& op : ops)
+    if (!Apply(op)) eng::Log::Warning("profile journal: skipped an entry that is not a write: " + op.dump());
+  Prefs::DeleteKey(ProfileJournal::kKey);
+}
+
+}  // namespace
+
+bool ProfileJournal::Commit(const Change& change) {
+  Json ops = Json::array();
+  for (const auto& op : change._ops) ops.push_back(ToJson(op.key, static_cast<int>(op.kind), op.i, op.s));
+  if (!Prefs::SetString(kKey, ops.dump())) return false;
+  ApplyAll(ops);
+  return true;
+}
+
+bool ProfileJournal::Recover() {
+  if (!Prefs::HasKey(kKey)) return false;
+  const Json ops = Json::parse(Prefs::GetString(kKey), nullptr, false);
+  if (ops.is_discarded() || !ops.is_array()) {
+    eng::Log::Error("profile journal: unreadable entry dropped");
+    Prefs::DeleteKey(kKey);
+    return true;
+  }
+  eng::Log::Warning("profile journal: completing a change cut short by the last exit");
+  ApplyAll(ops);
+  return true;
+}
+
+}  // namespace tt
