@@ -376,12 +376,15 @@ TEST_F(LossPopups, PreBoostersArmOnlyFromTheirLevelAndStayArmedWhileOwned) {
   Open(N::BoosterSelect);
   EXPECT_TRUE(Shown(selection().magnet().unlockedPart));
   EXPECT_TRUE(Shown(selection().time().lockedPart));
+  EXPECT_EQ(selection().magnet().quantity->text(), "1");
   ASSERT_TRUE(Press(magnet));
   EXPECT_TRUE(StateBoosterSelection::IsMagnetActive());
   EXPECT_TRUE(Shown(selection().magnet().activePart));
+  EXPECT_FALSE(Shown(selection().magnet().disactivePart));
   ASSERT_TRUE(Press(magnet));
   EXPECT_FALSE(StateBoosterSelection::IsMagnetActive());
   EXPECT_TRUE(Shown(selection().magnet().disactivePart));
+  EXPECT_FALSE(Shown(selection().magnet().outOfStockPart));
   ASSERT_TRUE(Press(magnet));
   PressPlay();
   StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty() && !sm().IsBusy(); }, 30.f);
@@ -393,6 +396,7 @@ TEST_F(LossPopups, PreBoostersArmOnlyFromTheirLevelAndStayArmedWhileOwned) {
   Open(N::BoosterSelect);
   EXPECT_FALSE(StateBoosterSelection::IsMagnetActive());
   EXPECT_TRUE(Shown(selection().magnet().outOfStockPart));
+  EXPECT_FALSE(Shown(selection().magnet().disactivePart));
   ASSERT_TRUE(Press(magnet));
   SettleScreens();
   EXPECT_EQ(Top(), N::ShopBooster);
