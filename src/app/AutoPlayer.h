@@ -4,12 +4,18 @@
 // the canvas hit test, the in-level screen's input surface, the board's ray query), presses the
 // real buttons by path (eng::Canvas::Press) — Play, the popups' buttons, and Hint or Freeze
 // when it holds them and is stuck — and aims only at what it can see (BoardTapper). A lost
+<<<<<<< HEAD
 // level goes on through the popups (continue when the coins allow, else retry). A won level
 // claims the star multiplier where the indicator stands (by video when one is on offer; the
 // local network's ad is closed once it paid) and goes on with Next. It prints one
 // line per level played and stops after N:
+=======
+// level goes on through the popups (a coin continue when the coins allow, else "No thanks" and
+// Restart from "Fail"). It prints one line per level played, with the coins spent and earned
+// since the line before, and stops after N:
+>>>>>>> lose
 //
-//   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61
+//   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +0
 //
 //   tt::GameScene::Build(scene);
 //   tt::AutoPlayer player(app, scene, levels);
@@ -48,6 +54,8 @@ class AutoPlayer {
     int stars = 0;
     int boosters = 0;
     int taps = 0;
+    int coinsSpent = 0;   // since the line before
+    int coinsEarned = 0;
   };
 
   AutoPlayer(eng::App& app, eng::Scene& scene, int levels);
@@ -73,8 +81,13 @@ class AutoPlayer {
   void EndLevel(const char* result);
   void Report();
   bool TryBooster(int inTrayOfChoice, bool anyExposed);
+<<<<<<< HEAD
   bool FollowTutorial();
   void Tap(glm::vec2 screenPoint);
+=======
+  bool HandleLossPopup(const std::string& name);
+  void TakeCoins();
+>>>>>>> lose
 
   eng::App& _app;
   eng::Scene& _scene;
@@ -92,6 +105,10 @@ class AutoPlayer {
   float _nextTapAt = 0.f;
   int _holdFrames = 0;
   glm::vec2 _tapPoint{0.f};
+  // A lost level's line waits for the time-up decision, so a paid continue shows on it.
+  bool _lossPending = false;
+  int _lastCoins = -1;
+  int _coinsSpent = 0, _coinsEarned = 0;
 };
 
 }  // namespace tt

@@ -26,10 +26,17 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/ScreenNames.h"
+<<<<<<< HEAD
 #include "screens/SmallPopups.h"
 #include "screens/StatePlaceholder.h"
 #include "services/UmpManager.h"
 #include "screens/StateStarMultiple.h"
+=======
+#include "screens/StateBoosterSelection.h"
+#include "screens/StateFail.h"
+#include "screens/StatePlaceholder.h"
+#include "screens/StateTimeUp.h"
+>>>>>>> lose
 #include "widgets/UiKit.h"
 
 namespace tt {
@@ -115,6 +122,11 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.states->states = {p.home, p.inLevel};
   p.states->StateHome = p.home;
   p.states->StateGame = p.inLevel;
+  // The booster selection and the popups of a lost level.
+  p.states->popups.push_back(&StateBoosterSelection::Build(scene));
+  p.states->popups.push_back(&StateTimeUp::Build(scene));
+  p.states->popups.push_back(&StateFail::Build(scene));
+  p.states->StateTimeUp = p.states->FindPopupByName(ScreenNames::TimeUp);
   for (GameState* popup : ProgressionPopups::Build(scene)) p.states->popups.push_back(popup);
   for (GameState* popup : SmallPopups::Build(scene)) p.states->popups.push_back(popup);
   // The after-win popups.

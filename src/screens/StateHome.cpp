@@ -21,6 +21,7 @@
 #include "progression/ChestProgress.h"
 #include "screens/CoinFlyer.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "screens/StateOpenChest.h"
@@ -258,7 +259,12 @@ void StateHome::OnPlayClicked() {
     if (StateGame* screen = StateGame::I()) screen->UpdateTextLevelAndBoosterUI();
     return;
   }
+<<<<<<< HEAD
   GameEventLog::TrackNextLevel();
+=======
+  StateBoosterSelection::IsFromHome() = true;
+  StateBoosterSelection::OpenWhenRestart() = false;
+>>>>>>> lose
   sm->LoadPopup(ScreenNames::BoosterSelect);
 }
 

@@ -20,6 +20,7 @@
 #include "persistence/SaveGameManager.h"
 #include "platform/LocalAdNetwork.h"
 #include "progression/NewPackController.h"
+#include "screens/StateBoosterSelection.h"
 #include "screens/StateClear.h"
 #include "screens/StateStarMultiple.h"
 #include "services/DeviceClock.h"
@@ -306,11 +307,11 @@ TEST_F(AfterWin, EveryScreenButtonIsTheGamesOwnWithItsScreensName) {
   EXPECT_EQ(Haptics::count(HapticKind::Light), light + 1);
   SettleScreens();
   GameData::SetIsViBrate(false);  // the setting always wins
-  ASSERT_TRUE(PressAction(N::BoosterSelect));
+  ASSERT_TRUE(Press(std::string(N::BoosterSelect) + "/Panel/" + StateBoosterSelection::kPlayButton));
   EXPECT_EQ(Haptics::count(HapticKind::Light), light + 1);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], "Home_Play");
-  EXPECT_EQ(names[1], "StateBoosterSelect_Action");
+  EXPECT_EQ(names[1], "booster_select_play");
   for (const char* popup : {N::StarMultiple, N::Clear}) {
     auto* root = sm().FindPopupByName(popup);
     for (auto* b : root->gameObject().GetComponentsInChildren<CustomBaseButton>(true))
