@@ -4,16 +4,11 @@
 // the canvas hit test, the in-level screen's input surface, the board's ray query), presses the
 // real buttons by path (eng::Canvas::Press) — Play, the popups' buttons, and Hint or Freeze
 // when it holds them and is stuck — and aims only at what it can see (BoardTapper). A lost
-<<<<<<< HEAD
-// level goes on through the popups (continue when the coins allow, else retry). A won level
-// claims the star multiplier where the indicator stands (by video when one is on offer; the
-// local network's ad is closed once it paid) and goes on with Next. It prints one
-// line per level played and stops after N:
-=======
 // level goes on through the popups (a coin continue when the coins allow, else "No thanks" and
-// Restart from "Fail"). It prints one line per level played, with the coins spent and earned
-// since the line before, and stops after N:
->>>>>>> lose
+// Restart from "Fail"). A won level claims the star multiplier where the indicator stands (by
+// video when one is on offer; the local network's ad is closed once it paid) and goes on with
+// Next. It prints one line per level played, with the coins spent and earned since the line
+// before, and stops after N:
 //
 //   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +0
 //
@@ -81,13 +76,10 @@ class AutoPlayer {
   void EndLevel(const char* result);
   void Report();
   bool TryBooster(int inTrayOfChoice, bool anyExposed);
-<<<<<<< HEAD
   bool FollowTutorial();
   void Tap(glm::vec2 screenPoint);
-=======
   bool HandleLossPopup(const std::string& name);
   void TakeCoins();
->>>>>>> lose
 
   eng::App& _app;
   eng::Scene& _scene;

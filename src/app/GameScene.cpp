@@ -26,17 +26,13 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/ScreenNames.h"
-<<<<<<< HEAD
 #include "screens/SmallPopups.h"
 #include "screens/StatePlaceholder.h"
 #include "services/UmpManager.h"
 #include "screens/StateStarMultiple.h"
-=======
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateFail.h"
-#include "screens/StatePlaceholder.h"
 #include "screens/StateTimeUp.h"
->>>>>>> lose
 #include "widgets/UiKit.h"
 
 namespace tt {

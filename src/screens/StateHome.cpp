@@ -259,12 +259,9 @@ void StateHome::OnPlayClicked() {
     if (StateGame* screen = StateGame::I()) screen->UpdateTextLevelAndBoosterUI();
     return;
   }
-<<<<<<< HEAD
   GameEventLog::TrackNextLevel();
-=======
   StateBoosterSelection::IsFromHome() = true;
   StateBoosterSelection::OpenWhenRestart() = false;
->>>>>>> lose
   sm->LoadPopup(ScreenNames::BoosterSelect);
 }
 

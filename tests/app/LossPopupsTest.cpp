@@ -61,6 +61,7 @@ class LossPopups : public GameSceneFixture {
   void WaitForVideo() {
     StepUntil([&] { return AdsManager::I()->IsRewardAvailable(); }, 20.f);
     ASSERT_TRUE(AdsManager::I()->IsRewardAvailable());
+    h->Step(0.6f);  // the popups poll the availability every 0.5 s
   }
   // The rewarded video now on screen: watched to its end, or closed at once (no reward).
   void FinishVideo(bool watch) {

@@ -79,7 +79,7 @@ TEST_F(Tutorial, FirstLevelFromTheFirstTapToTheCompliment) {
   SettleScreens();
   ASSERT_TRUE(Press(std::string(ScreenNames::Home) + "/Panel/Play"));
   SettleScreens();
-  ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+  PressPlay();
   StepUntil([&] { return !board().DragableObjects().empty(); }, 5.f);
   const float laidOutAt = eng::Time::unscaledTime();
   ASSERT_EQ(board().DragableObjects().size(), 9u);
