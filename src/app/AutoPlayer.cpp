@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "app/BoardTapper.h"
 #include "board/BoxManager.h"
@@ -25,9 +26,14 @@
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
+#include "screens/StateBoosterSelection.h"
+#include "screens/StateFail.h"
 #include "screens/StateNewPack.h"
 #include "screens/StateOpenChest.h"
 #include "screens/StatePlaceholder.h"
+#include "screens/StateTimeUp.h"
+#include "engine/ui/Graphic.h"
+#include "widgets/CustomBaseButton.h"
 
 namespace tt {
 namespace {
@@ -58,7 +64,8 @@ std::string AutoPlayer::Format(const LevelLine& l) {
   char time[64];
   std::snprintf(time, sizeof time, "%.1f of %.0f s", l.secondsUsed, l.levelSeconds);
   return eng::Concat("autoplay: level ", l.levelIndex, " (Lv. ", l.levelIndex + 1, "), ", l.result, ", time ", time,
-                     ", stars ", l.stars, ", boosters ", l.boosters, ", taps ", l.taps);
+                     ", stars ", l.stars, ", boosters ", l.boosters, ", taps ", l.taps, ", coins -", l.coinsSpent,
+                     " +", l.coinsEarned);
 }
 
 int AutoPlayer::Run(eng::FrameHost* host) {
@@ -89,7 +96,15 @@ bool AutoPlayer::Press(const std::string& path) {
   return _scene.Service<eng::Canvas>().Press(path);
 }
 
+void AutoPlayer::TakeCoins() {
+  const int coins = GameData::GetGem();
+  if (_lastCoins >= 0 && coins < _lastCoins) _coinsSpent += _lastCoins - coins;
+  if (_lastCoins >= 0 && coins > _lastCoins) _coinsEarned += coins - _lastCoins;
+  _lastCoins = coins;
+}
+
 void AutoPlayer::Think() {
+  TakeCoins();
   // A tap in progress is held for a couple of frames, as a finger is.
   if (_holdFrames > 0) {
     if (--_holdFrames == 0) eng::Input::FeedPointerUp(_tapPoint);
@@ -130,10 +145,48 @@ void AutoPlayer::HandlePopup(const std::string& name) {
     Report();
   }
   if (done()) return;
-  if (name == N::BoosterSelect) _inLevel = false;  // a new level starts from here
-  // A paid continue resumes the same level: a new line starts for it.
-  if (name == N::TimeUp && GameData::GetGem() >= RemoteConfigMgr::coinToContinue) _inLevel = false;
+  if (HandleLossPopup(name)) return;
   Press(ActionPath(name));
+}
+
+// The booster selection and the popups of a lost level, pressed by path. False: not one of
+// them.
+bool AutoPlayer::HandleLossPopup(const std::string& name) {
+  StateManager* sm = StateManager::I();
+  GameState* top = sm ? sm->TopPopup() : nullptr;
+  if (name == N::BoosterSelect) {
+    _inLevel = false;  // a new level starts from here
+    auto* selection = dynamic_cast<StateBoosterSelection*>(top);
+    if (selection && !selection->isAnimating)
+      Press(std::string(N::BoosterSelect) + "/Panel/" + StateBoosterSelection::kPlayButton);
+    return true;
+  }
+  if (name == N::TimeUp) {
+    auto* timeUp = dynamic_cast<StateTimeUp*>(top);
+    if (!timeUp) return false;
+    const std::string panel = std::string(N::TimeUp) + "/Panel/";
+    bool chose = false;
+    if (GameData::GetGem() >= RemoteConfigMgr::coinToContinue) {
+      // The coin continue of whichever part shows.
+      const bool freePart = timeUp->FreePart->activeSelf() && timeUp->ButtonCoinContinueFreePart->gameObject().activeSelf();
+      chose = Press(panel + (freePart ? std::string(StateTimeUp::kFreePart) + "/" + StateTimeUp::kCoinContinueFree
+                                      : std::string(StateTimeUp::kCoinPart) + "/" + StateTimeUp::kCoinContinue));
+      if (chose) _inLevel = false;  // a paid continue resumes the level: a new line starts for it
+    } else {
+      // "No thanks" shows after two seconds; with stars at stake the first press only warns.
+      chose = Press(panel + StateTimeUp::kNoThanks) && sm->TopPopup() != timeUp;
+    }
+    if (chose && _lossPending) {
+      _lossPending = false;
+      Report();
+    }
+    return true;
+  }
+  if (name == N::Fail) {
+    Press(std::string(N::Fail) + "/Panel/" + StateFail::kRestartButton);
+    return true;
+  }
+  return false;
 }
 
 void AutoPlayer::BeginLevel() {
@@ -158,11 +211,16 @@ void AutoPlayer::EndLevel(const char* result) {
   if (StateGame* screen = StateGame::I()) _current.stars = screen->StarCount;
   if (_current.result == kCleared)
     _winPending = true;  // reported when the after-win screen opens, with every star counted
+  else if (_current.result == kTimeUp || _current.result == kTrayFull)
+    _lossPending = true;  // reported once the time-up popup's choice is made
   else
     Report();
 }
 
 void AutoPlayer::Report() {
+  TakeCoins();
+  _current.coinsSpent = std::exchange(_coinsSpent, 0);
+  _current.coinsEarned = std::exchange(_coinsEarned, 0);
   _lines.push_back(_current);
   if (!printLines) return;
   std::printf("%s\n", Format(_current).c_str());

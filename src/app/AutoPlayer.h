@@ -4,10 +4,11 @@
 // the canvas hit test, the in-level screen's input surface, the board's ray query), presses the
 // real buttons by path (eng::Canvas::Press) — Play, the popups' buttons, and Hint or Freeze
 // when it holds them and is stuck — and aims only at what it can see (BoardTapper). A lost
-// level goes on through the popups (continue when the coins allow, else retry). It prints one
-// line per level played and stops after N:
+// level goes on through the popups (a coin continue when the coins allow, else "No thanks" and
+// Restart from "Fail"). It prints one line per level played, with the coins spent and earned
+// since the line before, and stops after N:
 //
-//   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61
+//   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +0
 //
 //   tt::GameScene::Build(scene);
 //   tt::AutoPlayer player(app, scene, levels);
@@ -46,6 +47,8 @@ class AutoPlayer {
     int stars = 0;
     int boosters = 0;
     int taps = 0;
+    int coinsSpent = 0;   // since the line before
+    int coinsEarned = 0;
   };
 
   AutoPlayer(eng::App& app, eng::Scene& scene, int levels);
@@ -69,6 +72,8 @@ class AutoPlayer {
   void EndLevel(const char* result);
   void Report();
   bool TryBooster(int inTrayOfChoice, bool anyExposed);
+  bool HandleLossPopup(const std::string& name);
+  void TakeCoins();
 
   eng::App& _app;
   eng::Scene& _scene;
@@ -86,6 +91,10 @@ class AutoPlayer {
   float _nextTapAt = 0.f;
   int _holdFrames = 0;
   glm::vec2 _tapPoint{0.f};
+  // A lost level's line waits for the time-up decision, so a paid continue shows on it.
+  bool _lossPending = false;
+  int _lastCoins = -1;
+  int _coinsSpent = 0, _coinsEarned = 0;
 };
 
 }  // namespace tt

@@ -21,7 +21,10 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateBoosterSelection.h"
+#include "screens/StateFail.h"
 #include "screens/StatePlaceholder.h"
+#include "screens/StateTimeUp.h"
 #include "widgets/UiKit.h"
 
 namespace tt {
@@ -97,6 +100,11 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   p.states->states = {p.home, p.inLevel};
   p.states->StateHome = p.home;
   p.states->StateGame = p.inLevel;
+  // The booster selection and the popups of a lost level.
+  p.states->popups.push_back(&StateBoosterSelection::Build(scene));
+  p.states->popups.push_back(&StateTimeUp::Build(scene));
+  p.states->popups.push_back(&StateFail::Build(scene));
+  p.states->StateTimeUp = p.states->FindPopupByName(ScreenNames::TimeUp);
   for (GameState* popup : ProgressionPopups::Build(scene)) p.states->popups.push_back(popup);
   for (const char* name : StatePlaceholder::Names()) {
     if (p.states->FindPopupByName(name)) continue;  // its own screen is built

@@ -20,6 +20,7 @@
 #include "progression/ChestProgress.h"
 #include "screens/CoinFlyer.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "screens/StateOpenChest.h"
@@ -255,6 +256,8 @@ void StateHome::OnPlayClicked() {
     if (StateGame* screen = StateGame::I()) screen->UpdateTextLevelAndBoosterUI();
     return;
   }
+  StateBoosterSelection::IsFromHome() = true;
+  StateBoosterSelection::OpenWhenRestart() = false;
   sm->LoadPopup(ScreenNames::BoosterSelect);
 }
 

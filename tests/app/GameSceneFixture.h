@@ -25,6 +25,7 @@
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "screens/StateBoosterSelection.h"
 #include "screens/StatePlaceholder.h"
 #include "support/GameHarness.h"
 
@@ -62,6 +63,14 @@ class GameSceneFixture : public ::testing::Test {
   }
   std::string Top() { return sm().TopPopup() ? sm().TopPopup()->Name() : std::string(); }
 
+  // The booster selection's Play, once its entry animation has run (a press before is ignored).
+  void PressPlay() {
+    auto* selection = dynamic_cast<StateBoosterSelection*>(sm().FindPopupByName(ScreenNames::BoosterSelect));
+    ASSERT_NE(selection, nullptr);
+    StepUntil([&] { return !selection->isAnimating && !sm().IsBusy(); }, 3.f);
+    ASSERT_TRUE(Press(std::string(ScreenNames::BoosterSelect) + "/Panel/" + StateBoosterSelection::kPlayButton));
+  }
+
   // Home's play, the booster selection's play, then the spawn to its end.
   void PlayLevel(int levelIndex) {
     eng::Prefs::SetInt(GameData::KEY_LEVEL, levelIndex);
@@ -69,7 +78,7 @@ class GameSceneFixture : public ::testing::Test {
     ASSERT_TRUE(Press(std::string(ScreenNames::Home) + "/Panel/Play"));
     SettleScreens();
     ASSERT_EQ(Top(), ScreenNames::BoosterSelect);
-    ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+    PressPlay();
     StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty() && !sm().IsBusy(); }, 30.f);
     ASSERT_EQ(sm().CurrentStateName(), ScreenNames::Game);
     h->Step(1.2f);  // the clock's start hold

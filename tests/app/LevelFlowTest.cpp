@@ -77,7 +77,9 @@ TEST_F(LevelFlow, FullTrayContinuedWithCoinsSendsTheTrayBackAndRestartsAShortClo
   EXPECT_TRUE(board().IsOutOfBox());
   SettleScreens();
   ASSERT_EQ(Top(), ScreenNames::TimeUp);
-  ASSERT_TRUE(PressAction(ScreenNames::TimeUp));
+  ASSERT_TRUE(Press("TimeUp/Panel/FreePart/ButtonCoinContinueFreePart"));
+  SettleScreens();
+  h->Step(0.3f);  // the count down, then the continue
   EXPECT_EQ(GameData::GetGem(), 0);
   EXPECT_TRUE(tray().Blocks().empty());
   EXPECT_EQ(board().DragableObjects().size(), onBoard);  // the seven are back
@@ -115,13 +117,15 @@ TEST_F(LevelFlow, WithoutCoinsTheLostLevelIsRetriedAsARestart) {
   const int startIndex = GameData::GetCurrentStartIndex();
   FillTray();
   SettleScreens();
-  ASSERT_TRUE(PressAction(ScreenNames::TimeUp));  // "Give up"
+  screen().StarCount = 0;
+  h->Step(2.5f);  // "No thanks" shows after two seconds
+  ASSERT_TRUE(Press("TimeUp/Panel/NoThanks"));
   SettleScreens();
   ASSERT_EQ(Top(), ScreenNames::Fail);
-  ASSERT_TRUE(PressAction(ScreenNames::Fail));
+  ASSERT_TRUE(Press("Fail/Panel/Restart"));
   SettleScreens();
   ASSERT_EQ(Top(), ScreenNames::BoosterSelect);
-  ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+  PressPlay();
   StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
   EXPECT_EQ(gm().CurrentLevelIndex(), 14);
   EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex + gm().ObjectCount() / 2);
@@ -142,8 +146,13 @@ TEST_F(LevelFlow, StartIndexMovesBy75PercentOnAWinAnd50OnARestart) {
 }
 
 TEST_F(LevelFlow, RestartReductionApplies) {
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 3);
   GameManager::ObjectCountToSubtract() = 1;
-  PlayLevel(3);
+  StateBoosterSelection::OpenWhenRestart() = true;  // as the failed popup's restart leaves it
+  sm().LoadPopup(ScreenNames::BoosterSelect);
+  SettleScreens();
+  PressPlay();
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
   EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(3) - 1);
 }
 
@@ -405,12 +414,12 @@ namespace {
 // the spawn is over and the screen's flight has landed.
 TEST_F(LevelFlow, ExtraTimeChosenBeforeTheLevelAddsAMinute) {
   eng::Prefs::SetInt(GameData::KEY_TIME_BOOSTER, 2);
-  eng::Prefs::SetInt(GameData::KEY_LEVEL, 6);
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, StateBoosterSelection::kTimeUnlockLevelIndex);
   SettleScreens();
   ASSERT_TRUE(Press("Home/Panel/Play"));
   SettleScreens();
-  ASSERT_TRUE(Press(std::string(ScreenNames::BoosterSelect) + "/Panel/" + StatePlaceholder::kExtraTimeToggle));
-  ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+  ASSERT_TRUE(Press(std::string(ScreenNames::BoosterSelect) + "/Panel/Boosters/" + StateBoosterSelection::kTimeButton));
+  PressPlay();
   StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
   const float max = clock().MAXTime();
   h->Step(3.f);
