@@ -76,34 +76,51 @@ TEST_F(AutoPlayerShopping, OpensTheReadyLevelChestAtHomeAndItsLineShowsTheReward
   EXPECT_EQ(l.bought, 0);
 }
 
-TEST_F(AutoPlayerShopping, StuckWithoutHintBuysInTheBoosterShopAndPlaysOn) {
-  const int price = BoosterPurchase(BoosterType::Hint).boosterPrice();
-  eng::Prefs::SetInt(GameData::KEY_LEVEL_CHEST_REWARD, 2);  // no chest waits at home
-  SetProfile(5, price + 10, 0);  // enough for one purchase, not for a second or a continue
-  ASSERT_FALSE(ChestProgress::LevelChest().ready);
-  AutoPlayer player(h->app(), h->scene(), 1);
-  player.printLines = false;
-  Play(player, [&] { return LevelStarted(); });
-  ASSERT_TRUE(LevelStarted());
-  Stick();
-  bool sawShop = false;
-  Play(player, [&] {
-    sawShop = sawShop || sm().IsPopupShowing(ScreenNames::ShopBooster);
-    return sawShop && !sm().TopPopup();
-  });
-  ASSERT_TRUE(sawShop);
-  // The shop closed itself back into the level, with the three Hints paid for.
-  EXPECT_EQ(sm().CurrentStateName(), ScreenNames::Game);
-  EXPECT_EQ(GameData::GetGem(), 10);
-  EXPECT_EQ(GameData::GetHint(), 3);
-  Play(player, [] { return false; });
-  ASSERT_EQ(player.lines().size(), 1u);
-  const AutoPlayer::LevelLine& l = player.lines()[0];
-  SCOPED_TRACE(AutoPlayer::Format(l));
-  EXPECT_EQ(l.levelIndex, 5);
-  EXPECT_EQ(l.bought, 3);
-  EXPECT_EQ(l.coinsSpent, price);
-  EXPECT_EQ(l.chests, 0);
+// Short of a booster with coins for one purchase (not for a second, nor a continue): stuck
+// with no Hint, or late in the clock with no Freeze. The empty button opens the shop, the
+// player buys, the shop closes back into the level, and the line shows the spend.
+TEST_F(AutoPlayerShopping, ShortOfABoosterBuysInTheBoosterShopAndPlaysOn) {
+  struct Case {
+    BoosterType type;
+    int levelIndex;
+    bool stuck;  // else late: a fifth of the time left
+  };
+  for (const Case c : {Case{BoosterType::Hint, 5, true}, Case{BoosterType::Freeze, 10, false}}) {
+    SCOPED_TRACE(c.levelIndex);
+    h = std::make_unique<GameHarness>();
+    eng::Prefs::Close();
+    Open(h->saveDir());
+    const int price = BoosterPurchase(c.type).boosterPrice();
+    eng::Prefs::SetInt(GameData::KEY_LEVEL_CHEST_REWARD, 3);  // no chest waits at home
+    eng::Prefs::SetInt(GameData::KEY_FREEZE, 0);
+    SetProfile(c.levelIndex, price + 10, 0);
+    ASSERT_FALSE(ChestProgress::LevelChest().ready);
+    AutoPlayer player(h->app(), h->scene(), 1);
+    player.printLines = false;
+    Play(player, [&] { return LevelStarted(); });
+    ASSERT_TRUE(LevelStarted());
+    if (c.stuck) Stick();
+    else clock().Init(clock().MAXTime() * 0.2f, clock().MAXTime());
+    bool sawShop = false;
+    Play(player, [&] {
+      sawShop = sawShop || sm().IsPopupShowing(ScreenNames::ShopBooster);
+      return sawShop && !sm().TopPopup();
+    });
+    ASSERT_TRUE(sawShop);
+    // The shop closed itself back into the level, with the three boosters paid for.
+    EXPECT_EQ(sm().CurrentStateName(), ScreenNames::Game);
+    EXPECT_EQ(GameData::GetGem(), 10);
+    EXPECT_EQ(c.type == BoosterType::Hint ? GameData::GetHint() : GameData::GetFreeze(), 3);
+    Play(player, [] { return false; });
+    ASSERT_EQ(player.lines().size(), 1u);
+    const AutoPlayer::LevelLine& l = player.lines()[0];
+    SCOPED_TRACE(AutoPlayer::Format(l));
+    EXPECT_EQ(l.levelIndex, c.levelIndex);
+    EXPECT_EQ(l.bought, 3);
+    EXPECT_EQ(l.coinsSpent, price);
+    EXPECT_GE(l.boosters, 1);  // and it used what it bought
+    EXPECT_EQ(l.chests, 0);
+  }
 }
 
 }  // namespace
