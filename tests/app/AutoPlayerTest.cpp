@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScene.h"
+#include "board/ClockController.h"
+#include "board/GameManager.h"
+#include "levels/RemoteConfigMgr.h"
+#include "screens/ScreenNames.h"
+#include "screens/StateManager.h"
 #include "engine/core/Input.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
@@ -42,10 +47,39 @@ TEST(AutoPlayerTest, PlaysLevelsThroughTheScreensOneLineEach) {
   eng::Prefs::Close();
 }
 
+// Every attempt runs out of time: the first loss is continued with the coins held (its line
+// shows them spent), the next is declined, failed and retried as a restart of the same level.
+TEST(AutoPlayerTest, ALostLevelIsContinuedWhileCoinsLastThenRetriedFromFail) {
+  GameHarness h;
+  ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 30);
+  eng::Prefs::SetInt(GameData::KEY_DIAMOND, RemoteConfigMgr::coinToContinue);
+  eng::Prefs::SetInt(GameData::KEY_FREEZE, 0);  // nothing holds the clock
+  eng::Prefs::SetInt(GameData::KEY_HINT, 0);
+  eng::Input::SetScreenSize({540, 960});
+  GameScene::Parts parts = GameScene::Build(h.scene());
+  AutoPlayer player(h.app(), h.scene(), 3);
+  player.printLines = false;
+  for (int frame = 0; frame < 60 * 600 && !player.done(); ++frame) {
+    ClockController& clock = *parts.clock;
+    if (!parts.game->DisableTouch() && !parts.game->IsSpawning() && clock.RemainTime() > 1.f &&
+        parts.states->CurrentStateName() == ScreenNames::Game)
+      clock.remainTime = 0.3f;
+    player.Step();
+  }
+  ASSERT_EQ(player.lines().size(), 3u);
+  EXPECT_EQ(player.lines()[0].result, AutoPlayer::kTimeUp);
+  EXPECT_EQ(player.lines()[0].coinsSpent, RemoteConfigMgr::coinToContinue);
+  EXPECT_EQ(player.lines()[1].coinsSpent, 0);
+  for (const AutoPlayer::LevelLine& l : player.lines()) EXPECT_EQ(l.levelIndex, 30);
+  EXPECT_GE(GameData::GetLevelFailCount(), 1);
+  eng::Prefs::Close();
+}
+
 TEST(AutoPlayerTest, LineFormat) {
-  AutoPlayer::LevelLine l{7, AutoPlayer::kTrayFull, 41.54f, 95.f, 23, 1, 61, 90, 12, 1, 2, 3};
+  AutoPlayer::LevelLine l{7, AutoPlayer::kTrayFull, 41.54f, 95.f, 23, 1, 61, 100, 10, 1, 2, 3};
   EXPECT_EQ(AutoPlayer::Format(l),
-            "autoplay: level 7 (Lv. 8), tray full, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -90 +12, "
+            "autoplay: level 7 (Lv. 8), tray full, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +10, "
             "chests 1 (boosters 2), bought 3");
 }
 

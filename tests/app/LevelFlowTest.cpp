@@ -552,7 +552,7 @@ TEST_F(LevelFlow, AfterAWinTheNextLevelPlays) {
   ASSERT_TRUE(PressAction(ScreenNames::Clear));
   SettleScreens();
   ASSERT_EQ(Top(), ScreenNames::BoosterSelect);
-  ASSERT_TRUE(PressAction(ScreenNames::BoosterSelect));
+  PressPlay();
   StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty() && !sm().IsBusy(); }, 30.f);
   h->Step(1.5f);
   EXPECT_EQ(gm().CurrentLevelIndex(), 2);

@@ -7,6 +7,7 @@
 #include "app/GameSceneFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelFailSupporter.h"
@@ -124,6 +125,8 @@ TEST_F(LossPopups, TitlesAndNoThanksFollowTheKindOfLoss) {
   EXPECT_TRUE(Shown(timeUp()._rtPanel60Seconds));
   EXPECT_FALSE(Press("TimeUp/Panel/NoThanks"));  // not touchable for two seconds
   EXPECT_EQ(Top(), N::TimeUp);
+  h->Step(2.5f);
+  EXPECT_FLOAT_EQ(timeUp()._canvasGroupButtonNoThanks->alpha, 1.f);  // then faded in
   CloseAll();
   gm().timeUpIsTimeOut = false;
   Open(N::TimeUp);
@@ -138,12 +141,14 @@ TEST_F(LossPopups, CoinContinuePaysOnceCountsDownAndResumesTheLevel) {
   RemoteConfigMgr::optionLimitVideoContinue = 2;
   LoseOnAFullTray(14);
   eng::Prefs::SetInt(GameData::KEY_DIAMOND, 250);
+  GameData::SetSpendCredits(250);  // this continue passes the 300 coins milestone
   timeUp().UpdateCoinText();
   const std::string button = "TimeUp/Panel/CoinPart/ButtonCoinContinue";
   ASSERT_TRUE(Press(button));
   Press(button);  // a second press while the count runs
   EXPECT_EQ(GameData::GetGem(), 150);
-  EXPECT_EQ(GameData::GetSpendCredits(), 100);
+  EXPECT_EQ(GameData::GetSpendCredits(), 350);
+  EXPECT_TRUE(GameData::DidTrackFacebookSpendCredits());
   SettleScreens();
   h->Step(0.5f);
   EXPECT_EQ(GameData::GetGem(), 150);
@@ -209,13 +214,15 @@ TEST_F(LossPopups, FreeCoinVideosPayTenUpToTenADayThenShowACountdown) {
   EXPECT_FALSE(timeUp().VideoReward->interactable);
   EXPECT_TRUE(Shown(timeUp().InactivePart));
   EXPECT_FALSE(Shown(timeUp().VideoCoinCount));
-  EXPECT_EQ(timeUp().VideoTimeText->text().size(), 8u);
-  EXPECT_NE(timeUp().VideoTimeText->text(), "00:00:00");
+  // The video was watched at 08:00:00 UTC and a minute has passed: to 23:59:59 of that day.
+  EXPECT_EQ(timeUp().VideoTimeText->text(), "15:58:59");
   DeviceClock::Shift(std::chrono::hours(24));
   h->Step(0.6f);
   EXPECT_EQ(eng::Prefs::GetInt(StateTimeUp::kVideoCoinCountKey), 0);
   EXPECT_TRUE(timeUp().VideoReward->interactable);
   EXPECT_TRUE(Shown(timeUp().VideoCoinCount));
+  EXPECT_TRUE(Shown(timeUp().ActivePart));
+  EXPECT_FALSE(Shown(timeUp().InactivePart));
 }
 
 TEST_F(LossPopups, NoThanksWarnsOfTheStarsFirstThenOpensFail) {
@@ -290,6 +297,7 @@ TEST_F(LossPopups, SkipByCoinsPaysOnceAdvancesTheLevelOrOpensTheShopWhenShort) {
 
   eng::Prefs::SetInt(GameData::KEY_DIAMOND, 250);
   Open(N::Fail);
+  EXPECT_EQ(fail().PanelCoin->CoinValue->text(), "250");
   ASSERT_TRUE(Press("Fail/Panel/Skip"));
   Press("Fail/Panel/Skip");
   EXPECT_EQ(GameData::GetGem(), 150);
