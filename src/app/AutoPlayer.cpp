@@ -328,12 +328,13 @@ void AutoPlayer::ClaimChest() {
   _chestBoosters += boosters;
 }
 
-// Out of a booster it wants: with the coins for its price, press its empty button, which opens
+// Out of a booster it wants: with the coins for its price and a continue, press its empty button, which opens
 // the booster shop. True: the shop is open to buy.
 bool AutoPlayer::ShopForBooster(BoosterType type, const std::string& buttonPath) {
   GameManager* gm = GameManager::I();
   if (!gm || gm->IsSpawning() || gm->DisableTouch()) return false;
-  if (GameData::GetGem() < BoosterPurchase(type).boosterPrice()) return false;
+  // The coins of one continue are kept back: a continue saves the level, a booster only helps.
+  if (GameData::GetGem() < BoosterPurchase(type).boosterPrice() + RemoteConfigMgr::coinToContinue) return false;
   _shopping = Press(buttonPath) && StateManager::I()->TopPopup() &&
               StateManager::I()->TopPopup()->Name() == N::ShopBooster;
   return _shopping;

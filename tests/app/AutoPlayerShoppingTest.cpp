@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameSceneFixture.h"
+#include "levels/RemoteConfigMgr.h"
 #include "progression/BoosterPurchase.h"
 #include "progression/ChestClaim.h"
 #include "progression/ChestProgress.h"
@@ -76,7 +77,7 @@ TEST_F(AutoPlayerShopping, OpensTheReadyLevelChestAtHomeAndItsLineShowsTheReward
   EXPECT_EQ(l.bought, 0);
 }
 
-// Short of a booster with coins for one purchase (not for a second, nor a continue): stuck
+// Short of a booster with coins for one purchase and the continue it keeps back: stuck
 // with no Hint, or late in the clock with no Freeze. The empty button opens the shop, the
 // player buys, the shop closes back into the level, and the line shows the spend.
 TEST_F(AutoPlayerShopping, ShortOfABoosterBuysInTheBoosterShopAndPlaysOn) {
@@ -93,7 +94,8 @@ TEST_F(AutoPlayerShopping, ShortOfABoosterBuysInTheBoosterShopAndPlaysOn) {
     const int price = BoosterPurchase(c.type).boosterPrice();
     eng::Prefs::SetInt(GameData::KEY_LEVEL_CHEST_REWARD, 3);  // no chest waits at home
     eng::Prefs::SetInt(GameData::KEY_FREEZE, 0);
-    SetProfile(c.levelIndex, price + 10, 0);
+    const int reserve = RemoteConfigMgr::coinToContinue;
+    SetProfile(c.levelIndex, price + reserve, 0);
     ASSERT_FALSE(ChestProgress::LevelChest().ready);
     AutoPlayer player(h->app(), h->scene(), 1);
     player.printLines = false;
@@ -109,7 +111,7 @@ TEST_F(AutoPlayerShopping, ShortOfABoosterBuysInTheBoosterShopAndPlaysOn) {
     ASSERT_TRUE(sawShop);
     // The shop closed itself back into the level, with the three boosters paid for.
     EXPECT_EQ(sm().CurrentStateName(), ScreenNames::Game);
-    EXPECT_EQ(GameData::GetGem(), 10);
+    EXPECT_EQ(GameData::GetGem(), reserve);
     EXPECT_EQ(c.type == BoosterType::Hint ? GameData::GetHint() : GameData::GetFreeze(), 3);
     Play(player, [] { return false; });
     ASSERT_EQ(player.lines().size(), 1u);
@@ -117,7 +119,7 @@ TEST_F(AutoPlayerShopping, ShortOfABoosterBuysInTheBoosterShopAndPlaysOn) {
     SCOPED_TRACE(AutoPlayer::Format(l));
     EXPECT_EQ(l.levelIndex, c.levelIndex);
     EXPECT_EQ(l.bought, 3);
-    EXPECT_EQ(l.coinsSpent, price);
+    EXPECT_GE(l.coinsSpent, price);  // and perhaps the continue it kept back
     EXPECT_GE(l.boosters, 1);  // and it used what it bought
     EXPECT_EQ(l.chests, 0);
   }
