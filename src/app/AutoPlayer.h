@@ -6,8 +6,9 @@
 // when it holds them and is stuck — and aims only at what it can see (BoardTapper). A lost
 // level goes on through the popups (a coin continue when the coins allow, else "No thanks" and
 // Restart from "Fail"). On "Home" it opens a ready chest first (chest button, the popup's
-// reward, Claim). Stuck with no Hint (or late with no Freeze) and coins for it and a continue, it presses the
-// empty booster's button, buys in the booster shop that opens, and plays on once it closes.
+// reward, Claim). Stuck with no Hint (or late with no Freeze) and coins for it and a continue,
+// it presses the empty booster's button, buys in the booster shop that opens, and plays on once
+// it closes.
 // It prints one line per level played, with the coins spent and earned, the chests opened and
 // the boosters they gave, and the boosters bought, all since the line before; it stops after N:
 //
