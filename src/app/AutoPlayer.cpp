@@ -24,6 +24,8 @@
 #include "persistence/GameData.h"
 #include "platform/LocalAdNetwork.h"
 #include "platform/LocalAdOverlay.h"
+#include "progression/BoosterPurchase.h"
+#include "progression/ChestClaim.h"
 #include "progression/ChestProgress.h"
 #include "screens/GameState.h"
 #include "screens/PopupParts.h"
@@ -38,6 +40,7 @@
 #include "screens/StatePause.h"
 #include "screens/StateRating.h"
 #include "screens/StateOpenChest.h"
+#include "screens/StateShopBooster.h"
 #include "screens/StatePlaceholder.h"
 #include "screens/StateStarMultiple.h"
 #include "engine/ui/Button.h"
@@ -57,6 +60,18 @@ const std::string kLevelChestPath = std::string(N::Home) + "/Panel/Chests/" + St
 const std::string kStarChestPath = std::string(N::Home) + "/Panel/Chests/" + StateHome::kStarChestButton;
 const std::string kHintPath = std::string(N::Game) + "/SafeArea/Boosters/Hint";
 const std::string kFreezePath = std::string(N::Game) + "/SafeArea/Boosters/Freeze";
+const std::string kShopBuyPath = std::string(N::ShopBooster) + "/Panel/" + StateShopBooster::kBuyButton;
+const std::string kChestClaimPath = std::string(N::OpenChest) + "/Panel/" + StateOpenChest::kClaimButton;
+
+int Stock(BoosterType type) {
+  switch (type) {
+    case BoosterType::Hint: return GameData::GetHint();
+    case BoosterType::Freeze: return GameData::GetFreeze();
+    case BoosterType::Magnet: return GameData::GetMagnet();
+    case BoosterType::ExtraTime: return GameData::GetTimeBooster();
+  }
+  return 0;
+}
 
 const std::string kStarVideoClaim = std::string(N::StarMultiple) + "/Panel/" + StateStarMultiple::kMultipleButton;
 const std::string kStarClaim = std::string(N::StarMultiple) + "/Panel/" + StateStarMultiple::kClaimButton;
@@ -85,7 +100,7 @@ std::string AutoPlayer::Format(const LevelLine& l) {
   std::snprintf(time, sizeof time, "%.1f of %.0f s", l.secondsUsed, l.levelSeconds);
   return eng::Concat("autoplay: level ", l.levelIndex, " (Lv. ", l.levelIndex + 1, "), ", l.result, ", time ", time,
                      ", stars ", l.stars, ", boosters ", l.boosters, ", taps ", l.taps, ", coins -", l.coinsSpent,
-                     " +", l.coinsEarned);
+                     " +", l.coinsEarned, ", chests ", l.chests, " (boosters ", l.chestBoosters, "), bought ", l.bought);
 }
 
 int AutoPlayer::Run(eng::FrameHost* host) {
@@ -142,10 +157,7 @@ void AutoPlayer::Think() {
     return;
   }
   if (sm->CurrentStateName() == N::Home) {
-    // A ready chest is opened before the next level, as a player would.
-    if (ChestProgress::LevelChest().ready) Press(kLevelChestPath);
-    else if (ChestProgress::StarChest().ready) Press(kStarChestPath);
-    else Press(kHomePlay);
+    if (!OpenReadyChest()) Press(kHomePlay);
     return;
   }
   if (sm->CurrentStateName() == N::Game) {
@@ -166,6 +178,8 @@ void AutoPlayer::HandlePopup(const std::string& name) {
     Report();
   }
   if (done()) return;
+  if (name == N::OpenChest) return ClaimChest();
+  if (name == N::ShopBooster) return HandleBoosterShop();
   if (name == N::StarMultiple) {
     ClaimStars();
     return;
@@ -275,6 +289,9 @@ void AutoPlayer::Report() {
   TakeCoins();
   _current.coinsSpent = std::exchange(_coinsSpent, 0);
   _current.coinsEarned = std::exchange(_coinsEarned, 0);
+  _current.chests = std::exchange(_chests, 0);
+  _current.chestBoosters = std::exchange(_chestBoosters, 0);
+  _current.bought = std::exchange(_bought, 0);
   _lines.push_back(_current);
   if (!printLines) return;
   std::printf("%s\n", Format(_current).c_str());
@@ -352,6 +369,9 @@ bool AutoPlayer::TryBooster(int inTrayOfChoice, bool anyExposed) {
       return true;
     }
   }
+  if (stuck && GameData::GetHint() <= 0 && level + 1 >= StateGame::kHintLevelRequired &&
+      ShopForBooster(BoosterType::Hint, kHintPath))
+    return true;
   const bool late = clock && clock->MAXTime() > 0.f && clock->RemainTime() < kFreezeBelowShare * clock->MAXTime();
   if (late && GameData::GetFreeze() > 0 && level >= StateGame::kFreezeFromLevelIndex && clock && !clock->IsFreeze() &&
       gm->CanUseBooster()) {
@@ -362,7 +382,55 @@ bool AutoPlayer::TryBooster(int inTrayOfChoice, bool anyExposed) {
       return true;
     }
   }
+  if (late && GameData::GetFreeze() <= 0 && level >= StateGame::kFreezeFromLevelIndex && clock && !clock->IsFreeze() &&
+      ShopForBooster(BoosterType::Freeze, kFreezePath))
+    return true;
   return false;
+}
+
+// A ready chest on "Home" is opened before the next level, as a player would. False: none is
+// ready (or its button did not open the popup).
+bool AutoPlayer::OpenReadyChest() {
+  if (ChestProgress::LevelChest().ready) return Press(kLevelChestPath);
+  if (ChestProgress::StarChest().ready) return Press(kStarChestPath);
+  return false;
+}
+
+// The chest popup: Claim once the chest has opened on its reward, which goes on the next line.
+void AutoPlayer::ClaimChest() {
+  auto* popup = dynamic_cast<StateOpenChest*>(StateManager::I()->TopPopup());
+  if (!popup) return (void)Press(ActionPath(N::OpenChest));
+  if (!popup->isOpen() || !popup->reward()) return;
+  const int boosters = popup->reward()->BoosterTotal();
+  // Claim credits the pending reward; a press that credited nothing (a preview) counts nothing.
+  if (!ChestClaim::Pending() || !Press(kChestClaimPath) || ChestClaim::Pending()) return;
+  ++_chests;
+  _chestBoosters += boosters;
+}
+
+// Out of a booster it wants: with the coins for its price and a continue, press its empty button, which opens
+// the booster shop. True: the shop is open to buy.
+bool AutoPlayer::ShopForBooster(BoosterType type, const std::string& buttonPath) {
+  GameManager* gm = GameManager::I();
+  if (!gm || gm->IsSpawning() || gm->DisableTouch()) return false;
+  // The coins of one continue are kept back: a continue saves the level, a booster only helps.
+  if (GameData::GetGem() < BoosterPurchase(type).boosterPrice() + RemoteConfigMgr::coinToContinue) return false;
+  _shopping = Press(buttonPath) && StateManager::I()->TopPopup() &&
+              StateManager::I()->TopPopup()->Name() == N::ShopBooster;
+  return _shopping;
+}
+
+// The booster shop: buy when it was opened to buy and the coins are there, else close it. After
+// a purchase the popup counts the coins down and closes itself back into the level.
+void AutoPlayer::HandleBoosterShop() {
+  auto* shop = dynamic_cast<StateShopBooster*>(StateManager::I()->TopPopup());
+  const BoosterPurchase* purchase = shop ? shop->purchase() : nullptr;
+  if (purchase && purchase->callOnce()) return;
+  const bool buy = _shopping && purchase && GameData::GetGem() >= purchase->boosterPrice();
+  _shopping = false;
+  if (!buy) return (void)Press(ActionPath(N::ShopBooster));
+  const int before = Stock(purchase->boosterType());
+  if (Press(kShopBuyPath)) _bought += Stock(purchase->boosterType()) - before;
 }
 
 }  // namespace tt

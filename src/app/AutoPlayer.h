@@ -7,10 +7,14 @@
 // level goes on through the popups (a coin continue when the coins allow, else "No thanks" and
 // Restart from "Fail"). A won level claims the star multiplier where the indicator stands (by
 // video when one is on offer; the local network's ad is closed once it paid) and goes on with
-// Next. It prints one line per level played, with the coins spent and earned since the line
-// before, and stops after N:
+// Next. On "Home" it opens a ready chest first (chest button, the popup's reward, Claim).
+// Stuck with no Hint (or late with no Freeze) and coins for it and a continue, it presses the
+// empty booster's button, buys in the booster shop that opens, and plays on once it closes.
+// It prints one line per level played, with the coins spent and earned, the chests opened and
+// the boosters they gave, and the boosters bought, all since the line before; it stops after N:
 //
-//   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +0
+//   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +12,
+//             chests 1 (boosters 2), bought 3
 //
 //   tt::GameScene::Build(scene);
 //   tt::AutoPlayer player(app, scene, levels);
@@ -21,6 +25,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "common/SharedTypes.h"
 
 namespace eng {
 class App;
@@ -51,6 +57,9 @@ class AutoPlayer {
     int taps = 0;
     int coinsSpent = 0;   // since the line before
     int coinsEarned = 0;
+    int chests = 0;         // chests opened at home since the line before
+    int chestBoosters = 0;  // boosters those chests gave
+    int bought = 0;         // boosters bought in the booster shop since the line before
   };
 
   AutoPlayer(eng::App& app, eng::Scene& scene, int levels);
@@ -80,6 +89,10 @@ class AutoPlayer {
   void Tap(glm::vec2 screenPoint);
   bool HandleLossPopup(const std::string& name);
   void TakeCoins();
+  bool OpenReadyChest();
+  void ClaimChest();
+  bool ShopForBooster(BoosterType type, const std::string& buttonPath);
+  void HandleBoosterShop();
 
   eng::App& _app;
   eng::Scene& _scene;
@@ -101,6 +114,9 @@ class AutoPlayer {
   bool _lossPending = false;
   int _lastCoins = -1;
   int _coinsSpent = 0, _coinsEarned = 0;
+  // Chests and shop purchases since the line before (they happen between levels or mid-level).
+  int _chests = 0, _chestBoosters = 0, _bought = 0;
+  bool _shopping = false;  // the booster shop was opened to buy, not by accident
 };
 
 }  // namespace tt

@@ -77,9 +77,10 @@ TEST(AutoPlayerTest, ALostLevelIsContinuedWhileCoinsLastThenRetriedFromFail) {
 }
 
 TEST(AutoPlayerTest, LineFormat) {
-  AutoPlayer::LevelLine l{7, AutoPlayer::kTrayFull, 41.54f, 95.f, 23, 1, 61, 100, 10};
+  AutoPlayer::LevelLine l{7, AutoPlayer::kTrayFull, 41.54f, 95.f, 23, 1, 61, 100, 10, 1, 2, 3};
   EXPECT_EQ(AutoPlayer::Format(l),
-            "autoplay: level 7 (Lv. 8), tray full, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +10");
+            "autoplay: level 7 (Lv. 8), tray full, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +10, "
+            "chests 1 (boosters 2), bought 3");
 }
 
 }  // namespace
