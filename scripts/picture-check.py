@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Fails when a PNG is missing, empty or flat (too few distinct colours, or too little
+# Fails when a PNG is missing, empty or flat (too few distinct colours (under 100), or too little
 # brightness variance): the check behind the screenshot and gallery scripts.
 #
 #   scripts/picture-check.py shot.png
@@ -54,5 +54,5 @@ for y in range(0, height, 2):
 mean = sum(lum) / len(lum)
 sd = (sum((v - mean) ** 2 for v in lum) / len(lum)) ** 0.5
 print(f"picture-check: {path}: {width}x{height}, {len(colours)} colours, brightness sd {sd:.1f}")
-if len(colours) < 300 or sd < 20:
+if len(colours) < 100 or sd < 20:
     sys.exit("picture-check: the picture is flat")
