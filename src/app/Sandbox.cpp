@@ -8,7 +8,6 @@
 #include "app/BoardScene.h"
 #include "app/BoardTapper.h"
 #include "app/CommandLine.h"
-#include "app/ServiceObjects.h"
 #include "board/BoxManager.h"
 #include "board/CardListManager.h"
 #include "board/DragableObject.h"
@@ -44,21 +43,14 @@ const bool registered = eng::StaticState::Register([] { S() = State{}; });
 
 }  // namespace
 
-void Sandbox::Build(eng::Scene& scene, const Options& options) { Build(scene, options, options.sandboxLevel, false); }
-
-void Sandbox::BuildPlayOn(eng::Scene& scene, const Options& options) {
-  ServiceObjects::Build(scene);
-  Build(scene, options, GameData::GetCurrentLevel(), true);
-}
-
-void Sandbox::Build(eng::Scene& scene, const Options& options, int levelIndex, bool playOn) {
+void Sandbox::Build(eng::Scene& scene, const Options& options) {
   (void)registered;
   // The layout reads the screen's shape when it is built; the window reports the same
   // aspect in drawable pixels once it is open.
   eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
   BoardScene::Build(scene);
   const bool autoTap = options.headless;  // no visible window: the built-in tapper plays
-  scene.CreateGameObject("Sandbox").AddComponent<Sandbox>(levelIndex, autoTap, playOn);
+  scene.CreateGameObject("Sandbox").AddComponent<Sandbox>(options.sandboxLevel, autoTap);
 }
 
 int Sandbox::ExitCode() { return S().exitCode; }
@@ -165,21 +157,7 @@ void Sandbox::End(const char* result) {
   std::printf("%s\n", S().summary.c_str());
   std::fflush(stdout);
   if (_result == kStopped) return;
-  if (_playOn && _result != kStalled) {
-    StartRoutine(C_NextLevel(_result == kCleared));
-    return;
-  }
   if (eng::App* app = eng::App::Current()) app->Quit();
-}
-
-eng::Routine Sandbox::C_NextLevel(bool won) {
-  _disableTouch = true;
-  co_await eng::WaitRealtime(kNextLevelDelay);
-  if (won) GameData::IncreaseLevel();
-  _level = GameData::GetCurrentLevel();
-  _ended = false;
-  _result.clear();
-  StartLevel();
 }
 
 void Sandbox::OnDestroy() {

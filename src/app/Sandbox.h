@@ -43,16 +43,10 @@ class Sandbox : public StandaloneLevelController {
   static constexpr const char* kStalled = "stalled";
   static constexpr const char* kStopped = "stopped";
 
-  // playOn: instead of quitting after one level, go on to the next level after a win (kept in
-  // the profile) or play the same level again after a full tray: the plain `trinket-tray`.
-  Sandbox(int levelIndex, bool autoTap, bool playOn = false)
-      : _level(levelIndex), _autoTap(autoTap), _playOn(playOn) {}
-  static constexpr float kNextLevelDelay = 1.5f;
+  Sandbox(int levelIndex, bool autoTap) : _level(levelIndex), _autoTap(autoTap) {}
 
   // Builds the board scene and the sandbox for a command-line run.
   static void Build(eng::Scene& scene, const Options& options);
-  // The game as it stands: the profile's level, one after another.
-  static void BuildPlayOn(eng::Scene& scene, const Options& options);
   // Exit code of the last finished run: 1 when it stalled, else 0.
   static int ExitCode();
   // The last summary line printed (tests).
@@ -81,16 +75,13 @@ class Sandbox : public StandaloneLevelController {
   void OnDestroy() override;
 
  private:
-  static void Build(eng::Scene& scene, const Options& options, int levelIndex, bool playOn);
   void StartLevel();
   void Tap();
   DragableObject* ChooseTapTarget(glm::vec2& screenPoint) const;
   void End(const char* result);
-  eng::Routine C_NextLevel(bool won);
 
   int _level;
   bool _autoTap;
-  bool _playOn;
   int _triples = 0;
   bool _ended = false;
   std::string _result;

@@ -58,19 +58,6 @@ TEST_F(SandboxRun, HeadlessTapperPlaysTheLevelToAnEnd) {
   EXPECT_EQ(Sandbox::ExitCode(), 0);
 }
 
-TEST_F(SandboxRun, PlayOnKeepsGoingAndKeepsProgressInTheProfile) {
-  eng::Prefs::Open(h->saveDir());
-  Options o;
-  o.headless = true;
-  Sandbox::BuildPlayOn(h->scene(), o);  // a new profile starts on the tutorial
-  Sandbox* sb = h->scene().FindObjectOfType<Sandbox>();
-  ASSERT_NE(sb, nullptr);
-  EXPECT_EQ(sb->CurrentLevelIndex(), 0);
-  StepUntil([&] { return sb->CurrentLevelIndex() == 2; }, 60 * 600);
-  EXPECT_EQ(GameData::GetCurrentLevel(), 2);  // two wins banked
-  EXPECT_FALSE(h->app().quitRequested());
-}
-
 TEST_F(SandboxRun, MouseTapPicksThroughTheRealPointerPath) {
   Sandbox& sb = Manual(1);
   GameLogicController* board = GameLogicController::I();
