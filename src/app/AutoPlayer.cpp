@@ -41,7 +41,6 @@
 #include "screens/StateRating.h"
 #include "screens/StateOpenChest.h"
 #include "screens/StateShopBooster.h"
-#include "screens/StatePlaceholder.h"
 #include "screens/StateStarMultiple.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -79,15 +78,17 @@ const std::string kClearNext = std::string(N::Clear) + "/Panel/" + StateClear::k
 const std::string kClearHome = std::string(N::Clear) + "/Panel/" + StateClear::kHomeButton;
 const std::string kAdClose = std::string(LocalAdNetwork::kOverlayName) + "/Close";
 
-// The button that takes each popup on: the placeholders' one button, or the real popup's.
+// The button that takes each popup on; "" for a popup that moves on by itself (the pack
+// progress, the ad break).
 std::string ActionPath(const std::string& popup) {
-  const char* button = StatePlaceholder::kActionButton;
+  const char* button = nullptr;
   if (popup == N::NewPack) button = StateNewPack::kOkButton;
   else if (popup == N::OpenChest) button = StateOpenChest::kClaimButton;
   else if (popup == N::Leaderboard) button = "OK";
   else if (popup == N::Shop || popup == N::ShopBooster || popup == N::Setting) button = PopupParts::kCloseButton;
   else if (popup == N::Pause) button = StatePause::kResumeButton;
   else if (popup == N::Rating) button = StateRating::kLaterButton;
+  if (!button) return {};
   return popup + "/Panel/" + button;
 }
 
@@ -192,8 +193,7 @@ void AutoPlayer::HandlePopup(const std::string& name) {
     return;
   }
   if (HandleLossPopup(name)) return;
-  // The ad break closes by itself.
-  if (name != N::Adbreak) Press(ActionPath(name));
+  if (const std::string path = ActionPath(name); !path.empty()) Press(path);
 }
 
 // The multiplier where the indicator happens to be: by video when one is on offer, else as

@@ -15,10 +15,10 @@
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
-#include "screens/StatePlaceholder.h"
 
 namespace tt {
 namespace {
@@ -26,10 +26,6 @@ namespace {
 namespace N = ScreenNames;
 
 constexpr float kSettleLimit = 30.f;  // game seconds
-
-std::string PlaceholderAction(const char* popup) {
-  return std::string(popup) + "/Panel/" + StatePlaceholder::kActionButton;
-}
 
 // A profile that has played a while: a few levels in, coins, boosters, a part-filled chest.
 void SeedProfile() {
@@ -84,7 +80,10 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
          s.Settle();
        }},
       {N::Game, [](Stage& s) {
-         s.Press(PlaceholderAction(N::BoosterSelect));
+         // Play counts once the selection's entry animation has run.
+         auto* selection = dynamic_cast<StateBoosterSelection*>(StateManager::I()->TopPopup());
+         for (int i = 0; selection && selection->isAnimating && i < 40; ++i) s.Step(kStagingStep);
+         s.Press(std::string(N::BoosterSelect) + "/Panel/" + StateBoosterSelection::kPlayButton);
          s.Settle(true);
          s.Step(1.5f);  // the clock has started, the toys have landed
        }},

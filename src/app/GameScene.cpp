@@ -27,7 +27,6 @@
 #include "screens/StateManager.h"
 #include "screens/ScreenNames.h"
 #include "screens/SmallPopups.h"
-#include "screens/StatePlaceholder.h"
 #include "services/UmpManager.h"
 #include "screens/StateStarMultiple.h"
 #include "screens/StateBoosterSelection.h"
@@ -128,12 +127,6 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   // The after-win popups.
   p.states->popups.push_back(&StateStarMultiple::Build(scene));
   p.states->popups.push_back(&StateClear::Build(scene));
-  for (const char* name : StatePlaceholder::Names()) {
-    if (p.states->FindPopupByName(name)) continue;  // its own screen is built
-    StatePlaceholder& popup = StatePlaceholder::Build(scene, name);
-    p.states->popups.push_back(&popup);
-    if (std::string_view(name) == ScreenNames::TimeUp) p.states->StateTimeUp = &popup;
-  }
   // The input shield: over everything, catching presses only while a transition runs.
   auto& shield = UiKit::ScreenRoot(scene, "Shield");
   auto& shieldImg = shield.gameObject().AddComponent<eng::Image>();

@@ -3,7 +3,7 @@
 // objects (ServiceObjects), the consent step, the ads and analytics (AdsObjects, ScreenAds),
 // the level managers (level controller, clock, combo bar, magnet,
 // level snapshot), the screen state machine with its input shield, the home and in-level
-// screens, and a placeholder popup for every popup name whose own screen is still to come.
+// screens, and every popup.
 //
 //   eng::Input::SetScreenSize({540, 960});
 //   tt::GameScene::Parts parts = tt::GameScene::Build(scene);

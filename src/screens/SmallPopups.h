@@ -1,6 +1,6 @@
 #pragma once
 // SmallPopups: builds the pause, settings, rating and ad-break popups, for the game scene to
-// register with its StateManager (each under its screen name, in place of a placeholder).
+// register with its StateManager (each under its screen name).
 //
 //   for (GameState* p : SmallPopups::Build(scene)) states->popups.push_back(p);
 #include <vector>

@@ -19,8 +19,8 @@
 #include "screens/PopupParts.h"
 #include "screens/RatingCotroller.h"
 #include "screens/ScreenNames.h"
+#include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
-#include "screens/StatePlaceholder.h"
 #include "services/GamesServiceMgr.h"
 #include "widgets/CustomBaseButton.h"
 #include "widgets/UiKit.h"
@@ -152,7 +152,7 @@ void StatePause::OnRestartClicked() {
   GameEventLog::TrackRestartAtPause();
   GameManager::ObjectCountToSubtract() = 0;
   // The booster selection starts its level as a restart.
-  StatePlaceholder::NextStartIsRestart() = true;
+  StateBoosterSelection::OpenWhenRestart() = true;
   StateManager* sm = StateManager::I();
   sm->ExitPopUp();
   sm->LoadPopup(ScreenNames::BoosterSelect);

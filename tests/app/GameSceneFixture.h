@@ -1,6 +1,6 @@
 #pragma once
 // The real game scene, headless, on a fresh profile: the board, the level managers, the screen
-// machine, the home and in-level screens and the placeholder popups. Helpers walk the road of a
+// machine, the home and in-level screens and every popup. Helpers walk the road of a
 // level the way a player does (buttons pressed by path) and reach into the board where a test
 // needs a given tray.
 #include <algorithm>
@@ -26,7 +26,6 @@
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "screens/StateBoosterSelection.h"
-#include "screens/StatePlaceholder.h"
 #include "support/GameHarness.h"
 
 namespace tt::test {
@@ -54,7 +53,6 @@ class GameSceneFixture : public ::testing::Test {
   StateGame& screen() { return *parts.inLevel; }
 
   bool Press(const std::string& path) { return h->scene().Service<eng::Canvas>().Press(path); }
-  bool PressAction(const char* popup) { return Press(std::string(popup) + "/Panel/" + StatePlaceholder::kActionButton); }
   void StepUntil(const std::function<bool()>& done, float maxSeconds = 60.f) {
     for (int i = 0; i < static_cast<int>(maxSeconds * 60.f) && !done(); ++i) h->StepFrames(1);
   }

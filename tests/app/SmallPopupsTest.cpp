@@ -14,6 +14,7 @@
 #include "platform/UrlOpener.h"
 #include "screens/RatingCotroller.h"
 #include "screens/StateAdbreak.h"
+#include "screens/StateBoosterSelection.h"
 #include "screens/StateSetting.h"
 #include "app/GameSceneFixture.h"
 #include "engine/device/DeviceInfo.h"
@@ -85,7 +86,7 @@ TEST_F(SmallPopups, PauseRestartOpensTheBoosterSelectionAsARestart) {
   GameManager::ObjectCountToSubtract() = 4;
   ASSERT_TRUE(Press("Pause/Panel/Restart"));
   EXPECT_EQ(GameManager::ObjectCountToSubtract(), 0);
-  EXPECT_TRUE(StatePlaceholder::NextStartIsRestart());
+  EXPECT_TRUE(StateBoosterSelection::OpenWhenRestart());
   SettleScreens();
   EXPECT_EQ(Top(), ScreenNames::BoosterSelect);
   EXPECT_FALSE(sm().IsPopupShowing(ScreenNames::Pause));
