@@ -26,9 +26,9 @@
 namespace tt {
 
 // A message value: a flag or a world-space position.
-using EventValue = std::variant<bool, glm::vec3>;
+using MessageValue = std::variant<bool, glm::vec3>;
 // Built fresh by the raiser; listeners only read it. Listeners get null for "no message".
-using EventMessage = std::map<std::string, EventValue, std::less<>>;
+using EventMessage = std::map<std::string, MessageValue, std::less<>>;
 
 // A comparable callable: an object plus a function, so the same bound member can be found
 // again to unsubscribe it.

@@ -4,7 +4,7 @@
 
 #include "ads/AdsLimiter.h"
 #include "ads/AdsManager.h"
-#include "screens/PopupTracking.h"
+#include "analytics/GameEventLog.h"
 #include "board/ClockController.h"
 #include "board/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -275,8 +275,8 @@ void StateBoosterSelection::StartLevel() {
   // from the profile when the spawn ends. The flags stay: the choice carries on.
   const bool magnet = IsMagnetActive() && GameData::GetMagnet() > 0;
   const bool time = IsTimeActive() && GameData::GetTimeBooster() > 0;
-  if (magnet) PopupTracking::Event(kStartWithMagnetEvent);
-  if (time) PopupTracking::Event(kStartWithExtraTimeEvent);
+  if (magnet) GameEventLog::TrackEvent(kStartWithMagnetEvent);
+  if (time) GameEventLog::TrackEvent(kStartWithExtraTimeEvent);
   gm->preBoosterMagnet = magnet;
   gm->preBoosterTime = time;
   if (ButtonPlay) ButtonPlay->interactable = false;

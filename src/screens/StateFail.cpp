@@ -4,8 +4,8 @@
 
 #include "ads/AdsLimiter.h"
 #include "ads/AdsManager.h"
+#include "analytics/GameEventLog.h"
 #include "audio/Sfx.h"
-#include "screens/PopupTracking.h"
 #include "audio/SoundNames.h"
 #include "board/GameLogicController.h"
 #include "board/GameManager.h"
@@ -106,8 +106,8 @@ void StateFail::OnEnter(bool isAnim) {
 
   GameData::IncreaseLevelFailCount();
   const int levelNumber = GameData::GetCurrentLevel() + 1;
-  PopupTracking::FailTime(GameData::GetLevelFailCount());
-  PopupTracking::LevelEnd(levelNumber, false);
+  GameEventLog::TrackFailTime(GameData::GetLevelFailCount());
+  GameEventLog::TrackLevelEnd(levelNumber, false);
 
   if (RemoteConfigMgr::enableSkip == 0) return;
   if (GameData::GetLevelFailCount() >= RemoteConfigMgr::minLevelFailCount) {
@@ -163,7 +163,7 @@ void StateFail::OnRestartClicked() {
   GameLogicController* board = GameLogicController::I();
   const int onBoard = board ? static_cast<int>(board->DragableObjects().size()) : 0;
   GameManager::ObjectCountToSubtract() = LevelFailSupporter::GetObjectWillSubtract(onBoard);
-  PopupTracking::RestartAtFail();
+  GameEventLog::TrackRestartAtFail();
   StateManager* sm = StateManager::I();
   sm->ExitPopUp();
   StateBoosterSelection::OpenWhenRestart() = true;
@@ -207,7 +207,7 @@ void StateFail::OnSkipClicked() {
           if (!rewarded || !self || self->_acting) return;
           self->_acting = true;
           if (StateManager* m = StateManager::I()) m->EnableShield();
-          PopupTracking::SkipLevel(false);
+          GameEventLog::TrackSkipLevel(false);
           GameData::IncreaseLevel();
           if (RemoteConfigMgr::enableSkip == 1) TimeFromEventHelper::OnEventExecute(FREE_SKIP_LEVEL);
           self->StartRoutine(self->C_AfterVideoSkip());
@@ -221,7 +221,7 @@ void StateFail::OnSkipClicked() {
   }
   _acting = true;
   GameData::IncreaseGem(-COIN_TO_SKIP, kSkipSource);
-  PopupTracking::SkipLevel(true);
+  GameEventLog::TrackSkipLevel(true);
   GameData::IncreaseLevel();
   PanelCoin->IncreaseGemAndCallAction(-COIN_TO_SKIP, [] {
     StateManager* m = StateManager::I();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "screens/PopupTracking.h"
+#include "analytics/GameEventLog.h"
 #include "audio/Sfx.h"
 #include "audio/SoundNames.h"
 #include "board/GameManager.h"
@@ -167,7 +167,7 @@ StateTimeUp& StateTimeUp::Build(eng::Scene& scene) {
 
 void StateTimeUp::OnEnter(bool isAnim) {
   UpdateUI();
-  PopupTracking::TimeUp();
+  GameEventLog::TrackTimeUp();
   GameState::OnEnter(isAnim);
 }
 
@@ -316,11 +316,11 @@ void StateTimeUp::OnCoinClicked() {
   GameData::IncreaseGem(-price, kContinueSource);
   GameData::AddSpendCredits(price);
   if (GameData::GetSpendCredits() >= GameData::kSpendCreditsMilestone && !GameData::DidTrackFacebookSpendCredits()) {
-    PopupTracking::SpendCredits(kSpendCreditsSource, price);
+    GameEventLog::LogSpendCreditsEvent(kSpendCreditsSource, static_cast<float>(price));
     GameData::SetTrackFacebookSpendCredits();
   }
-  PopupTracking::Event(kCoinContinueEvent);
-  PopupTracking::Continue(true);
+  GameEventLog::TrackEvent(kCoinContinueEvent);
+  GameEventLog::TrackContinue(true);
   _coinPart->IncreaseGemAndCallAction(-price, [] {
     if (StateManager* m = StateManager::I()) m->ExitPopUp();
     if (GameManager* gm = GameManager::I()) gm->OnContinue();
@@ -346,7 +346,7 @@ void StateTimeUp::OnVideoRewardClicked() {
         if (GameManager* gm = GameManager::I()) gm->OnContinue();
         Sfx::Play(SoundNames::kContinueGranted, 1.f);
         TimeFromEventHelper::OnEventExecute(FREE_CONTINUE);
-        PopupTracking::Continue(false);
+        GameEventLog::TrackContinue(false);
       },
       kMoreTimePlacement);
   // A video that cannot start never answers: the popup stays usable.
@@ -404,7 +404,7 @@ void StateTimeUp::CloseAndFail() {
   StateManager* sm = StateManager::I();
   sm->ExitPopUp();
   sm->LoadPopup(ScreenNames::Fail);
-  PopupTracking::GameOver();
+  GameEventLog::TrackGameOver();
 }
 
 }  // namespace tt
