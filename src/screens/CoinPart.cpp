@@ -119,6 +119,7 @@ eng::Routine CoinPart::C_FlyIn(int volume, eng::RectTransform* customTransform) 
   co_await eng::WaitRealtime(kFountainWait);
   Sfx::Play(SoundNames::kCoinFountain, 1.f);
   co_await C_Count(volume);
+  if (ShineOnCounted && Coin) eng::Tweens::PunchScale(Coin->transform(), glm::vec3(kShinePunch), kShineSeconds).SetUnscaled();
   LowerShield();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // CoinPart: the coin counter of the popups that spend or grant coins (time-up, level failed,
 // booster shop): a pill with the coin icon and the balance. It flies coins in to its icon
-// and counts the number up, or counts it down after a payment.
+// and counts the number up, or counts it down after a payment. Home and the coin shop use
+// the same fly-in on their own balance: a bare CoinPart on the layer the coins burst from,
+// with its `Coin` and `CoinValue` pointed at the screen's icon and text.
 //
 //   CoinPart& coins = CoinPart::Build(scene, panel, "CoinPart", {0, 420});
 //   GameData::IncreaseGem(10, "Unknown");
@@ -42,10 +44,12 @@ class CoinPart : public eng::Component {
   static constexpr float kActionWait = 0.1f;
   static constexpr int kMaxFlyingCoins = 10;
   static constexpr int kScatterRange = 150;     // whole numbers from -150 to 149
+  static constexpr float kShinePunch = 0.25f, kShineSeconds = 0.3f;
 
   // ---- scene data
   eng::Text* CoinValue = nullptr;
   eng::RectTransform* Coin = nullptr;  // what the flying coins aim at
+  bool ShineOnCounted = false;         // the coin shop's icon gives a punch once the count ends
 
   static CoinPart& Build(eng::Scene& scene, eng::Transform& parent, std::string_view name, glm::vec2 position);
 

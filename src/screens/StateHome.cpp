@@ -19,7 +19,7 @@
 #include "persistence/GameData.h"
 #include "persistence/SaveLoadManager.h"
 #include "progression/ChestProgress.h"
-#include "screens/CoinFlyer.h"
+#include "screens/CoinPart.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
@@ -164,9 +164,9 @@ StateHome& StateHome::Build(eng::Scene& scene) {
   OnClick(*board.button, &s, &StateHome::OnLeaderboardClicked);
 
   auto& flying = UiKit::Rect(scene, "Flying", &p, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {0, 0});
-  s._flyer = &flying.gameObject().AddComponent<CoinFlyer>();
-  s._flyer->target = s._coinIcon;
-  s._flyer->counter = s._coins;
+  s._flyer = &flying.gameObject().AddComponent<CoinPart>();
+  s._flyer->Coin = s._coinIcon;
+  s._flyer->CoinValue = s._coins;
   return s;
 }
 
@@ -212,7 +212,7 @@ void StateHome::HideTopRightFunctionButton() {
 }
 
 void StateHome::UpdateCoinQuanlity() {
-  if (_coins && !(_flyer && _flyer->busy())) _coins->SetText(std::to_string(GameData::GetGem()));
+  if (_coins && !(_flyer && _flyer->IsAnimating())) _coins->SetText(std::to_string(GameData::GetGem()));
 }
 
 void StateHome::ShowChest(ChestCard& card, bool ready, bool& pulsing) {
@@ -242,7 +242,7 @@ const std::string& StateHome::starChestText() const { return _starChest.progress
 const std::string& StateHome::levelText() const { return _level->text(); }
 
 void StateHome::DoAnimIncreaseGem(int volume) {
-  if (_flyer) _flyer->Play(volume);
+  if (_flyer && volume > 0) _flyer->DoAnimIncreaseGem(volume, nullptr);
 }
 
 void StateHome::OnPlayClicked() {

@@ -26,7 +26,7 @@ class Text;
 
 namespace tt {
 
-class CoinFlyer;
+class CoinPart;
 
 class StateHome : public GameState {
  public:
@@ -89,7 +89,7 @@ class StateHome : public GameState {
   eng::RectTransform* _coinIcon = nullptr;
   eng::Image* _settingIcon = nullptr;
   eng::GameObject* _trButton = nullptr;
-  CoinFlyer* _flyer = nullptr;
+  CoinPart* _flyer = nullptr;
   ChestCard _levelChest, _starChest;
   bool _levelPulse = false, _starPulse = false;
 };

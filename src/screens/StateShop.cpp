@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "persistence/GameData.h"
-#include "screens/CoinFlyer.h"
+#include "screens/CoinPart.h"
 #include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
@@ -110,9 +110,10 @@ StateShop& StateShop::Build(eng::Scene& scene) {
   note.shadowColor.a = 0.f;
 
   auto& flying = UiKit::Rect(scene, "Flying", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  s._flyer = &flying.gameObject().AddComponent<CoinFlyer>();
-  s._flyer->target = s._coinIcon;
-  s._flyer->counter = s._coins;
+  s._flyer = &flying.gameObject().AddComponent<CoinPart>();
+  s._flyer->Coin = s._coinIcon;
+  s._flyer->CoinValue = s._coins;
+  s._flyer->ShineOnCounted = true;
 
   free.button->onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
     if (StateShop* p = ref.get()) p->OnFreeCoinClicked();
@@ -194,10 +195,10 @@ void StateShop::OnCloseClicked() {
   sm->ExitPopUp();
 }
 
-int StateShop::coinsFlying() const { return _flyer ? _flyer->flying() : 0; }
+int StateShop::coinsFlying() const { return _flyer ? _flyer->coinsInFlight() : 0; }
 
 void StateShop::DoAnimIncreaseGem(int amount) {
-  if (_flyer) _flyer->Play(amount);
+  if (_flyer && amount > 0) _flyer->DoAnimIncreaseGem(amount, nullptr);
 }
 
 }  // namespace tt

@@ -9,7 +9,7 @@
 //
 // Rewarded videos and the banner come from the ads layer through the hooks in Ads() (unset:
 // no video is ever available and the banner calls are skipped). Coins fly from the middle
-// of the panel into the balance (CoinFlyer), which counts up. The
+// of the panel into the balance (CoinPart), which counts up. The
 // back key does nothing here.
 #include <functional>
 #include <memory>
@@ -30,7 +30,7 @@ class Text;
 
 namespace tt {
 
-class CoinFlyer;
+class CoinPart;
 
 class StateShop : public GameState {
  public:
@@ -79,7 +79,7 @@ class StateShop : public GameState {
   eng::Text* _videoText = nullptr;
   eng::Text* _videoLeft = nullptr;
   eng::Image* _videoIcon = nullptr;
-  CoinFlyer* _flyer = nullptr;
+  CoinPart* _flyer = nullptr;
   bool _waitingForVideo = false;
 };
 
