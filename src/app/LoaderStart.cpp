@@ -26,6 +26,9 @@ SceneLoader& LoaderStart::Build(eng::Scene& scene, const Options& options) {
     scene.Destroy(loader.gameObject());
     scene.Destroy(consent);
     BuildGameScene(scene, options);
+    // Its objects start now, so this frame draws home: left to the next frame, this one
+    // would draw every screen before the state machine hides all but one.
+    scene.RunPendingStarts();
   };
   return loader;
 }

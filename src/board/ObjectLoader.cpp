@@ -1,5 +1,6 @@
 #include "board/ObjectLoader.h"
 
+#include "board/CataloguePreload.h"
 #include "board/GPoolManager.h"
 #include "progression/NewPackController.h"
 
@@ -8,9 +9,13 @@ namespace tt {
 const ObjectLoader::PrefabList& ObjectLoader::LoadPack(std::string_view packName) {
   if (auto it = _packs.find(packName); it != _packs.end()) return it->second;
   PrefabList list;
-  for (ObjectTemplate& t : ObjectTemplate::LoadPack(packName)) {
-    _owned.push_back(std::make_unique<CatalogueTemplate>(std::move(t)));
-    list.push_back(_owned.back().get());
+  // Built while the loader waited, when it did; else built here.
+  CataloguePreload::Built built = CataloguePreload::Take(packName);
+  if (built.empty())
+    for (ObjectTemplate& t : ObjectTemplate::LoadPack(packName)) built.push_back(std::make_unique<CatalogueTemplate>(std::move(t)));
+  for (auto& t : built) {
+    list.push_back(t.get());
+    _owned.push_back(std::move(t));
   }
   return _packs.emplace(std::string(packName), std::move(list)).first->second;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "board/CataloguePreload.h"
 #include "board/ComboBar.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +122,7 @@ void SceneLoader::InitAFramework() {
 
 void SceneLoader::Start() {
   ATTController::Init();
+  CataloguePreload::Begin();
   // The held-back load of the game scene (see AsyncOperation): ready at once.
   asyncLoad.progress = kReadyProgress;
   StartRoutine(C_Loading());
@@ -130,6 +132,11 @@ void SceneLoader::Update() {
   if (activated()) return;
   _elapsed += eng::Time::unscaledDeltaTime();
   if (_bar) _bar->fillAmount = std::min(kBarHold, _elapsed / kBarSeconds);
+  // The game scene's assets, while the timers run: the glyphs, then the catalogue.
+  if (!_glyphs.done())
+    _glyphs.Step(kPreloadSecondsPerFrame);
+  else if (!_catalogueBuilt)
+    _catalogueBuilt = CataloguePreload::Step(kPreloadSecondsPerFrame);
 }
 
 bool SceneLoader::ConsentPending() {

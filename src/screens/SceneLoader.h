@@ -14,12 +14,16 @@
 //      next check comes two frames later;
 //   3. once consent is settled: remote values read, or the second timer past 4 s; and the
 //      second timer past 2 s: activate.
-// The game scene is built when it is activated (see asyncLoad). A consent service that never
+// The game scene is built when it is activated (see asyncLoad); while the timers run, the
+// loader prepares its assets a few milliseconds a frame (the UI's glyphs, then the object
+// catalogue: CataloguePreload), so that build and the home screen's first frame find them
+// ready. A consent service that never
 // answers is bounded by UmpManager's "consent_timeout"; the game then opens without ads.
 #include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/GlyphWarmer.h"
 
 namespace eng {
 class GameObject;
@@ -41,6 +45,8 @@ class SceneLoader : public eng::Component {
   static constexpr float kReadyProgress = 0.9f;
   static constexpr const char* kProgressLog = "scene progress complete";
   static constexpr const char* kActiveLog = "Active scene";
+  // Wall time per loader frame given to preparing assets (a 60 Hz frame is 16.7 ms).
+  static constexpr double kPreloadSecondsPerFrame = 0.004;
 
   // The background load of the game scene. Our scene builds on the main thread in one go
   // and its components wake as they are made (the level controller would load the save data
@@ -89,6 +95,8 @@ class SceneLoader : public eng::Component {
 
   eng::Image* _bar = nullptr;
   eng::Text* _status = nullptr;
+  eng::GlyphWarmer _glyphs;
+  bool _catalogueBuilt = false;
   float _elapsed = 0.f;
   float _activatedAt = -1.f;
   bool _withoutConsent = false;

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "levels/RemoteConfigMgr.h"
 #include "platform/ConsentService.h"
+#include "screens/GameState.h"
 #include "screens/ScreenNames.h"
 #include "screens/SceneLoader.h"
 #include "screens/StateManager.h"
@@ -123,8 +124,12 @@ TEST_F(LoaderScreen, StartsAtTheLoaderAndOpensHome) {
   EXPECT_EQ(StateManager::I(), nullptr);
   ASSERT_TRUE(ConsentService::formShowing());  // the consent dialog shows over the loader
   ASSERT_TRUE(ConsentService::Answer(true));
-  h.Step(2.5f);
+  // The frame that opens the game draws home alone: the screens have started by its end.
+  for (int i = 0; i < 600 && !StateManager::I(); ++i) h.StepFrames(1);
   ASSERT_NE(StateManager::I(), nullptr);
+  EXPECT_EQ(StateManager::I()->CurrentStateName(), ScreenNames::Home);
+  for (GameState* popup : StateManager::I()->popups) EXPECT_FALSE(popup->CanvasEnabled()) << popup->Name();
+  h.Step(0.5f);
   EXPECT_EQ(h.scene().Find(SceneLoader::kObjectName, true), nullptr);  // the loader is gone
   h.Step(0.5f);
   EXPECT_EQ(StateManager::I()->CurrentStateName(), ScreenNames::Home);

@@ -1,6 +1,7 @@
 #include "board/ObjectLoader.h"
 
 #include "board/BoardFixture.h"
+#include "board/CataloguePreload.h"
 #include "engine/storage/Prefs.h"
 #include "progression/NewPackController.h"
 
@@ -31,6 +32,21 @@ TEST_F(ObjectLoaderTest, BasePackLoadsInFileOrderAndWarmsTwoCopiesEach) {
   for (const auto& p : pool->pools()) {
     EXPECT_EQ(p._objectPool.size(), 2u) << p.prefab->name();
     EXPECT_TRUE(p._spawned.empty());
+  }
+}
+
+// The loader's wait builds the catalogue ahead, a slice at a time; the level controller then
+// gets the same templates in the same order, whether the slices had ended or not.
+TEST_F(ObjectLoaderTest, PreloadedPacksAreTakenWholeAndInFileOrder) {
+  const std::vector<std::string> expected = Names(loader->LoadPack("Pack00"));
+  for (int slices : {0, 3, 1000}) {
+    CataloguePreload::Begin();
+    for (int i = 0; i < slices && !CataloguePreload::Step(0.0); ++i) {}
+    auto& fresh = scene().CreateGameObject("Fresh").AddComponent<ObjectLoader>();
+    fresh.InitPrefab();
+    EXPECT_EQ(Names(fresh.GetPrefabs()), expected) << slices << " slices";
+    EXPECT_EQ(CataloguePreload::built(), 0u);  // handed over: the cache keeps nothing
+    EXPECT_TRUE(CataloguePreload::Take("Pack00").empty());
   }
 }
 

@@ -227,7 +227,16 @@ void Scene::UnregisterLive(Component& c) {
 void Scene::RunUpdate() {
   // Start runs for everything that went live since the last update stage, before any
   // Update of this frame.
-  // Components that go live during this pass wait for the next frame's pass.
+  RunPendingStarts();
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && !c->destroyPending()) c->Update();
+  }
+}
+
+void Scene::RunPendingStarts() {
+  // Components that go live during this pass wait for the next pass.
   const size_t starting = pendingStart_.size();
   for (size_t i = 0; i < starting; ++i) {
     Component* c = pendingStart_[i];
@@ -242,11 +251,6 @@ void Scene::RunUpdate() {
   pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(starting));
   for (size_t i = 0; i < pendingStart_.size(); ++i)
     if (pendingStart_[i]) pendingStart_[i]->startIndex_ = static_cast<int>(i);
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && !c->destroyPending()) c->Update();
-  }
 }
 
 void Scene::RunLateUpdate() {

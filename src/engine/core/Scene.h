@@ -62,6 +62,10 @@ class Scene {
   void RunUpdate();
   void RunRoutines();
   void RunLateUpdate();
+  // Start, now, for everything gone live since the last update stage (what the next
+  // RunUpdate starts first): for objects made mid-frame that must be set up before this
+  // frame draws.
+  void RunPendingStarts();
   void FlushDestroyed();
   void SendApplicationPause(bool paused);
 

@@ -43,6 +43,17 @@ TEST_F(SceneLifecycleTest, AddToActiveObjectAwakesAtOnceAndStartsBeforeFirstUpda
   EXPECT_EQ(Take(), (Lines{"p:Start", "p:Update", "p:LateUpdate", "p:Update", "p:LateUpdate"}));
 }
 
+// Objects made mid-frame can be started at once (before this frame draws), and only once.
+TEST_F(SceneLifecycleTest, PendingStartsCanRunMidFrameAndDoNotRepeat) {
+  auto& go = h.scene().CreateGameObject("A");
+  go.AddComponent<Probe>();
+  Take();
+  h.scene().RunPendingStarts();
+  EXPECT_EQ(Take(), (Lines{"p:Start"}));
+  h.StepFrames(1);
+  EXPECT_EQ(Take(), (Lines{"p:Update", "p:LateUpdate"}));
+}
+
 TEST_F(SceneLifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
   auto& go = h.scene().CreateGameObject("A");
   go.SetActive(false);
