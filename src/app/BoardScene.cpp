@@ -1,5 +1,7 @@
 #include "app/BoardScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,6 +25,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "widgets/UiKit.h"
 
 namespace tt {
@@ -199,7 +202,7 @@ void BuildTray(eng::Scene& scene, BoxManager& box) {
   const float width = BoardScene::kSlotPitch * BoardScene::kSlots + 0.35f;
   // The strip and its white slots are one mesh.
   Painted look;
-  look.Add(eng::Primitives::RoundedBox({width, 0.3f, 1.9f}, 0.14f), {0.f, -0.1f, 0.f}, kTrayViolet, 0.25f);
+  look.Add(eng::Primitives::RoundedBox({width, 0.3f, BoardScene::kTrayDepth}, 0.14f), {0.f, -0.1f, 0.f}, kTrayViolet, 0.25f);
   const eng::MeshPtr slot = eng::Primitives::RoundedBox({BoardScene::kSlotPitch - 0.14f, 0.04f, 1.5f}, 0.05f);
   for (int i = 0; i < BoardScene::kSlots; ++i) {
     const float x = (static_cast<float>(i) - (BoardScene::kSlots - 1) * 0.5f) * BoardScene::kSlotPitch;
@@ -239,12 +242,23 @@ T& Manager(eng::Scene& scene, const char* name) {
 
 }  // namespace
 
-BoardScene::Parts BoardScene::Build(eng::Scene& scene) {
+float BoardScene::CameraShiftFor(float bottomReserve) {
+  if (bottomReserve <= 0.f) return 0.f;
+  // The view's height on the board plane is fixed by the vertical field of view.
+  const float viewHeight = 2.f * kCameraHeight * std::tan(glm::radians(kFieldOfView) * 0.5f);
+  const float reserve = viewHeight * bottomReserve / eng::Canvas::kReferenceSize.y;
+  const float margin = (kTrayZ - kTrayDepth * 0.5f) - (-viewHeight * 0.5f);  // under the tray now
+  return std::max(0.f, reserve - margin);
+}
+
+BoardScene::Parts BoardScene::Build(eng::Scene& scene, float bottomReserve) {
   Parts p;
   // The bus first: every manager subscribes when it is enabled.
   p.events = &Manager<EventManager>(scene, EventManager::kObjectName);
   EventManager::instance();
   p.camera = &BuildCamera(scene);
+  // Before the walls: they follow the screen's edges as the camera sees them.
+  p.camera->transform().SetPosition({0.f, kCameraHeight, -CameraShiftFor(bottomReserve)});
   p.light = &BuildLight(scene);
   BuildFloor(scene);
   p.pools = &Manager<GPoolManager>(scene, "GPoolManager");

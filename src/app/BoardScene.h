@@ -40,6 +40,7 @@ class BoardScene {
   static constexpr float kCameraHeight = 15.f;
   static constexpr float kFieldOfView = 67.4f;  // vertical, degrees
   static constexpr float kTrayZ = -8.1f;
+  static constexpr float kTrayDepth = 1.9f;  // the strip's extent along z
   static constexpr float kSlotPitch = 1.45f;
   static constexpr int kSlots = 7;
   static constexpr float kSideWallThickness = 3.9f;  // twice the walls' 1.95 outset
@@ -66,7 +67,12 @@ class BoardScene {
     SoundSpawnObjects* spawnSound = nullptr;
   };
 
-  static Parts Build(eng::Scene& scene);
+  // bottomReserve: canvas units at the screen's bottom kept clear of the board (the banner's
+  // strip); the camera moves down the board just enough that the tray stays above them.
+  static Parts Build(eng::Scene& scene, float bottomReserve = 0.f);
+  // How far the camera moves down the board (world units, towards -z) to keep `bottomReserve`
+  // canvas units under the tray free; 0 while the tray's own margin is enough.
+  static float CameraShiftFor(float bottomReserve);
 };
 
 }  // namespace tt

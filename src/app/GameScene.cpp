@@ -78,7 +78,9 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   scene.Service<eng::TweenManager>();
   scene.Service<eng::AudioService>();
   scene.Service<eng::PhysicsWorld>();
-  p.board = BoardScene::Build(scene);
+  // The board and home keep the banner's strip free at the bottom.
+  const float bannerReserve = NoInternetController::ReservedHeight();
+  p.board = BoardScene::Build(scene, bannerReserve);
   ServiceObjects::Build(scene);
   // Ads and analytics come before the level controller, which registers the ads record and
   // hooks the facade when it wakes. Until the loader scene asks for consent, this scene runs
@@ -95,7 +97,7 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   BuildMagnet(scene, *p.magnet);
 
   // Screens: the in-level screen carries the combo bar.
-  p.home = &StateHome::Build(scene);
+  p.home = &StateHome::Build(scene, bannerReserve);
   auto& comboGo = scene.CreateGameObject("ComboBarController");
   p.combo = &comboGo.AddComponent<ComboBar>();
   p.inLevel = &StateGame::Build(scene, *p.clock, *p.combo);

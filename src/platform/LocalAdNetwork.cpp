@@ -9,7 +9,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Input.h"
 #include "engine/core/Strings.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/ui/Canvas.h"
 #include "platform/LocalAdOverlay.h"
 #include "platform/NetworkReachability.h"
 #include "platform/StandInUi.h"
@@ -21,7 +24,13 @@ using eng::Settings;
 namespace {
 constexpr int kOverlaySortingOrder = 1000;  // above every screen and popup
 constexpr int kBannerSortingOrder = 900;
-constexpr float kBannerHeight = 150.f;      // canvas units; the banner border's reserve
+// Banner heights by the screen's height in density-independent pixels, as ad networks'
+// smart banners size themselves: 32 up to 400, 50 up to 720, 90 above.
+float BannerHeightDp(float screenHeightDp) {
+  if (screenHeightDp <= 400.f) return 32.f;
+  return screenHeightDp <= 720.f ? 50.f : 90.f;
+}
+constexpr float kBannerMargin = 8.f;        // canvas units around the banner's body
 constexpr float kEarlyCloseSeconds = 1.f;   // the close-early player's reaction time
 constexpr float kRewardedRetrySeconds = 10.f;
 }  // namespace
@@ -304,17 +313,23 @@ void LocalAdNetwork::BuildBanner() {
   root.anchorMax = {1.f, bannerTop_ ? 1.f : 0.f};
   root.pivot = {0.5f, bannerTop_ ? 1.f : 0.f};
   root.anchoredPosition = {0, 0};
-  root.sizeDelta = {0, kBannerHeight};
+  // Its height in canvas units: the game keeps a strip at least that high for it.
+  const float screenHeight = std::max(1.f, static_cast<float>(eng::Input::ScreenSize().y));
+  const float density = eng::DeviceInfo::dpi() / eng::DeviceInfo::kDefaultDpi;  // pixels per dp
+  const float height = BannerHeightDp(screenHeight / density) * density * (eng::Canvas::kReferenceSize.y / screenHeight);
+  root.sizeDelta = {0, height};
   StandInUi::Panel(root, {0.95f, 0.95f, 0.97f, 1.f});
-  auto& body = StandInUi::Rect(scene(), "Body", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 120});
-  StandInUi::Panel(body, StandInUi::kAccent, 24);
+  const float bodyHeight = std::max(1.f, height - 2.f * kBannerMargin);
+  auto& body = StandInUi::Rect(scene(), "Body", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, bodyHeight});
+  StandInUi::Panel(body, StandInUi::kAccent, std::min(24.f, bodyHeight * 0.5f));
   auto& b = body.gameObject().AddComponent<eng::Button>();
   b.pressedScale = 1.f;
   b.onClick.AddListener([this] {
     Raise(0, &Events::onBannerClicked);
     Raise(0, &Events::onBannerLeftApplication);
   });
-  StandInUi::Label(scene(), body.transform(), "Ad  |  Try our other puzzle games!", 46, StandInUi::kWhite);
+  StandInUi::Label(scene(), body.transform(), "Ad  |  Try our other puzzle games!", std::min(46.f, bodyHeight * 0.6f),
+                   StandInUi::kWhite);
   banner_ = &root.gameObject();
 }
 

@@ -62,12 +62,19 @@ float NoInternetController::BannerHeight(bool tablet, float dpi, float canvasHei
   return (tablet ? kTabletHeightDp : kPhoneHeightDp) * (dpi / kBaseDpi) * (canvasHeight / screenHeightPixels);
 }
 
+float NoInternetController::ReservedHeight() {
+  if (eng::Settings::GetString(eng::Settings::kAdAppKey).empty()) return 0.f;
+  return StripHeight();
+}
+
+float NoInternetController::StripHeight() {
+  const glm::ivec2 screen = eng::Input::ScreenSize();
+  return BannerHeight(IsTablet(), eng::DeviceInfo::dpi(), eng::Canvas::kReferenceSize.y, static_cast<float>(screen.y));
+}
+
 void NoInternetController::Start() {
   if (!BannerBackground) return;
-  const glm::ivec2 screen = eng::Input::ScreenSize();
-  const float canvasHeight = eng::Canvas::kReferenceSize.y;
-  BannerBackground->sizeDelta.y =
-      BannerHeight(IsTablet(), eng::DeviceInfo::dpi(), canvasHeight, static_cast<float>(screen.y));
+  BannerBackground->sizeDelta.y = StripHeight();
   if (BannerParent) BannerParent->SetActive(!IS_BANNER_LOADED);
   // The facade's banner hooks: the strip follows the banner.
   AdsManager::OnShowBanner() = [] {

@@ -10,6 +10,8 @@
 //
 // Strip height: 107 dp on a tablet, 60 dp otherwise, in canvas units
 // dp × (dpi / 160) × (canvas height / screen height in pixels); its width stays as built.
+// The home and in-level layouts keep that height free at the bottom (ReservedHeight), so
+// nothing the player presses sits under the banner.
 #include <glm/vec2.hpp>
 
 #include "engine/core/Singleton.h"
@@ -38,6 +40,9 @@ class NoInternetController : public eng::MonoSingleton<NoInternetController> {
   static bool IsTablet();
   static bool IsTablet(glm::vec2 screenPixels, float dpi);
   static float BannerHeight(bool tablet, float dpi, float canvasHeight, float screenHeightPixels);
+  // Canvas units the layouts leave free at the screen's bottom: the strip's height on this
+  // screen, or 0 in a build without banners (no ad network key).
+  static float ReservedHeight();
 
   void ShowBannerBackgroud();
   void HideBannerBackground();
@@ -51,6 +56,9 @@ class NoInternetController : public eng::MonoSingleton<NoInternetController> {
  protected:
   // When created (its first frame): size the strip and show it.
   void Start() override;
+
+ private:
+  static float StripHeight();
 };
 
 }  // namespace tt

@@ -108,7 +108,7 @@ StateHome::ChestCard StateHome::BuildChestCard(eng::Scene& scene, eng::Transform
   return c;
 }
 
-StateHome& StateHome::Build(eng::Scene& scene) {
+StateHome& StateHome::Build(eng::Scene& scene, float bottomReserve) {
   eng::RectTransform& root = UiKit::ScreenRoot(scene, ScreenNames::Home);
   UiKit::Panel(root, UiKit::Hex(0x8C7BE8), 0.f);  // a soft violet backdrop over the board
   auto& s = root.gameObject().AddComponent<StateHome>();
@@ -159,8 +159,9 @@ StateHome& StateHome::Build(eng::Scene& scene) {
   eng::Button& play = UiKit::TextButton(scene, p, kPlayButton, "Play", UiKit::kGreen, {0, -430}, {580, 200});
   OnClick(play, &s, &StateHome::OnPlayClicked);
 
-  UiKit::RoundButton board =
-      UiKit::RoundIconButton(scene, p, kLeaderboardButton, "trophy", UiKit::kGold, {0.f, 0.f}, {130, 150}, 150, false);
+  // The bottom row sits above the banner's strip.
+  UiKit::RoundButton board = UiKit::RoundIconButton(scene, p, kLeaderboardButton, "trophy", UiKit::kGold, {0.f, 0.f},
+                                                    {130, 150 + bottomReserve}, 150, false);
   OnClick(*board.button, &s, &StateHome::OnLeaderboardClicked);
 
   auto& flying = UiKit::Rect(scene, "Flying", &p, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {0, 0});

@@ -39,7 +39,8 @@ class StateHome : public GameState {
   static constexpr float kPulseScale = 1.07f, kPulseTime = 0.5f;
   static constexpr float kSettingFade = 0.3f;
 
-  static StateHome& Build(eng::Scene& scene);
+  // bottomReserve: canvas units at the bottom kept free (the banner's strip).
+  static StateHome& Build(eng::Scene& scene, float bottomReserve = 0.f);
   // Times the screen has been entered since the app started.
   static int& count();
 
