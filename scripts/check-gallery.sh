@@ -9,22 +9,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/debug}"
 out="${2:-$build/gallery}"
-bin="$build/trinket-tray"
-[[ -x "$bin" ]] || { echo "check-gallery: no $bin (build the trinket-tray target first)" >&2; exit 1; }
-command -v xvfb-run >/dev/null || { echo "check-gallery: xvfb-run missing (apt-get install xvfb)" >&2; exit 1; }
+source "$root/scripts/xvfb-game.sh"
+xvfb_game_setup check-gallery "$build"
 
 rm -rf "$out"
-save="$(mktemp -d)"
-trap 'rm -rf "$save"' EXIT
-# Mesa and the X libraries keep a few allocations to process exit; under a sanitizer build
-# that is not ours to report.
-TT_ASSETS="$build/assets" ALSOFT_DRIVERS=null ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$bin" --gallery "$out" --headless --save-dir "$save" | tee "$save/gallery.log"
+xvfb_game --gallery "$out" --headless | tee "$save/gallery.log"
 
 # Every screen the run names must have its picture, and at least the game's main ones.
 written=$(grep -c ' written$' "$save/gallery.log" || true)
-for screen in Home Game StarMultiple Clear; do
+for screen in SceneLoader Home Game StarMultiple Clear Tutorial HintSpotlight FreezeSpotlight; do
   [[ -f "$out/$screen.png" ]] || { echo "check-gallery: no picture of $screen" >&2; exit 1; }
 done
 count=$(find "$out" -name '*.png' | wc -l)

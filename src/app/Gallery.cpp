@@ -1,19 +1,28 @@
 #include "app/Gallery.h"
 
 #include <cstdio>
+#include <utility>
 #include <system_error>
 
 #include "app/AdsGallery.h"
+#include "app/LevelStager.h"
+#include "board/DragableObject.h"
 #include "board/GameLogicController.h"
 #include "board/GameManager.h"
+#include "board/TutorialManager.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/window/Window.h"
 #include "persistence/GameData.h"
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
+#include "screens/SceneLoader.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
@@ -37,6 +46,54 @@ void SeedProfile() {
   GameData::IncreaseExtraTime(1);
   GameData::IncreaseStarChestProgress(340);
   eng::Prefs::SetInt(GameData::KEY_LEVEL_CHEST_REWARD, 4);
+}
+
+// The loader's screen, staged over the game scene for its pictures (drawn over everything but
+// the input shield) and taken down before the next row, before its timers would activate.
+eng::GameObject*& StagedLoader() {
+  static eng::GameObject* loader = nullptr;
+  return loader;
+}
+
+void TakeDownLoader(eng::Scene& scene) {
+  if (eng::GameObject* go = std::exchange(StagedLoader(), nullptr)) scene.Destroy(*go);
+}
+
+void StageLoader(Gallery::Stage& s, bool notice) {
+  SceneLoader& loader = SceneLoader::Build(s.scene());
+  StagedLoader() = &loader.gameObject();
+  if (auto* rt = eng::RectTransform::Of(loader.gameObject())) rt->sortingOrder = StateManager::kShieldOrder - 1;
+  if (loader.firstSplashPanel) loader.firstSplashPanel->SetActive(notice);
+  s.Step(1.25f);  // the bar part way, well before the loader would open the game
+}
+
+// A booster spotlight: its level started afresh, the spawn over, the dimmer and hand in.
+void StageSpotlight(Gallery::Stage& s, int levelIndex) {
+  LevelStager::StartLevel(levelIndex);
+  s.Settle(true);
+  s.Step(1.5f);
+}
+
+// The first level: started afresh, the hand over its first toy and the instruction shown.
+void StageTutorial(Gallery::Stage& s) {
+  LevelStager::StartLevel(0);
+  s.Settle(true);
+  s.Step(1.f);
+}
+
+// The first level's first match, tapping what the hand points at: the compliment.
+void StageCompliment(Gallery::Stage& s) {
+  TutorialManager* tut = TutorialManager::I();
+  GameManager* gm = GameManager::I();
+  if (!tut || !gm || !gm->CameraMain()) return;
+  for (int i = 0; i < 40 && tut->TutorialIndex() == 1; ++i) {
+    if (DragableObject* target = tut->HandTarget()) {
+      const glm::vec3 at = gm->CameraMain()->WorldToScreenPoint(target->transform().position());
+      s.Tap({at.x, at.y});
+    }
+    s.Step(0.5f);
+  }
+  s.Step(0.25f);  // the compliment has grown in
 }
 
 // An ad (or the consent dialog) brought up through its real path; the one before is cleared.
@@ -66,6 +123,14 @@ void Gallery::Stage::Settle(bool level) {
   }
 }
 
+void Gallery::Stage::Tap(glm::vec2 screenPoint) {
+  constexpr float kTouchFrame = 1.f / 60.f;
+  eng::Input::FeedPointerDown(screenPoint);
+  _app.Frame(kTouchFrame);
+  eng::Input::FeedPointerUp(screenPoint);
+  _app.Frame(kTouchFrame);
+}
+
 void Gallery::Stage::Popup(const char* name, float settle) {
   if (StateManager* sm = StateManager::I()) sm->LoadPopup(name);
   Step(settle);
@@ -74,6 +139,8 @@ void Gallery::Stage::Popup(const char* name, float settle) {
 // The gallery, in the order it is staged. One row per screen.
 const std::vector<Gallery::Shot>& Gallery::Shots() {
   static const std::vector<Shot> shots = {
+      {kLoaderShot, [](Stage& s) { StageLoader(s, false); }},
+      {kLoaderNoticeShot, [](Stage& s) { StageLoader(s, true); }},
       {N::Home, [](Stage& s) { s.Settle(); }},
       {N::BoosterSelect, [](Stage& s) {
          s.Press(std::string(N::Home) + "/Panel/" + StateHome::kPlayButton);
@@ -116,6 +183,19 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
       {AdsGallery::kInterstitialShot, [](Stage& s) { StageAd(s, AdsGallery::StageInterstitial); }},
       {AdsGallery::kRewardedShot, [](Stage& s) { StageAd(s, AdsGallery::StageRewarded); }},
       {AdsGallery::kConsentShot, [](Stage& s) { StageAd(s, AdsGallery::StageConsentDialog); }},
+      // The guided first level and the booster spotlights, each on a level of its own.
+      {kTutorialShot, [](Stage& s) {
+         AdsGallery::Clear([&s](float seconds) { s.Step(seconds); });  // the consent dialog goes
+         StageTutorial(s);
+       }},
+      {kComplimentShot, StageCompliment},
+      {kHintSpotlightShot, [](Stage& s) { StageSpotlight(s, TutorialManager::kHintTutorialLevelIndex); }},
+      {kFreezeSpotlightShot, [](Stage& s) {
+         // The hint spotlight holds its level until the hint is used: the player did so first.
+         s.Press(std::string(N::Game) + "/SafeArea/Boosters/Hint");
+         s.Step(1.f);
+         StageSpotlight(s, TutorialManager::kFreezeTutorialLevelIndex);
+       }},
   };
   return shots;
 }
@@ -143,6 +223,7 @@ int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& 
   Stage stage(scene, app);
   int failed = 0;
   for (const Shot& shot : Shots()) {
+    TakeDownLoader(scene);
     // Each popup on its own over the screen under it.
     if (StateManager* sm = StateManager::I(); sm && sm->TopPopup() && shot.stage) {
       if (std::string_view(shot.name) != N::Game) {
@@ -159,6 +240,7 @@ int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& 
     std::printf("gallery: %s %s\n", file.string().c_str(), ok ? "written" : window.screenshotResult().c_str());
     failed += ok ? 0 : 1;
   }
+  TakeDownLoader(scene);
   std::fflush(stdout);
   return failed ? 1 : 0;
 }

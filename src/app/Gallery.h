@@ -8,13 +8,16 @@
 //   int code = tt::Gallery::Run(scene, app, "out/gallery");   // 0, or 1 when a picture failed
 //
 // Adding a screen: one row {name, staging function} in the table in Gallery.cpp. Rows run in
-// order on one scene (the booster selection opens from home, its Play starts the level the
-// later popups sit on); before each row every popup is closed. Time is stepped in large
-// frames so the whole gallery takes seconds.
+// order on one scene (the loader's screen first, over the game scene and taken down after its
+// picture; the booster selection opens from home, its Play starts the level the later popups
+// sit on; the tutorial rows start their own levels); before each row every popup is closed.
+// Time is stepped in large frames so the whole gallery takes seconds.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 namespace eng {
 class App;
@@ -28,6 +31,13 @@ class Gallery {
  public:
   static constexpr int kWidth = 1080, kHeight = 1920;
   static constexpr float kStagingStep = 0.25f;  // seconds of game time per staging frame
+  // Pictures that are not screens of the state machine.
+  static constexpr const char* kLoaderShot = "SceneLoader";
+  static constexpr const char* kLoaderNoticeShot = "SceneLoaderNotice";
+  static constexpr const char* kTutorialShot = "Tutorial";
+  static constexpr const char* kComplimentShot = "TutorialCompliment";
+  static constexpr const char* kHintSpotlightShot = "HintSpotlight";
+  static constexpr const char* kFreezeSpotlightShot = "FreezeSpotlight";
 
   // What a staging function may do.
   class Stage {
@@ -41,6 +51,9 @@ class Gallery {
     void Popup(const char* name, float settle = 0.5f);
     // Until the screens are idle and, when asked, the level's spawn has ended.
     void Settle(bool level = false);
+    // A finger down and up on a point of the window, through the real input.
+    void Tap(glm::vec2 screenPoint);
+    eng::Scene& scene() { return _scene; }
 
    private:
     eng::Scene& _scene;

@@ -14,7 +14,14 @@ void LevelStager::Update() {
   GameManager* gm = GameManager::I();
   if (_done || !sm || !gm || sm->IsBusy() || !sm->CurrentState()) return;
   _done = true;
-  eng::Prefs::SetInt(GameData::KEY_LEVEL, _levelIndex);
+  StartLevel(_levelIndex);
+}
+
+void LevelStager::StartLevel(int levelIndex) {
+  StateManager* sm = StateManager::I();
+  GameManager* gm = GameManager::I();
+  if (!sm || !gm) return;
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, levelIndex);
   GameData::ClearSaveGame();
   gm->StartNewLevel(false);
   sm->LoadState(ScreenNames::Game);

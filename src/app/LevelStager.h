@@ -14,6 +14,8 @@ namespace tt {
 class LevelStager : public eng::Component {
  public:
   explicit LevelStager(int levelIndex) : _levelIndex(levelIndex) {}
+  // Starts the level now, from a fresh snapshot, and shows "Game" (also the gallery's way in).
+  static void StartLevel(int levelIndex);
 
  protected:
   void Update() override;
