@@ -75,6 +75,10 @@ TEST_P(BannerRoom, HomeAndTheTrayStayAboveTheStrip) {
   ASSERT_TRUE(strip.gameObject().activeInHierarchy());
   const float stripTop = Top(strip);
   EXPECT_GE(TrayBottom(), stripTop);
+  // ... and no further up than that needs: the board gives up no more room than the strip's.
+  if (parts.board.camera->transform().position().z < 0.f) {
+    EXPECT_NEAR(TrayBottom(), stripTop, 1.f);
+  }
   EXPECT_GE(Bottom(Find(std::string(ScreenNames::Home) + "/Panel/" + StateHome::kLeaderboardButton)), stripTop);
   EXPECT_GE(Bottom(Find(std::string(ScreenNames::Home) + "/Panel/" + StateHome::kPlayButton)), stripTop);
 }
