@@ -50,11 +50,13 @@ db.commit()
 EOF
 
 fail() { echo "check-kill: seed $seed: $*" >&2; exit 1; }
-profile() { "$bin" --print-profile --save-dir "$save"; }
+# The reading's own warnings (a journal it played forward) go with the evidence files.
+profile() { "$bin" --print-profile --save-dir "$save" 2>> "$work/profile-warnings.txt"; }
 
 profile > "$work/p0.json" || fail "the starting profile does not read: $(cat "$work/p0.json")"
 sounds=(match take Button2 Coin Win)
 declare -A moments=()
+by_kind=()
 kills=0
 
 for ((i = 1; i <= size; i++)); do
@@ -66,27 +68,42 @@ for ((i = 1; i <= size; i++)); do
   delay_ms=$(( 200 + RANDOM % (max_ms - 200) ))
   case $kind in
     0) moment="time ${delay_ms}ms" ;;
-    1) n=$(( 1 + RANDOM % 400 )); extra=(--kill-at-write "$n"); moment="write $n" ;;
+    1) n=$(( 1 + RANDOM % 24 )); extra=(--kill-at-write "$n"); moment="write $n" ;;
     2) name=${sounds[$(( RANDOM % ${#sounds[@]} ))]}; nth=$(( 1 + RANDOM % 4 )); moment="sound $name #$nth" ;;
   esac
-  "$bin" --headless --autoplay 100000 --seed $(( seed + i )) --save-dir "$save" --sound-log "$log" "${extra[@]}" \
-    > "$work/play-$i.txt" 2> "$err" &
-  pid=$!
+  # The game runs under a small shell that keeps its exit code, so this script's own stderr
+  # carries no job notices of the kills.
+  (
+    "$bin" --headless --autoplay 100000 --seed $(( seed + i )) --save-dir "$save" --sound-log "$log" "${extra[@]}" \
+      > "$work/play-$i.txt" 2> "$err" &
+    echo $! > "$work/pid"
+    wait $!
+    echo $? > "$work/code"
+  ) 2> /dev/null &
+  runner=$!
+  until [[ -s "$work/pid" ]]; do sleep 0.005; done
+  pid=$(cat "$work/pid")
+  rm -f "$work/pid"
   # Waits in 10 ms steps for the moment (or the longest run), then kills.
+  aimed=0
   for ((t = 0; t < max_ms; t += 10)); do
-    kill -0 "$pid" 2>/dev/null || break
-    if [[ $kind -eq 0 && $t -ge $delay_ms ]]; then break; fi
-    if [[ $kind -eq 2 ]] && (( $(grep -c -P "\t$name[\t ]" "$log") >= nth )); then break; fi
+    if ! kill -0 "$pid" 2>/dev/null; then aimed=1; break; fi
+    if [[ $kind -eq 0 && $t -ge $delay_ms ]]; then aimed=1; break; fi
+    if [[ $kind -eq 2 ]] && (( $(grep -c -P "\t$name[\t ]" "$log") >= nth )); then aimed=1; break; fi
     sleep 0.01
   done
   kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  code=$?
+  wait "$runner"
+  code=$(cat "$work/code")
   # 137: killed from here or by its own --kill-at-write.
   [[ $code -eq 137 ]] || fail "kill $i ($moment): the game ended by itself with code $code; stderr: $(tail -5 "$err")"
+  # A moment that did not come within the longest run is a kill after that delay.
+  [[ $aimed -eq 1 ]] || { moment="time ${max_ms}ms ($moment not reached)"; kind=0; }
   kills=$((kills + 1))
+  by_kind[$kind]=$(( ${by_kind[$kind]:-0} + 1 ))
   last=$(tail -1 "$log" | cut -f2 | cut -d' ' -f1)
   moments["${last:-start-up}"]=$(( ${moments["${last:-start-up}"]:-0} + 1 ))
+  [[ -n "${TT_KILL_VERBOSE:-}" ]] && echo "check-kill: kill $i: $moment, last sound ${last:-none}, levels $(grep -c '^autoplay:' "$work/play-$i.txt")" >&2
   grep -q "level snapshot discarded" "$err" && fail "kill $i ($moment): the restart discarded the snapshot: $(grep 'level snapshot discarded' "$err")"
   grep -q "profile journal: unreadable" "$err" && fail "kill $i ($moment): the restart dropped an unreadable journal"
   profile > "$work/p$i.json" || fail "kill $i ($moment): the profile does not read: $(cat "$work/p$i.json")"
@@ -120,6 +137,6 @@ done
 
 summary=""
 for m in "${!moments[@]}"; do summary+="$m ${moments[$m]}, "; done
-final="$work/p$size.json"
-level=$(python3 -c 'import json,sys; p=json.load(open(sys.argv[1])); print(p["level"], p["balances"]["diamond"]["balance"])' "$final")
-echo "check-kill: $kills kills, every rule held (seed $seed; level and coins now: $level; last sound before the kill: ${summary%, })"
+read -r level coins < <(python3 -c 'import json,sys; p=json.load(open(sys.argv[1])); print(p["level"], p["balances"]["diamond"]["balance"])' "$work/p$size.json")
+echo "check-kill: $kills kills (${by_kind[0]:-0} after a delay, ${by_kind[1]:-0} at a profile write, ${by_kind[2]:-0} after a sound), every rule held;" \
+  "seed $seed, level index $level, $coins coins at the end; last sound before each kill: ${summary%, }"
