@@ -396,11 +396,8 @@ void GameManager::RecordWin(int played) {
       .SetInt(GameData::keyLevelFailCount, 0)
       .SetInt(GameData::KEY_LEVEL, std::min(played + 1, GameData::kMaxLevelIndex))
       .SetInt(GameData::KEY_START_INDEX, static_cast<int>(std::clamp<int64_t>(startIndex, 0, GameData::kMaxStartIndex)));
-  if (ProfileJournal::Commit(win)) return;
-  // A store that cannot take the journal: the plain writes, as good as it gets.
-  GameData::ClearSaveGame();
-  GameData::IncreaseLevel();
-  IncreaseStartIndex(_objectCount, kWinStartIndexShare);
+  // A store that cannot take the journal takes no other write either: nothing to fall back on.
+  ProfileJournal::Commit(win);
 }
 
 void GameManager::OnEndGame(const EventMessage* message) {
