@@ -590,6 +590,8 @@ TEST_F(LevelFlow, AKillAtAnyWriteOfAWinKeepsEitherTheLevelOrItsSnapshot) {
   ASSERT_TRUE(Press("Pause/Panel/Resume"));
   h->Step(0.5f);
   ASSERT_TRUE(GameData::HasSaveGame());
+  GameData::SetLevelFailCount(3);
+  const int startIndex = GameData::GetCurrentStartIndex();
   const fs::path store = eng::Prefs::file();
   std::vector<fs::path> kills;
   eng::Prefs::SetBeforeWrite([&] {
@@ -617,6 +619,9 @@ TEST_F(LevelFlow, AKillAtAnyWriteOfAWinKeepsEitherTheLevelOrItsSnapshot) {
     EXPECT_TRUE((level == 5 && snapshot) || (level == 6 && !snapshot)) << "level index " << level << ", snapshot " << snapshot;
   }
   ASSERT_TRUE(eng::Prefs::Open(store.parent_path()));
+  // The win itself: failures forgotten, the start index on by three quarters of the triples.
+  EXPECT_EQ(GameData::GetLevelFailCount(), 0);
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex + gm().ObjectCount() * 3 / 4);
 }
 
 }  // namespace
