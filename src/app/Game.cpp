@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,10 +125,12 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
 
 // --kill-at-write N: the process dies as a kill -9 would, just before its N-th profile write,
 // so a kill-safety check can land between any two writes of a save, purchase or reward.
+// Writes may come from service threads too, hence the atomic count.
 void InstallKillAtWrite(int64_t n) {
   if (n <= 0) return;
-  eng::Prefs::SetBeforeWrite([n, count = int64_t{0}]() mutable {
-    if (++count == n) ::raise(SIGKILL);
+  auto count = std::make_shared<std::atomic<int64_t>>(0);
+  eng::Prefs::SetBeforeWrite([n, count] {
+    if (++*count == n) ::raise(SIGKILL);
   });
 }
 
