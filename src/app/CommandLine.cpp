@@ -96,6 +96,10 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) {
          return ParseNumber(v, o.playLevel) && o.playLevel >= 0 && o.playLevel <= GameData::kMaxLevelIndex;
        }},
+      {"--print-profile", nullptr, "print the profile in --save-dir DIR as one JSON line (read-only) and exit",
+       [](Options& o, std::string_view) { return o.printProfile = true; }, true},
+      {"--kill-at-write", "N", "test: end with SIGKILL just before the N-th profile write (kill-safety checks)",
+       [](Options& o, std::string_view v) { return ParseNumber(v, o.killAtWrite) && o.killAtWrite > 0; }},
       {"--verbose", nullptr, "log info lines to stderr too (loading, settings, services), not only warnings",
        [](Options& o, std::string_view) { return o.verbose = true; }},
   };
@@ -151,6 +155,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (r.options.printProfile && r.options.saveDir.empty()) r.error = "option --print-profile needs --save-dir DIR";
   return r;
 }
 

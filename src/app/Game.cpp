@@ -1,7 +1,9 @@
 #include "app/Game.h"
 
+#include <signal.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,7 @@
 #include "app/GameScene.h"
 #include "app/LevelStager.h"
 #include "app/PopupStager.h"
+#include "app/ProfilePrinter.h"
 #include "progression/ChestClaim.h"
 #include "app/Sandbox.h"
 #include "app/ServiceObjects.h"
@@ -120,6 +123,17 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   return 0;
 }
 
+// --kill-at-write N: the process dies as a kill -9 would, just before its N-th profile write,
+// so a kill-safety check can land between any two writes of a save, purchase or reward.
+// Writes may come from service threads too, hence the atomic count.
+void InstallKillAtWrite(int64_t n) {
+  if (n <= 0) return;
+  auto count = std::make_shared<std::atomic<int64_t>>(0);
+  eng::Prefs::SetBeforeWrite([n, count] {
+    if (++*count == n) ::raise(SIGKILL);
+  });
+}
+
 // The window path: GPU failures stop with exit code 1. A screenshot run steps a fixed 1/60 s
 // per frame (so the picture repeats) and writes the PNG after the last frame.
 int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPlayer* player) {
@@ -159,6 +173,8 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
 int Game::Main(const Options& options) {
   // Reading an event log needs no game: no window, no save folder.
   if (!options.eventsFile.empty()) return EventLogSummary::Print(options.eventsFile);
+  // Looking at a profile opens a copy of it: no services, no writes.
+  if (options.printProfile) return ProfilePrinter::Print(options.saveDir);
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // Summarising an event log (--events) draws nothing and reads no assets.
@@ -185,6 +201,7 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
   // Diagnostics go to stderr at warning and above; information lines would drown a terminal,
   // unless --verbose asks for them (set first, so the services' start-up lines show too).
   eng::Log::SetMinLevel(options.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning);
+  InstallKillAtWrite(options.killAtWrite);
   if (int code = SetUpServices(options, temporaryProfile)) return code;
   eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);

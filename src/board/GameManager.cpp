@@ -40,6 +40,7 @@
 #include "persistence/GameData.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SaveLoadManager.h"
+#include "progression/ProfileJournal.h"
 #include "progression/PackProgress.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateAdbreak.h"
@@ -134,9 +135,8 @@ void GameManager::InstallBoardHooks() {
   h.saveSnapshot = [] {
     if (SaveLoadManager* saves = SaveLoadManager::I()) saves->UpdateGameData();
   };
-  h.clearSnapshot = [] {
-    if (SaveLoadManager* saves = SaveLoadManager::I()) saves->ClearSaveGame();
-  };
+  // clearSnapshot stays unset: a win's snapshot goes in OnClear's one profile change with the
+  // won level, so a kill between the two can never drop the win.
   h.setInputShield = [](bool on) {
     if (StateManager* sm = StateManager::I()) on ? sm->EnableShield() : sm->DisableShield();
   };
@@ -371,9 +371,8 @@ void GameManager::OnClear() {
   GameEventLog::TrackCompleteLevel(played);
   GameEventLog::TrackLevelCompleteWithDuration(_objectCount, remain);
   GameEventLog::TrackLevelEnd(played + 1, true);
-  GameData::IncreaseLevel();
+  RecordWin(played);
   GamesServiceMgr::PostTotalLevel(GameData::GetCurrentLevel() + 1);
-  IncreaseStartIndex(_objectCount, kWinStartIndexShare);
   GameEventLog::TrackClearLevel(played);
   // The leaderboard post of the new level number waits for the games service.
   const int reached = GameData::GetCurrentLevel();
@@ -383,6 +382,22 @@ void GameManager::OnClear() {
     TrackLimited(eng::Concat(GameEventLog::kCompleteLevelLimitedPrefix, reached));
   }
   GameEventLog::TrackMatchSpeed(used, _objectCount, played);
+}
+
+// The won level in one profile change: the snapshot goes, the fail count restarts, the level
+// and the start index move on. Separate writes would let a kill land between them: the
+// snapshot gone with the level not counted (a won level lost), or the level counted with the
+// won board's snapshot still there to resume as the next level.
+void GameManager::RecordWin(int played) {
+  const int64_t startIndex = int64_t{GameData::GetCurrentStartIndex()} +
+                             static_cast<int>(static_cast<float>(_objectCount) * kWinStartIndexShare);
+  ProfileJournal::Change win;
+  win.SetString(GameData::KEY_GAME_DATA, "")
+      .SetInt(GameData::keyLevelFailCount, 0)
+      .SetInt(GameData::KEY_LEVEL, std::min(played + 1, GameData::kMaxLevelIndex))
+      .SetInt(GameData::KEY_START_INDEX, static_cast<int>(std::clamp<int64_t>(startIndex, 0, GameData::kMaxStartIndex)));
+  // A store that cannot take the journal takes no other write either: nothing to fall back on.
+  ProfileJournal::Commit(win);
 }
 
 void GameManager::OnEndGame(const EventMessage* message) {

@@ -125,6 +125,8 @@ class GameManager : public LevelController, public ILevelSnapshotHost {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // A win's profile writes (snapshot, fail count, level, start index) as one change.
+  void RecordWin(int playedLevelIndex);
   void OnEnable() override;
   void OnDisable() override;
 

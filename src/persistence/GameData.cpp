@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Constant.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
 #include "engine/storage/Prefs.h"
+#include "persistence/ProfileLedger.h"
 
 namespace tt {
 namespace {
@@ -51,8 +54,18 @@ int GetBounded(const char* key, int max, int def = 0) {
                                   "; read as ", value));
   return value;
 }
+// Coins and boosters move together with their ledger totals, in one commit.
 void AddBounded(const char* key, int amount, int max, int def = 0) {
-  Prefs::SetInt(key, static_cast<int>(std::clamp<int64_t>(int64_t{GetBounded(key, max, def)} + amount, 0, max)));
+  const int before = GetBounded(key, max, def);
+  const int after = static_cast<int>(std::clamp<int64_t>(int64_t{before} + amount, 0, max));
+  if (!ProfileLedger::Tracks(key)) {
+    Prefs::SetInt(key, after);
+    return;
+  }
+  std::vector<std::pair<std::string, int>> writes;
+  ProfileLedger::Record(key, before, after, writes);
+  writes.emplace_back(key, after);
+  Prefs::SetInts(writes);
 }
 bool Flag(const char* key, bool def = false) { return Prefs::GetInt(key, def ? 1 : 0) == 1; }
 void SetFlag(const char* key, bool on) { Prefs::SetInt(key, on ? 1 : 0); }

@@ -1,9 +1,13 @@
 #include "progression/ProfileJournal.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
+#include "persistence/GameData.h"
+#include "persistence/ProfileLedger.h"
 
 namespace tt {
 namespace {
@@ -57,7 +61,14 @@ void ApplyAll(const Json& ops) {
 
 bool ProfileJournal::Commit(const Change& change) {
   Json ops = Json::array();
-  for (const auto& op : change._ops) ops.push_back(ToJson(op.key, static_cast<int>(op.kind), op.i, op.s));
+  std::vector<std::pair<std::string, int>> ledger;  // totals of the balances this change moves
+  for (const auto& op : change._ops) {
+    ops.push_back(ToJson(op.key, static_cast<int>(op.kind), op.i, op.s));
+    // The new balance as it will read: within its bounds.
+    if (op.kind == Change::Kind::Int && ProfileLedger::Tracks(op.key))
+      ProfileLedger::Record(op.key, ProfileLedger::Balance(op.key), std::clamp(op.i, 0, GameData::kMaxAmount), ledger);
+  }
+  for (const auto& [key, total] : ledger) ops.push_back(ToJson(key, 0, total, {}));
   if (!Prefs::SetString(kKey, ops.dump())) return false;
   ApplyAll(ops);
   return true;

@@ -11,7 +11,9 @@
 //   c.Delete("PendingChestReward");
 //   ProfileJournal::Commit(c);
 //
-// Values are absolute, never deltas, so applying a journal twice is harmless. Callers
+// Values are absolute, never deltas, so applying a journal twice is harmless. A change that
+// moves coins or boosters also carries their ledger totals (ProfileLedger), so a balance and
+// its totals land together. Callers
 // compute them from the current profile just before committing, on the main thread, with
 // no other profile write in between. Not a lock and not for other threads.
 #include <string>

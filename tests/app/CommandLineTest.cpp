@@ -36,6 +36,9 @@ TEST(CommandLine, RejectsWithOneLine) {
       {{"--autoplay", "2", "--events", "e.jsonl"}, "options --autoplay and --events cannot be used together"},
       {{"--events", "e.jsonl", "--showcase"}, "options --events and --showcase cannot be used together"},
       {{"--autoplay", "2", "--gallery", "out"}, "options --autoplay and --gallery cannot be used together"},
+      {{"--print-profile", "--autoplay", "2"}, "options --print-profile and --autoplay cannot be used together"},
+      {{"--print-profile"}, "option --print-profile needs --save-dir DIR"},
+      {{"--kill-at-write", "0"}, "bad value \"0\" for --kill-at-write"},
       // Past the last level the tables answer.
       {{"--sandbox", "100000"}, "bad value \"100000\" for --sandbox (level indexes run from 0 to 99999)"},
   };
@@ -63,6 +66,16 @@ TEST(CommandLine, FrameTimeOptions) {
   EXPECT_EQ(r.options.frameLog, "frames.txt");
   EXPECT_FALSE(CommandLine::Parse({}).options.showFps);
   EXPECT_EQ(CommandLine::Parse({"--frame-log"}).error, "option --frame-log needs a value FILE");
+}
+
+TEST(CommandLine, ProfileReadingAndTheWriteKillSwitch) {
+  auto r = CommandLine::Parse({"--print-profile", "--save-dir", "p"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.printProfile);
+  auto k = CommandLine::Parse({"--headless", "--autoplay", "5", "--kill-at-write", "12"});
+  ASSERT_EQ(k.error, "");
+  EXPECT_EQ(k.options.killAtWrite, 12);
+  EXPECT_EQ(CommandLine::Parse({}).options.killAtWrite, 0);
 }
 
 TEST(CommandLine, VerboseIsAFlagOffByDefault) {

@@ -1,5 +1,6 @@
 // The level in play on the real game scene: the road from home, the clock, the ends of a level,
 // the continue, the start index, the boosters and what follows a win.
+#include <filesystem>
 #include <map>
 
 #include "app/GameSceneFixture.h"
@@ -15,6 +16,7 @@
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/SaveLoadManager.h"
+#include "progression/ProfileJournal.h"
 #include "screens/StateClear.h"
 
 namespace tt::test {
@@ -574,6 +576,52 @@ TEST_F(LevelFlow, AfterAWinTheNextLevelPlays) {
   eng::Input::FeedPointerUp({sp.x, sp.y});
   h->Step(0.3f);
   EXPECT_EQ(tray().Blocks().size(), 1u);
+}
+
+// A kill just before any write of a win (the store's files as they are at that moment, as
+// the next start would find them) leaves the level still to play with its snapshot, or the
+// level counted with the snapshot gone: never the snapshot gone and the win not counted.
+TEST_F(LevelFlow, AKillAtAnyWriteOfAWinKeepsEitherTheLevelOrItsSnapshot) {
+  namespace fs = std::filesystem;
+  PlayLevel(5);
+  h->Step(0.5f);
+  ASSERT_TRUE(Press("Game/SafeArea/TopBar/TRButton/Pause"));  // saves the snapshot
+  SettleScreens();
+  ASSERT_TRUE(Press("Pause/Panel/Resume"));
+  h->Step(0.5f);
+  ASSERT_TRUE(GameData::HasSaveGame());
+  GameData::SetLevelFailCount(3);
+  const int startIndex = GameData::GetCurrentStartIndex();
+  const fs::path store = eng::Prefs::file();
+  std::vector<fs::path> kills;
+  eng::Prefs::SetBeforeWrite([&] {
+    const fs::path dir = h->saveDir() / ("kill-" + std::to_string(kills.size()));
+    fs::create_directories(dir);
+    for (const char* suffix : {"", "-wal"})
+      if (fs::exists(store.string() + suffix))
+        fs::copy_file(store.string() + suffix, dir / (std::string(eng::Prefs::kFileName) + suffix));
+    kills.push_back(dir);
+  });
+  std::vector<DragableObject*> all = board().DragableObjects();
+  board().DragableObjects().clear();
+  for (auto* o : all) o->gameObject().SetActive(false);
+  board().CheckClearedBoard();
+  eng::Prefs::SetBeforeWrite({});
+  ASSERT_TRUE(board().IsComplete());
+  ASSERT_GE(kills.size(), 2u);
+  kills.push_back(store.parent_path());  // and after the last write
+  for (size_t i = 0; i < kills.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(eng::Prefs::OpenCopy(kills[i]));
+    ProfileJournal::Recover();
+    const int level = GameData::GetCurrentLevel();
+    const bool snapshot = GameData::HasSaveGame();
+    EXPECT_TRUE((level == 5 && snapshot) || (level == 6 && !snapshot)) << "level index " << level << ", snapshot " << snapshot;
+  }
+  ASSERT_TRUE(eng::Prefs::Open(store.parent_path()));
+  // The win itself: failures forgotten, the start index on by three quarters of the triples.
+  EXPECT_EQ(GameData::GetLevelFailCount(), 0);
+  EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex + gm().ObjectCount() * 3 / 4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -51,6 +52,7 @@ struct PrefsState {
   fs::path file;
   bool readOnlyCopy = false;  // db is an in-memory copy of `file`
   bool warnedClosed = false;  // one warning per closed spell, not one per write
+  std::function<void()> beforeWrite;  // kept by Close; cleared by a StaticState reset
 
   void CloseLocked() {
     for (sqlite3_stmt** s : {&get, &set, &del, &delAll}) {
@@ -74,7 +76,10 @@ PrefsState& S() {
   return s;
 }
 
-const bool registered = StaticState::Register([] { S().Reset(); });
+const bool registered = StaticState::Register([] {
+  S().Reset();
+  S().beforeWrite = nullptr;
+});
 
 // Resets the statement (and drops its bindings' references) when a call ends.
 class StmtScope {
@@ -269,7 +274,13 @@ bool RunWrite(PrefsState& s, sqlite3_stmt* stmt, std::string_view what, std::str
   return false;
 }
 
+// Runs the before-write hook outside the lock (it may end the process).
+void BeforeWrite() {
+  if (S().beforeWrite) S().beforeWrite();
+}
+
 bool Store(std::string_view key, ValueType type, auto bindValue) {
+  BeforeWrite();
   auto& s = S();
   std::lock_guard lock(s.mutex);
   if (!s.db) return WriteClosedLocked(s, key);
@@ -337,6 +348,49 @@ bool Prefs::Open(const fs::path& dir) {
 }
 
 void Prefs::Close() { S().Reset(); }
+
+bool Prefs::OpenCopy(const fs::path& dir) {
+  (void)registered;
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  s.CloseLocked();
+  const fs::path file = dir / kFileName;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  OpenError err;
+  sqlite3* copy = CopyIntoMemory(file);
+  if (!copy || SetUpLocked(s, copy, "", &err) != OpenResult::kOk) return false;
+  s.file = file;
+  s.readOnlyCopy = true;
+  return true;
+}
+
+void Prefs::SetBeforeWrite(std::function<void()> hook) {
+  std::lock_guard lock(S().mutex);
+  S().beforeWrite = std::move(hook);
+}
+
+bool Prefs::SetInts(std::span<const std::pair<std::string, int>> values) {
+  BeforeWrite();
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) return WriteClosedLocked(s, values.empty() ? std::string_view("*") : values.front().first);
+  if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error(Concat("preferences store: batch write failed to begin: ", sqlite3_errmsg(s.db)));
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [key, value] : values) {
+    StmtScope scope(s.set);
+    BindKey(s.set, key);
+    sqlite3_bind_int(s.set, 2, kInt);
+    sqlite3_bind_int(s.set, 3, value);
+    if (!(ok = RunWrite(s, s.set, "write of", key))) break;
+  }
+  if (ok && sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
 
 bool Prefs::isOpen() {
   std::lock_guard lock(S().mutex);
@@ -411,6 +465,7 @@ bool Prefs::HasKey(std::string_view key) {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
+  BeforeWrite();
   auto& s = S();
   std::lock_guard lock(s.mutex);
   if (!s.db) {
@@ -423,6 +478,7 @@ void Prefs::DeleteKey(std::string_view key) {
 }
 
 void Prefs::DeleteAll() {
+  BeforeWrite();
   auto& s = S();
   std::lock_guard lock(s.mutex);
   if (!s.db) {

@@ -20,8 +20,11 @@
 // not against a power cut in the last second or so (see Prefs.cpp for why). A StaticState
 // reset closes the store.
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace eng {
 
@@ -35,6 +38,11 @@ class Prefs {
   // no store could be opened at all (unwritable directory).
   static bool Open(const std::filesystem::path& dir);
   static void Close();
+  // Opens <dir>/prefs.sqlite as an in-memory copy for reading: the file is never written,
+  // moved aside or replaced, and writes land in the copy only (a tool that looks at a
+  // profile, or plays a journal forward to see what the next start will find). False, with
+  // nothing open, when the file is missing or is not a sound store.
+  static bool OpenCopy(const std::filesystem::path& dir);
   static bool isOpen();
   // True while the store is the in-memory copy of a file that could not be opened for writing.
   static bool isReadOnlyCopy();
@@ -51,11 +59,19 @@ class Prefs {
   static bool SetInt(std::string_view key, int value);
   static bool SetFloat(std::string_view key, float value);
   static bool SetString(std::string_view key, std::string_view value);
+  // Several int writes committed as one transaction: a process killed during the call
+  // leaves all of them or none (a balance and its ledger totals, for instance).
+  static bool SetInts(std::span<const std::pair<std::string, int>> values);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   // No-op kept for callers written against stores that buffer writes: ours never buffers.
   static void Save() {}
+
+  // Called before every write, batch and delete (kill-safety checks count writes with it
+  // to stop a process at an exact one). Empty: none. Kept across Open and Close; a
+  // StaticState reset clears it.
+  static void SetBeforeWrite(std::function<void()> hook);
 };
 
 }  // namespace eng

@@ -288,4 +288,61 @@ TEST_F(PrefsTest, AcknowledgedWritesSurviveSigkill) {
   }
 }
 
+// A batch is one commit: a child killed at random while it rewrites three keys together
+// never leaves them apart.
+TEST_F(PrefsTest, BatchOfIntsLandsWholeOrNotAtAllUnderSigkill) {
+  Prefs::Close();  // a connection must not cross fork()
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (!Prefs::Open(dir())) _exit(3);
+      for (int i = Prefs::GetInt("a") + 1;; ++i) {
+        const std::pair<std::string, int> batch[] = {{"a", i}, {"b", i}, {"c", i}};
+        if (!Prefs::SetInts(batch)) _exit(4);
+      }
+    }
+    usleep(static_cast<useconds_t>(20000 + 7919 * round));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+    ASSERT_TRUE(Prefs::Open(dir()));
+    EXPECT_GT(Prefs::GetInt("a"), 0);
+    EXPECT_EQ(Prefs::GetInt("b"), Prefs::GetInt("a"));
+    EXPECT_EQ(Prefs::GetInt("c"), Prefs::GetInt("a"));
+    Prefs::Close();
+  }
+}
+
+// A copy reads what the store holds, takes writes for itself, and leaves the files as they
+// were; a file that is not a store (or none) opens nothing and is left where it is.
+TEST_F(PrefsTest, CopyReadsTheStoreAndNeverChangesTheFiles) {
+  Prefs::SetInt("level", 7);
+  Prefs::SetString("gameData", "{}");
+  Prefs::Close();
+  auto files = [&] {
+    std::vector<std::string> bytes;
+    for (const char* suffix : {"", "-wal"}) bytes.push_back(ReadAll(dbFile().string() + suffix));
+    return bytes;
+  };
+  const auto before = files();
+  ASSERT_TRUE(Prefs::OpenCopy(dir()));
+  EXPECT_TRUE(Prefs::isReadOnlyCopy());
+  EXPECT_EQ(Prefs::GetInt("level"), 7);
+  EXPECT_TRUE(Prefs::SetInt("level", 8));
+  EXPECT_EQ(Prefs::GetInt("level"), 8);
+  Prefs::Close();
+  EXPECT_EQ(files(), before);
+
+  for (const char* suffix : {"-wal", "-shm"}) fs::remove(dbFile().string() + suffix);
+  WriteAll(dbFile(), "not a database at all, just text\n");
+  EXPECT_FALSE(Prefs::OpenCopy(dir()));
+  EXPECT_FALSE(Prefs::isOpen());
+  EXPECT_EQ(ReadAll(dbFile()), "not a database at all, just text\n");
+  EXPECT_TRUE(CorruptFiles().empty());
+  EXPECT_FALSE(Prefs::OpenCopy(dir() / "nowhere"));
+}
+
 }  // namespace
