@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Builds the "fuzz" preset (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every fuzz target for N seconds each (default 30). Fails on any crash, leak,
-# time-out or sanitizer report; the failing input is left in build/fuzz/findings/<target>/.
-#   scripts/fuzz.sh          # 30 s per target
-#   scripts/fuzz.sh 300      # 5 minutes per target
+# Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs
+# every one for N seconds each (default 30). Fails on any crash, leak, time-out or sanitizer
+# report; the failing input is left in BUILD_DIR/findings/<target>/.
+#   scripts/fuzz.sh                    # 30 s per target, in the "fuzz" preset's tree
+#   scripts/fuzz.sh 300                # 5 minutes per target
+#   scripts/fuzz.sh 30 build/asan      # in an existing clang tree with TT_BUILD_FUZZ=ON
+#                                      # (the asan preset is one: `./run test` fuzzes there)
 set -euo pipefail
 
 seconds="${1:-30}"
 # Inputs up to 64 KB: deep nesting and long lists only show past a few KB.
 max_len=65536
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/fuzz"
 targets=(fuzz_custom_level fuzz_remote_values fuzz_save_file fuzz_settings)
 
 cd "$root"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target "${targets[@]}"
+if [[ -n "${2:-}" ]]; then
+  build="$(cd "$2" && pwd)"
+  cmake --build "$build" --target "${targets[@]}" >/dev/null
+else
+  build="$root/build/fuzz"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz --target "${targets[@]}"
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
