@@ -7,14 +7,20 @@ target_compile_options(tt_warnings INTERFACE -Wall -Wextra $<$<BOOL:${TT_WERROR}
 include(GoogleTest)
 
 # Build speed for the sanitizer build that every test run compiles from scratch (the asan
-# preset turns both on; other builds compile each file on its own, so a missing #include
+# preset turns them on; other builds compile each file on its own, so a missing #include
 # still shows there).
 # TT_PCH: one precompiled header of the standard, glm and JSON headers for the game's
 # libraries, and one that adds GoogleTest for the tests; parsing them once per build
 # instead of once per file.
 # TT_TEST_CXX_FLAGS: flags for the test sources only (e.g. -O0): test bodies and fixtures
 # are compiled for quick building while the code under test keeps its optimisation level.
+# TT_UNITY_TESTS: each test executable compiles its sources eight to a file, so GoogleTest's
+# and the harness's inline code is compiled once per eight test files. Helpers in a test
+# file's anonymous namespace then need names not used by another test file of the same
+# executable (the compiler says so when they clash; the debug preset still compiles each
+# test file alone).
 option(TT_PCH "Precompile the common third-party headers" OFF)
+option(TT_UNITY_TESTS "Compile each test executable's sources in batches" OFF)
 set(TT_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags for test sources")
 set(tt_pch_headers <algorithm> <array> <cmath> <cstdint> <filesystem> <fstream>
     <functional> <map> <memory> <optional> <string> <string_view> <vector>
@@ -76,6 +82,9 @@ function(tt_test name)
   separate_arguments(test_flags UNIX_COMMAND "${TT_TEST_CXX_FLAGS}")
   target_compile_options(${name} PRIVATE ${test_flags})
   tt_pch(${name} tests)
+  if(TT_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   # One ctest test per case, so `ctest -R Suite.Case` selects one and cases run in parallel.
   # The cases are listed when the tests run, not at link time: a sanitiser build's binary
   # may not list them from inside the build, and linking stays quick. ENV adds environment
