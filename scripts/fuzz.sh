@@ -27,16 +27,32 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
+# Targets run side by side, one per core (FUZZ_JOBS to change): each still fuzzes for the
+# full N seconds, so the work is the same and the wall time shrinks on a multi-core machine.
+jobs="${FUZZ_JOBS:-$(nproc)}"
+
+fuzz_one() {  # fuzz_one TARGET: fuzzes it; its exit status is libFuzzer's
+  local target=$1
+  local seeds="$root/fuzz/corpus/${target#fuzz_}"
+  local corpus="$build/corpus/$target"
+  local findings="$build/findings/$target"
+  mkdir -p "$corpus" "$findings"
+  "$build/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len="$max_len" -artifact_prefix="$findings/" -print_final_stats=1 >"$build/$target.log" 2>&1
+}
+
+declare -A pid
+for target in "${targets[@]}"; do
+  while (( $(jobs -rp | wc -l) >= jobs )); do wait -n || true; done
+  echo "== $target: ${seconds}s"
+  fuzz_one "$target" &
+  pid[$target]=$!
+done
+
 status=0
 for target in "${targets[@]}"; do
-  seeds="$root/fuzz/corpus/${target#fuzz_}"
-  corpus="$build/corpus/$target"
-  findings="$build/findings/$target"
   log="$build/$target.log"
-  mkdir -p "$corpus" "$findings"
-  echo "== $target: ${seconds}s"
-  if ! "$build/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len="$max_len" -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1; then
+  if ! wait "${pid[$target]}"; then
     echo "FAILED: $target (see $log)"
     tail -n 30 "$log"
     status=1
@@ -48,7 +64,6 @@ for target in "${targets[@]}"; do
     status=1
     continue
   fi
-  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$log" | tr '\n' ' '
-  echo
+  echo "$target: $(grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$log" | tr -s ' ' | tr '\n' ' ')"
 done
 exit "$status"
