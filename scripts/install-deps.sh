@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev
   libfreetype-dev fonts-quicksand fonts-font-awesome nlohmann-json3-dev
   libsqlite3-dev libcurl4-openssl-dev libstb-dev
