@@ -28,10 +28,16 @@ namespace {
 constexpr float kReferenceHeight = 1920.f;
 // World units the shadow map's depth range reaches beyond the far side of the casters.
 constexpr float kShadowReach = 20.f;
-// A mesh whose bounds span fewer pixels than this on screen is lit with its coarse stand-in:
-// at that size a third fewer segments do not show, and under a software rasteriser the lit
-// pass's triangle set-up on the main thread is most of a busy frame.
-constexpr float kCoarseBelowPixels = 48.f;
+// A mesh whose bounds span fewer pixels than this on screen (the diagonal of its box, so a
+// toy about 60 pixels wide spans about 95) is lit with its coarse stand-in: at that size a
+// third fewer segments do not show (its facets stay under about 6 pixels), and under a
+// software rasteriser every triangle costs set-up on the main thread and at least one 4 x 4
+// block of fragment work, however small it is: a 100-triple heap at 540 x 960 drew 380,000
+// triangles of about 3 pixels each. On a 1080 x 1920 screen the toys keep their full detail.
+constexpr float kCoarseBelowPixels = 120.f;
+// Depth layers of the lit pass (see BuildBatches), for scenes of at least this many meshes.
+constexpr int kDepthLayers = 3;
+constexpr int kLayerMinMeshes = 48;
 
 // ---- shaders (GLSL 3.30 core / ES 3.00 common subset; the version line is added) ----
 
@@ -450,7 +456,11 @@ void GlRenderer::FreeTargets() {
   glDeleteRenderbuffers(1, &sceneDepth_);
   glDeleteFramebuffers(1, &resolveFbo_);
   glDeleteTextures(1, &resolveColor_);
+  glDeleteFramebuffers(1, &smoothedFbo_);
+  glDeleteTextures(1, &smoothedColor_);
   msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
+  smoothedFbo_ = smoothedColor_ = 0;
+  smoothedValid_ = false;
   targetsBuilt_ = false;
 }
 
@@ -518,6 +528,13 @@ bool GlRenderer::BuildTargets(std::string* error) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+      smoothedColor_ = ColorTexture(width_, height_);
+      glGenFramebuffers(1, &smoothedFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothedColor_, 0);
+      ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
@@ -557,6 +574,7 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     if (!item.visible) ++stats_.culled;
     item.depth = glm::dot(item.centre - camPos, camForward);
     const float span = 2.f * glm::length(item.extent);
+    item.layer = 0;
     item.coarse = span * pixelsPerUnitAtDepth1 < kCoarseBelowPixels * std::max(item.depth, 1e-3f);
     StoreRows(item.instance.model, model);
     Store(item.instance.normal, glm::transpose(glm::inverse(glm::mat3(model))));
@@ -579,7 +597,16 @@ void GlRenderer::BuildBatches() {
   for (int i = 0; i < static_cast<int>(items_.size()); ++i)
     if (items_[static_cast<size_t>(i)].visible) order_.push_back(i);
   auto item = [this](int i) -> const Item& { return items_[static_cast<size_t>(i)]; };
+  // Depth layers: the visible meshes by depth, cut into a few equal slices. Each mesh's
+  // instances are drawn once per layer, nearest layer first, so the heap's top hides what
+  // lies under it before that is shaded (the depth test rejects it ahead of the fragment
+  // work), at the price of a few more draws. Grouping by mesh alone interleaves every depth.
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).depth < item(b).depth; });
+  const int layers = static_cast<int>(order_.size()) >= kLayerMinMeshes ? kDepthLayers : 1;
+  for (size_t k = 0; k < order_.size(); ++k)
+    items_[static_cast<size_t>(order_[k])].layer = static_cast<int>(k * static_cast<size_t>(layers) / order_.size());
   std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    if (item(a).layer != item(b).layer) return item(a).layer < item(b).layer;
     if (item(a).mesh != item(b).mesh) return item(a).mesh < item(b).mesh;
     if (item(a).receives != item(b).receives) return item(a).receives;
     if (item(a).coarse != item(b).coarse) return item(a).coarse;
@@ -590,11 +617,13 @@ void GlRenderer::BuildBatches() {
   for (int k = 0; k < static_cast<int>(order_.size()); ++k) {
     const Item& it = item(order_[static_cast<size_t>(k)]);
     if (groups_.empty() || groups_.back().mesh != it.mesh || groups_.back().receives != it.receives ||
-        groups_.back().coarse != it.coarse)
-      groups_.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse});
+        groups_.back().coarse != it.coarse || groups_.back().layer != it.layer)
+      groups_.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse, it.layer});
     ++groups_.back().count;
   }
-  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
+  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.depth < b.depth;
+  });
   for (Group& g : groups_) {
     const int from = g.first;
     g.first = static_cast<int>(instances_.size());
@@ -605,7 +634,7 @@ void GlRenderer::BuildBatches() {
   for (int i : order_) {
     if (!item(i).outline) continue;
     if (outlineGroups_.empty() || outlineGroups_.back().mesh != item(i).mesh)
-      outlineGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
+      outlineGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false, 0});
     Instance inst = item(i).instance;
     Store(inst.color, item(i).outlineColor);
     inst.params[2] = item(i).outlineWidth;
@@ -620,7 +649,7 @@ void GlRenderer::BuildBatches() {
   std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).mesh < item(b).mesh; });
   for (int i : order_) {
     if (shadowGroups_.empty() || shadowGroups_.back().mesh != item(i).mesh)
-      shadowGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
+      shadowGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false, 0});
     instances_.push_back(item(i).instance);
     ++shadowGroups_.back().count;
   }
@@ -930,6 +959,17 @@ void GlRenderer::Resolve() {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return;
   }
+  // A kept picture was smoothed when it was drawn: copy that (a plain copy of the pixels,
+  // a fraction of the filter's five taps a pixel at full resolution).
+  auto copy = [this](unsigned from, unsigned to) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  };
+  if (stats_.reused && smoothedValid_) {
+    copy(smoothedFbo_, resolveFbo_);
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
@@ -942,6 +982,10 @@ void GlRenderer::Resolve() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glBindVertexArray(0);
+  // Kept for the frames that follow while the picture stays; a frame with particles (never
+  // kept) need not pay the copy.
+  smoothedValid_ = sceneValid_;
+  if (smoothedValid_) copy(resolveFbo_, smoothedFbo_);
 }
 
 void GlRenderer::BeginOverlay() {

@@ -11,8 +11,8 @@
 //   gl.Shutdown();                               // before the context goes
 //
 // Passes: shadow map (casters, from the light, fitted tightly around them in light space),
-// lit opaque meshes (frustum-culled, one instanced draw per mesh, nearest first so hidden
-// pixels are rejected by the depth test before shading), inverted-hull outlines (only the
+// lit opaque meshes (frustum-culled, one instanced draw per mesh and depth layer, nearest
+// first so hidden pixels are rejected by the depth test before shading), inverted-hull outlines (only the
 // objects whose outline is on), particles (billboards, additive then alpha), then the
 // resolve into a single-sample colour buffer that the overlay (UI) draws on top of. Without
 // MSAA the resolve is an edge-smoothing pass (a small FXAA-like filter on luma) instead.
@@ -23,7 +23,7 @@
 // array is kept and reused: a steady scene allocates nothing per frame.
 // A frame whose 3D content is exactly the last one's (same camera, light, meshes, poses,
 // colours, outlines; no particles) is not drawn again: the scene target still holds it, and
-// only the resolve and the overlay run. A settled heap under a software rasteriser then
+// only a copy of the last smoothed picture (or the MSAA resolve) and the overlay run. A settled heap under a software rasteriser then
 // costs a few milliseconds a frame instead of a full redraw.
 #include <cstdint>
 #include <string>
@@ -85,6 +85,7 @@ class GlRenderer : public RenderBackend {
     float depth;  // along the camera's view axis, of the bounds' centre
     bool visible, caster, outline, receives;
     bool coarse;  // small on screen: the lit pass draws the mesh's coarse stand-in
+    int layer;    // lit pass: depth layer (0 nearest), see BuildBatches
     Instance instance;
     glm::vec4 outlineColor;
     float outlineWidth;
@@ -96,6 +97,7 @@ class GlRenderer : public RenderBackend {
     float depth;    // nearest instance
     bool receives;  // lit pass: drawn with the shadow-sampling program
     bool coarse;    // lit pass: the coarse stand-in's geometry
+    int layer;      // lit pass: depth layer
   };
   struct ParticleInstance {
     float posSize[4];
@@ -135,6 +137,10 @@ class GlRenderer : public RenderBackend {
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
+  // Without MSAA: the smoothed 3D picture before the overlay, copied back into resolve on a
+  // frame whose 3D content is kept, so the smoothing filter runs only when the scene changed.
+  unsigned smoothedFbo_ = 0, smoothedColor_ = 0;
+  bool smoothedValid_ = false;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
 
   GlShader lit_, litShadowed_, outline_, depth_, particle_, smooth_;
