@@ -38,6 +38,9 @@
 namespace {
 
 constexpr int kTriples = 100;
+// The game window's frame targets under a software rasteriser (BM_GameWindowFrame).
+constexpr double kTargetMedianMs = 16.7;
+constexpr double kTargetP99Ms = 33.0;
 
 class BenchLevel : public tt::LevelController {
  public:
@@ -269,8 +272,11 @@ void BM_GameWindowFrame(benchmark::State& state) {
   }
   std::sort(ms.begin(), ms.end());
   const double n = static_cast<double>(std::max<size_t>(ms.size(), 1));
-  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+  const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  state.counters["within_target"] = median <= kTargetMedianMs && p99 <= kTargetP99Ms ? 1 : 0;
   state.counters["cpu_all_ms"] = cpuMs / n;
   state.counters["page_faults"] = static_cast<double>(faults) / n;
   state.counters["kept_share"] = kept / n;

@@ -35,9 +35,6 @@ constexpr float kShadowReach = 20.f;
 // block of fragment work, however small it is: a 100-triple heap at 540 x 960 drew 380,000
 // triangles of about 3 pixels each. On a 1080 x 1920 screen the toys keep their full detail.
 constexpr float kCoarseBelowPixels = 120.f;
-// Depth layers of the lit pass (see BuildBatches), for scenes of at least this many meshes.
-constexpr int kDepthLayers = 3;
-constexpr int kLayerMinMeshes = 48;
 
 // ---- shaders (GLSL 3.30 core / ES 3.00 common subset; the version line is added) ----
 
@@ -574,7 +571,6 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     if (!item.visible) ++stats_.culled;
     item.depth = glm::dot(item.centre - camPos, camForward);
     const float span = 2.f * glm::length(item.extent);
-    item.layer = 0;
     item.coarse = span * pixelsPerUnitAtDepth1 < kCoarseBelowPixels * std::max(item.depth, 1e-3f);
     StoreRows(item.instance.model, model);
     Store(item.instance.normal, glm::transpose(glm::inverse(glm::mat3(model))));
@@ -597,16 +593,7 @@ void GlRenderer::BuildBatches() {
   for (int i = 0; i < static_cast<int>(items_.size()); ++i)
     if (items_[static_cast<size_t>(i)].visible) order_.push_back(i);
   auto item = [this](int i) -> const Item& { return items_[static_cast<size_t>(i)]; };
-  // Depth layers: the visible meshes by depth, cut into a few equal slices. Each mesh's
-  // instances are drawn once per layer, nearest layer first, so the heap's top hides what
-  // lies under it before that is shaded (the depth test rejects it ahead of the fragment
-  // work), at the price of a few more draws. Grouping by mesh alone interleaves every depth.
-  std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).depth < item(b).depth; });
-  const int layers = static_cast<int>(order_.size()) >= kLayerMinMeshes ? kDepthLayers : 1;
-  for (size_t k = 0; k < order_.size(); ++k)
-    items_[static_cast<size_t>(order_[k])].layer = static_cast<int>(k * static_cast<size_t>(layers) / order_.size());
   std::sort(order_.begin(), order_.end(), [&](int a, int b) {
-    if (item(a).layer != item(b).layer) return item(a).layer < item(b).layer;
     if (item(a).mesh != item(b).mesh) return item(a).mesh < item(b).mesh;
     if (item(a).receives != item(b).receives) return item(a).receives;
     if (item(a).coarse != item(b).coarse) return item(a).coarse;
@@ -617,13 +604,11 @@ void GlRenderer::BuildBatches() {
   for (int k = 0; k < static_cast<int>(order_.size()); ++k) {
     const Item& it = item(order_[static_cast<size_t>(k)]);
     if (groups_.empty() || groups_.back().mesh != it.mesh || groups_.back().receives != it.receives ||
-        groups_.back().coarse != it.coarse || groups_.back().layer != it.layer)
-      groups_.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse, it.layer});
+        groups_.back().coarse != it.coarse)
+      groups_.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse});
     ++groups_.back().count;
   }
-  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
-    return a.layer != b.layer ? a.layer < b.layer : a.depth < b.depth;
-  });
+  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
   for (Group& g : groups_) {
     const int from = g.first;
     g.first = static_cast<int>(instances_.size());
@@ -634,7 +619,7 @@ void GlRenderer::BuildBatches() {
   for (int i : order_) {
     if (!item(i).outline) continue;
     if (outlineGroups_.empty() || outlineGroups_.back().mesh != item(i).mesh)
-      outlineGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false, 0});
+      outlineGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
     Instance inst = item(i).instance;
     Store(inst.color, item(i).outlineColor);
     inst.params[2] = item(i).outlineWidth;
@@ -649,7 +634,7 @@ void GlRenderer::BuildBatches() {
   std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).mesh < item(b).mesh; });
   for (int i : order_) {
     if (shadowGroups_.empty() || shadowGroups_.back().mesh != item(i).mesh)
-      shadowGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false, 0});
+      shadowGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
     instances_.push_back(item(i).instance);
     ++shadowGroups_.back().count;
   }

@@ -11,7 +11,7 @@
 //   gl.Shutdown();                               // before the context goes
 //
 // Passes: shadow map (casters, from the light, fitted tightly around them in light space),
-// lit opaque meshes (frustum-culled, one instanced draw per mesh and depth layer, nearest
+// lit opaque meshes (frustum-culled, one instanced draw per mesh, nearest
 // first so hidden pixels are rejected by the depth test before shading), inverted-hull outlines (only the
 // objects whose outline is on), particles (billboards, additive then alpha), then the
 // resolve into a single-sample colour buffer that the overlay (UI) draws on top of. Without
@@ -85,7 +85,6 @@ class GlRenderer : public RenderBackend {
     float depth;  // along the camera's view axis, of the bounds' centre
     bool visible, caster, outline, receives;
     bool coarse;  // small on screen: the lit pass draws the mesh's coarse stand-in
-    int layer;    // lit pass: depth layer (0 nearest), see BuildBatches
     Instance instance;
     glm::vec4 outlineColor;
     float outlineWidth;
@@ -97,7 +96,6 @@ class GlRenderer : public RenderBackend {
     float depth;    // nearest instance
     bool receives;  // lit pass: drawn with the shadow-sampling program
     bool coarse;    // lit pass: the coarse stand-in's geometry
-    int layer;      // lit pass: depth layer
   };
   struct ParticleInstance {
     float posSize[4];
