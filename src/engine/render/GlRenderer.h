@@ -11,8 +11,8 @@
 //   gl.Shutdown();                               // before the context goes
 //
 // Passes: shadow map (casters, from the light, fitted tightly around them in light space),
-// lit opaque meshes (frustum-culled, one instanced draw per mesh, nearest
-// first so hidden pixels are rejected by the depth test before shading), inverted-hull outlines (only the
+// lit opaque meshes (frustum-culled, one instanced draw per mesh, nearest first so hidden
+// pixels are rejected by the depth test before shading), inverted-hull outlines (only the
 // objects whose outline is on), particles (billboards, additive then alpha), then the
 // resolve into a single-sample colour buffer that the overlay (UI) draws on top of. Without
 // MSAA the resolve is an edge-smoothing pass (a small FXAA-like filter on luma) instead.
@@ -23,8 +23,9 @@
 // array is kept and reused: a steady scene allocates nothing per frame.
 // A frame whose 3D content is exactly the last one's (same camera, light, meshes, poses,
 // colours, outlines; no particles) is not drawn again: the scene target still holds it, and
-// only a copy of the last smoothed picture (or the MSAA resolve) and the overlay run. A settled heap under a software rasteriser then
-// costs a few milliseconds a frame instead of a full redraw.
+// only a copy of the last smoothed picture (or the MSAA resolve) and the overlay run. A
+// settled heap under a software rasteriser then costs a few milliseconds a frame instead of
+// a full redraw.
 #include <cstdint>
 #include <string>
 #include <vector>
