@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@
 namespace {
 
 constexpr int kTriples = 100;
+// The game window's frame targets under a software rasteriser (BM_GameWindowFrame).
+constexpr double kTargetMedianMs = 16.7;
+constexpr double kTargetP99Ms = 33.0;
 
 class BenchLevel : public tt::LevelController {
  public:
@@ -182,6 +186,13 @@ void BM_PlayFrameAfterSettle(benchmark::State& state) {
 BENCHMARK(BM_PlayFrameAfterSettle)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 
+// CPU milliseconds of the whole process (every thread).
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 long MinorFaults() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -190,9 +201,13 @@ long MinorFaults() {
 
 // The game's frame in its window: a 100-triple level at 540 x 960 (the default window),
 // settled, with a finger moving over the heap (moving: 1; highlights come and go and the
-// scene is drawn in full every frame) or the heap at rest (0; the picture is kept). Reports
-// the median frame, and the page faults and driver-side heap growth per frame that a
-// software rasteriser's per-draw allocations cause when they are not kept in check.
+// scene is drawn in full every frame), the heap awake as in play (2: every 0.3 s, the rate
+// of the built-in player's taps, a toy is lifted out of the heap and dropped back, which
+// wakes its island, so physics steps and the whole scene is drawn) or the heap at rest (0;
+// the picture is kept). Target for 1 and 2 under llvmpipe: median 16.7 ms, p99 33 ms.
+// Reports the median and 99th percentile frame, the process CPU per frame (all threads:
+// the rasteriser's too, steadier than wall time on a busy machine), and the page faults
+// that a software rasteriser's per-draw allocations cause when they are not kept in check.
 void BM_GameWindowFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
@@ -217,7 +232,8 @@ void BM_GameWindowFrame(benchmark::State& state) {
   };
   w.board->StartRoutine(w.board->SpawnDraggableObject(kTriples, 0));
   for (int i = 0; i < 60 * 60 && (w.level->spawning || i < 60 * 8); ++i) frame();
-  const bool moving = state.range(0) != 0;
+  const bool stirred = state.range(0) == 2;
+  const bool moving = state.range(0) == 1;
   if (moving) {
     eng::Input::FeedPointerDown({270.f, 400.f});
     frame();
@@ -227,23 +243,41 @@ void BM_GameWindowFrame(benchmark::State& state) {
   long faults = 0;
   float x = 40.f;
   int kept = 0;
+  double cpuMs = 0;
+  size_t lift = 0;
+  int frameNo = 0;
   for (auto _ : state) {
     if (moving) {
       x = x > 500.f ? 40.f : x + 9.f;
       eng::Input::FeedPointerMove({x, 400.f});
     }
+    if (stirred && frameNo++ % 18 == 0) {
+      // Lift one toy (in turn) a little and let it fall back onto the heap.
+      const auto& toys = w.board->DragableObjects();
+      if (!toys.empty()) {
+        eng::RigidBody* rb = toys[lift++ % toys.size()]->Rig();
+        rb->WakeUp();
+        rb->SetVelocity({0.f, 4.f, 0.f});
+      }
+    }
+    const double c0 = ProcessCpuMs();
     const long f0 = MinorFaults();
     const auto t0 = std::chrono::steady_clock::now();
     frame();
     if (moving) w.board->OnUpdate();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     faults += MinorFaults() - f0;
+    cpuMs += ProcessCpuMs() - c0;
     kept += window.renderer()->stats().reused ? 1 : 0;
   }
   std::sort(ms.begin(), ms.end());
   const double n = static_cast<double>(std::max<size_t>(ms.size(), 1));
-  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+  const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  state.counters["within_target"] = median <= kTargetMedianMs && p99 <= kTargetP99Ms ? 1 : 0;
+  state.counters["cpu_all_ms"] = cpuMs / n;
   state.counters["page_faults"] = static_cast<double>(faults) / n;
   state.counters["kept_share"] = kept / n;
   state.counters["meshes"] = window.renderer()->stats().meshes;
@@ -251,7 +285,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
   const char* lp = std::getenv("LP_NUM_THREADS");
   state.counters["llvmpipe_threads"] = lp ? std::atof(lp) : std::thread::hardware_concurrency();
 }
-BENCHMARK(BM_GameWindowFrame)->ArgName("moving")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_GameWindowFrame)->ArgName("moving")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The board's own query per tracked frame: ray first, then the sphere on the board plane.
 void BM_GetClickedObject(benchmark::State& state) {

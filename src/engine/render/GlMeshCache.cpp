@@ -1,5 +1,6 @@
 #include "engine/render/GlMeshCache.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,10 @@
 
 namespace eng {
 namespace {
+
+// The shadow stand-in's grid: cells per largest extent of the mesh. A toy about 60 texels
+// across in the map gets cells of about four texels, as wide as the receivers' filter.
+constexpr float kShadowCells = 14.f;
 void Free(GlMesh& m) {
   if (m.coarseVao != m.vao) {
     glDeleteVertexArrays(1, &m.coarseVao);
@@ -34,8 +39,9 @@ struct HullVertex {
 
 // One vertex per distinct position (bit-exact: the shapes repeat corners exactly); the
 // outline normal is already the same for every copy of a position. Triangles that collapse
-// are dropped.
-void Weld(const MeshData& mesh, std::vector<HullVertex>& vertices, std::vector<uint32_t>& indices) {
+// are dropped. With a cell size, positions are first snapped to a grid of that size (each
+// cell's vertices become one, at their mean): the shadow pass's simplification, see Get.
+void Weld(const MeshData& mesh, std::vector<HullVertex>& vertices, std::vector<uint32_t>& indices, float cell = 0.f) {
   struct Key {
     uint32_t bits[3];
     bool operator==(const Key& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
@@ -45,14 +51,34 @@ void Weld(const MeshData& mesh, std::vector<HullVertex>& vertices, std::vector<u
   };
   std::unordered_map<Key, uint32_t, Hash> index;
   std::vector<uint32_t> remap(mesh.vertices().size());
+  std::vector<int> members;
   for (size_t i = 0; i < mesh.vertices().size(); ++i) {
     const MeshVertex& v = mesh.vertices()[i];
     Key k;
-    std::memcpy(k.bits, &v.position, sizeof k.bits);
+    if (cell > 0.f) {
+      const glm::ivec3 c(glm::floor(v.position / cell));
+      std::memcpy(k.bits, &c, sizeof k.bits);
+    } else {
+      std::memcpy(k.bits, &v.position, sizeof k.bits);
+    }
     auto [it, added] = index.emplace(k, static_cast<uint32_t>(vertices.size()));
-    if (added) vertices.push_back({v.position, v.outlineNormal});
+    if (added) {
+      vertices.push_back(cell > 0.f ? HullVertex{glm::vec3(0.f), glm::vec3(0.f)} : HullVertex{v.position, v.outlineNormal});
+      members.push_back(0);
+    }
     remap[i] = it->second;
+    if (cell > 0.f) {
+      vertices[it->second].position += v.position;
+      vertices[it->second].outlineNormal += v.outlineNormal;
+      ++members[it->second];
+    }
   }
+  if (cell > 0.f)
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      vertices[i].position /= static_cast<float>(members[i]);
+      const float len = glm::length(vertices[i].outlineNormal);
+      vertices[i].outlineNormal = len > 1e-6f ? vertices[i].outlineNormal / len : glm::vec3(0.f, 1.f, 0.f);
+    }
   const auto& src = mesh.indices();
   for (size_t t = 0; t + 2 < src.size(); t += 3) {
     const uint32_t a = remap[src[t]], b = remap[src[t + 1]], c = remap[src[t + 2]];
@@ -73,12 +99,12 @@ void Upload(unsigned& vao, unsigned& vbo, unsigned& ibo, const void* vertices, s
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
 }
-// Welds a mesh and uploads it as a position + outline-normal vertex array; returns the
-// index count.
-int UploadHull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo) {
+// Welds a mesh (snapped to cells of `cell` when above 0) and uploads it as a position +
+// outline-normal vertex array; returns the index count.
+int UploadHull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo, float cell = 0.f) {
   std::vector<HullVertex> hull;
   std::vector<uint32_t> indices;
-  Weld(mesh, hull, indices);
+  Weld(mesh, hull, indices, cell);
   Upload(vao, vbo, ibo, hull.data(), hull.size() * sizeof(HullVertex), indices);
   const auto stride = static_cast<GLsizei>(sizeof(HullVertex));
   glEnableVertexAttribArray(0);
@@ -115,14 +141,29 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
   m.boundsMax = mesh->boundsMax();
   UploadFull(*mesh, m.vao, m.vbo, m.ibo);
   m.hullIndexCount = UploadHull(*mesh, m.hullVao, m.hullVbo, m.hullIbo);
-  if (const auto proxy = MeshLod::ShadowProxy(*mesh)) {
-    m.shadowIndexCount = UploadHull(*proxy, m.shadowVao, m.shadowVbo, m.shadowIbo);
+  const auto proxy = MeshLod::ShadowProxy(*mesh);
+  if (proxy) {
     m.coarseIndexCount = UploadFull(*proxy, m.coarseVao, m.coarseVbo, m.coarseIbo);
   } else {
     m.coarseVao = m.vao;
     m.coarseVbo = m.vbo;
     m.coarseIbo = m.ibo;
     m.coarseIndexCount = m.indexCount;
+  }
+  // Shadows: the stand-in (or the mesh) snapped to cells of a fixed share of its largest
+  // extent. The map's texels are coarser than a toy's facets and the receivers blur the
+  // edge, so the silhouette keeps its shape while the pass draws a fraction of the triangles.
+  const MeshData& caster = proxy ? *proxy : *mesh;
+  const glm::vec3 size = caster.boundsMax() - caster.boundsMin();
+  const float cell = std::max({size.x, size.y, size.z}) / kShadowCells;
+  m.shadowIndexCount = UploadHull(caster, m.shadowVao, m.shadowVbo, m.shadowIbo, cell);
+  if (m.shadowIndexCount <= 0 || m.shadowIndexCount * 10 > m.hullIndexCount * 9) {
+    // Nothing to gain (a box, a flat slab): draw the hull itself.
+    if (m.shadowVao) {
+      glDeleteVertexArrays(1, &m.shadowVao);
+      glDeleteBuffers(1, &m.shadowVbo);
+      glDeleteBuffers(1, &m.shadowIbo);
+    }
     m.shadowVao = m.hullVao;
     m.shadowVbo = m.hullVbo;
     m.shadowIbo = m.hullIbo;

@@ -13,9 +13,11 @@
 // shading normal (shadow depth, inverted-hull outline). Software GL transforms vertices on
 // the main thread, and hard-edged shapes have three or more shading vertices per corner,
 // so the hull roughly halves those passes' vertex work for a box or a rounded box. The
-// shadow pass draws the welded hull of the mesh's coarse stand-in (MeshLod) where it has
-// one, else the same hull as the outline. The lit pass draws that stand-in itself (with its
-// shading normals) where the mesh covers only a few dozen pixels.
+// shadow pass draws the mesh's coarse stand-in (MeshLod) where it has one, else the mesh,
+// welded with its corners snapped to a grid of 14 cells along its largest extent (a toy's
+// shadow geometry shrinks to about a fifth; a box, with nothing to gain, keeps its hull).
+// The lit pass draws that stand-in itself (with its shading normals) where the mesh is small
+// on screen.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

@@ -28,10 +28,13 @@ namespace {
 constexpr float kReferenceHeight = 1920.f;
 // World units the shadow map's depth range reaches beyond the far side of the casters.
 constexpr float kShadowReach = 20.f;
-// A mesh whose bounds span fewer pixels than this on screen is lit with its coarse stand-in:
-// at that size a third fewer segments do not show, and under a software rasteriser the lit
-// pass's triangle set-up on the main thread is most of a busy frame.
-constexpr float kCoarseBelowPixels = 48.f;
+// A mesh whose bounds span fewer pixels than this on screen (the diagonal of its box, so a
+// toy about 60 pixels wide spans about 95) is lit with its coarse stand-in: at that size a
+// third fewer segments do not show (its facets stay under about 6 pixels), and under a
+// software rasteriser every triangle costs set-up on the main thread and at least one 4 x 4
+// block of fragment work, however small it is: a 100-triple heap at 540 x 960 drew 380,000
+// triangles of about 3 pixels each. On a 1080 x 1920 screen the toys keep their full detail.
+constexpr float kCoarseBelowPixels = 120.f;
 
 // ---- shaders (GLSL 3.30 core / ES 3.00 common subset; the version line is added) ----
 
@@ -450,7 +453,11 @@ void GlRenderer::FreeTargets() {
   glDeleteRenderbuffers(1, &sceneDepth_);
   glDeleteFramebuffers(1, &resolveFbo_);
   glDeleteTextures(1, &resolveColor_);
+  glDeleteFramebuffers(1, &smoothedFbo_);
+  glDeleteTextures(1, &smoothedColor_);
   msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
+  smoothedFbo_ = smoothedColor_ = 0;
+  smoothedValid_ = false;
   targetsBuilt_ = false;
 }
 
@@ -518,6 +525,13 @@ bool GlRenderer::BuildTargets(std::string* error) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+      smoothedColor_ = ColorTexture(width_, height_);
+      glGenFramebuffers(1, &smoothedFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothedColor_, 0);
+      ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
@@ -930,6 +944,17 @@ void GlRenderer::Resolve() {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return;
   }
+  // A kept picture was smoothed when it was drawn: copy that (a plain copy of the pixels,
+  // a fraction of the filter's five taps a pixel at full resolution).
+  auto copy = [this](unsigned from, unsigned to) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  };
+  if (stats_.reused && smoothedValid_) {
+    copy(smoothedFbo_, resolveFbo_);
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
@@ -942,6 +967,10 @@ void GlRenderer::Resolve() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glBindVertexArray(0);
+  // Kept for the frames that follow while the picture stays; a frame with particles (never
+  // kept) need not pay the copy.
+  smoothedValid_ = sceneValid_;
+  if (smoothedValid_) copy(resolveFbo_, smoothedFbo_);
 }
 
 void GlRenderer::BeginOverlay() {

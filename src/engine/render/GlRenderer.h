@@ -23,8 +23,9 @@
 // array is kept and reused: a steady scene allocates nothing per frame.
 // A frame whose 3D content is exactly the last one's (same camera, light, meshes, poses,
 // colours, outlines; no particles) is not drawn again: the scene target still holds it, and
-// only the resolve and the overlay run. A settled heap under a software rasteriser then
-// costs a few milliseconds a frame instead of a full redraw.
+// only a copy of the last smoothed picture (or the MSAA resolve) and the overlay run. A
+// settled heap under a software rasteriser then costs a few milliseconds a frame instead of
+// a full redraw.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -135,6 +136,10 @@ class GlRenderer : public RenderBackend {
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
+  // Without MSAA: the smoothed 3D picture before the overlay, copied back into resolve on a
+  // frame whose 3D content is kept, so the smoothing filter runs only when the scene changed.
+  unsigned smoothedFbo_ = 0, smoothedColor_ = 0;
+  bool smoothedValid_ = false;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
 
   GlShader lit_, litShadowed_, outline_, depth_, particle_, smooth_;

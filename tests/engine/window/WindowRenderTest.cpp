@@ -130,6 +130,22 @@ TEST_F(WindowRender, CastersDarkenReceiversUnlessSwitchedOff) {
   EXPECT_NEAR(Pixel(underEdge).r, lit, 6);
 }
 
+// A curved caster's shadow comes from a simplified stand-in: it must still be whole and of
+// the caster's size. A unit sphere 3 up, the light slanting along +z: the shadow is an
+// ellipse around (0, 0, 2), 1 across x and 1.67 along z; dark inside, lit just outside.
+TEST_F(WindowRender, CurvedCasterThrowsAWholeShadowOfItsSize) {
+  const glm::vec3 dir = glm::normalize(glm::vec3(0.f, -0.6f, 0.8f));
+  light->transform().SetRotation(glm::quatLookAtLH(dir, glm::vec3(0, 1, 0)));
+  Add(eng::Primitives::Sphere(1.f), {0, 3, -2}, {1, 1, 0, 1});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.9f, 0.9f, 0.9f, 1}).SetCastShadows(false);
+  Frame();
+  const int lit = Pixel(ScreenOf({-2, 0, 0})).r;
+  for (const glm::vec3 p : {glm::vec3(0, 0, 2), glm::vec3(0, 0, 3.2f), glm::vec3(0.8f, 0, 2), glm::vec3(-0.6f, 0, 1.f)})
+    EXPECT_LT(Pixel(ScreenOf(p)).r + 40, lit) << p.x << "," << p.z;
+  for (const glm::vec3 p : {glm::vec3(1.2f, 0, 2), glm::vec3(-1.2f, 0, 2), glm::vec3(0, 0, 0.05f)})
+    EXPECT_NEAR(Pixel(ScreenOf(p)).r, lit, 12) << p.x << "," << p.z;
+}
+
 // Frustum culling must not drop shadow casters: a caster outside the view still throws its
 // shadow onto the floor inside it.
 TEST_F(WindowRender, CasterOutsideTheViewIsCulledButKeepsItsShadow) {
@@ -172,14 +188,18 @@ TEST_F(WindowRender, SmoothingSoftensSilhouettesButNotFlatColourOrTheBorder) {
   EXPECT_LE(blended, 3) << "only at the edge";
 }
 
-// A frame whose 3D content has not changed keeps the last picture; any change to a pose, a
-// colour, a shadow flag, an outline or the camera draws it again, and the change shows.
+// A frame whose 3D content has not changed keeps the last picture (smoothed edges and all,
+// byte for byte); any change to a pose, a colour, a shadow flag, an outline or the camera
+// draws it again, and the change shows.
 TEST_F(WindowRender, UnchangedSceneKeepsItsPictureAndAnyChangeRedraws) {
   auto& box = Add(eng::Primitives::Box({1, 1, 1}), {0, 0.5f, 0}, {1, 0, 0, 1});
   Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
-  Frame();
   Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused);
+  const std::vector<uint8_t> drawn = pixels;
+  Frame(2);
   EXPECT_TRUE(window->renderer()->stats().reused);
+  EXPECT_EQ(pixels, drawn) << "the kept picture is the drawn one";
   EXPECT_GT(Pixel(ScreenOf({0, 1, 0})).r, 150) << "the kept picture is still there";
 
   box.transform().SetPosition({2.5f, 0.5f, 0});
@@ -199,8 +219,10 @@ TEST_F(WindowRender, UnchangedSceneKeepsItsPictureAndAnyChangeRedraws) {
   camera->transform().SetPosition({0, 9, 0});
   Frame(1);
   EXPECT_FALSE(window->renderer()->stats().reused);
+  const std::vector<uint8_t> moved = pixels;
   Frame(1);
   EXPECT_TRUE(window->renderer()->stats().reused);
+  EXPECT_EQ(pixels, moved) << "a picture kept after a change is the new one";
 }
 
 TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
