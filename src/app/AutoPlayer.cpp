@@ -328,6 +328,8 @@ bool AutoPlayer::FollowTutorial() {
   if (!tut) return false;
   if (tut->IsTutorialBooster()) {
     const bool freeze = tut->TutHandFreeze && tut->TutHandFreeze->gameObject().activeSelf();
+    // None left: the press opens the booster shop over the spotlight, and a player buys there.
+    _shopping = Stock(freeze ? BoosterType::Freeze : BoosterType::Hint) <= 0;
     Press(freeze ? kFreezePath : kHintPath);
     if (!tut->IsTutorialBooster()) ++_current.boosters;  // used: the spotlight is over
     _nextTapAt = eng::Time::time() + kTapGap;

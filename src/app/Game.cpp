@@ -34,6 +34,7 @@
 #include "app/PopupStager.h"
 #include "app/ProfilePrinter.h"
 #include "progression/ChestClaim.h"
+#include "progression/WonStars.h"
 #include "app/Sandbox.h"
 #include "app/ServiceObjects.h"
 #include "app/Showcase.h"
@@ -120,6 +121,7 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   if (!eng::Prefs::Open(dir)) eng::Log::Error("preferences store could not be opened in " + dir.string());
   // A reward or purchase cut short by the last exit is completed before anything reads coins.
   ChestClaim::Recover();
+  WonStars::Recover();  // and a won level's stars and pack step left unclaimed
   return 0;
 }
 

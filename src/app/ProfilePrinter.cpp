@@ -10,6 +10,7 @@
 #include "persistence/ProfileLedger.h"
 #include "persistence/SaveLoadManager.h"
 #include "progression/ChestClaim.h"
+#include "progression/WonStars.h"
 #include "progression/NewPackController.h"
 #include "progression/ProfileJournal.h"
 
@@ -56,6 +57,7 @@ int ProfilePrinter::Print(const std::filesystem::path& saveDir) {
   out["pendingChest"] = eng::Prefs::HasKey(ChestClaim::kPendingKey);
   // What the next start does before anything reads the profile; on the copy only.
   ChestClaim::Recover();
+  WonStars::Recover();
   out["level"] = GameData::GetCurrentLevel();
   out["levelFailCount"] = GameData::GetLevelFailCount();
   out["startIndex"] = GameData::GetCurrentStartIndex();

@@ -42,6 +42,7 @@
 #include "persistence/SaveLoadManager.h"
 #include "progression/ProfileJournal.h"
 #include "progression/PackProgress.h"
+#include "progression/WonStars.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateAdbreak.h"
 #include "screens/StateGame.h"
@@ -396,6 +397,9 @@ void GameManager::RecordWin(int played) {
       .SetInt(GameData::keyLevelFailCount, 0)
       .SetInt(GameData::KEY_LEVEL, std::min(played + 1, GameData::kMaxLevelIndex))
       .SetInt(GameData::KEY_START_INDEX, static_cast<int>(std::clamp<int64_t>(startIndex, 0, GameData::kMaxStartIndex)));
+  // The level's stars and pack step are owed from here on, until the claim banks them.
+  StateGame* screen = StateGame::I();
+  WonStars::AddToWin(win, screen ? screen->StarCount : 0);
   // A store that cannot take the journal takes no other write either: nothing to fall back on.
   ProfileJournal::Commit(win);
 }
@@ -441,7 +445,7 @@ void GameManager::AfterClockAddStar() {
   if (levelIndex <= 1) {
     eng::Tweens::DelayedCall(levelIndex == 0 ? kAfterStarsTutorial : kAfterStars, [] {
       StateGame* screen = StateGame::I();
-      if (screen) GameData::IncreaseStarChestProgress(screen->StarCount);
+      if (screen) WonStars::Bank(screen->StarCount);
       if (GameManager* gm = GameManager::I()) gm->DecideWhereToGo();
     }, true);
     return;

@@ -11,8 +11,12 @@
 namespace tt {
 
 const char* PackProgress::AfterWin() {
-  if (!NewPackController::HasPackToUnlock()) return ScreenNames::Clear;
-  NewPackController::IncreaseLevelProgressUnlockPack();
+  ProfileJournal::Change step;
+  step.Delete(kPendingKey);
+  const bool counts = NewPackController::HasPackToUnlock();
+  if (counts) step.SetInt(NewPackController::levelProgressUnlockPackKey, NewPackController::GetLevelProgressUnlockPack() + 1);
+  ProfileJournal::Commit(step);
+  if (!counts) return ScreenNames::Clear;
   return NewPackController::GetLevelProgressUnlockPack() >= NewPackController::LevelsToUnlockNewPack()
              ? ScreenNames::NewPackProgress
              : ScreenNames::Clear;

@@ -16,7 +16,11 @@ namespace tt {
 
 class PackProgress {
  public:
-  // Counts the win towards the next pack (while one is left) and names the popup to open.
+  // The win's pack step not yet counted, written by the win itself (WonStars::AddToWin).
+  static constexpr const char* kPendingKey = "PendingPackProgress";
+
+  // Counts the win towards the next pack (while one is left) and drops the pending step in
+  // the same change; names the popup to open.
   static const char* AfterWin();
 
   // Progress p of need n as the popups show it: (p - 1) / n growing to p / n; all 0 when p

@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "persistence/GameData.h"
+#include "progression/WonStars.h"
 #include "persistence/SaveLoadManager.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateManager.h"
@@ -564,6 +565,7 @@ void StateGame::Land(Flight& f) {
     eng::Tweens::PunchScale(RectTo->transform(), vec3(0.f, 0.1f, 0.f), 0.1f, 10, 1.f).SetUnscaled();
   }
   ++StarCount;
+  WonStars::Update(StarCount);  // after a win, the owed stars follow the counter
   UpdateStarQuanlityText();
   eng::Tweens::Kill(f.star->transform());
   f.star->gameObject().SetActive(false);

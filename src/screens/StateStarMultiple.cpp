@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "persistence/GameData.h"
+#include "progression/ProfileJournal.h"
+#include "progression/WonStars.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
@@ -255,8 +257,9 @@ void StateStarMultiple::ShowStars(int amount) {
 void StateStarMultiple::OnClaimClicked() {
   StateManager* sm = StateManager::I();
   if (didGetStars || _closing || _videoPending || (sm && sm->TopPopup() != this)) return;
-  GameData::IncreaseStarChestProgress(StarCount());
-  eng::Prefs::SetInt(kStarMultipleCountKey, eng::Prefs::GetInt(kStarMultipleCountKey, 0) + 1);
+  ProfileJournal::Change claim;
+  claim.SetInt(kStarMultipleCountKey, eng::Prefs::GetInt(kStarMultipleCountKey, 0) + 1);
+  WonStars::Bank(StarCount(), claim);
   Close();
   DecideWhereToGo();
   GameEventLog::TrackClaimStar();
@@ -287,14 +290,13 @@ void StateStarMultiple::OnVideoResult(bool rewarded) {
   if (StateManager* sm = StateManager::I()) sm->EnableShield();
   const int m = MultipleIndex();
   const int stars = StarCount();
-  GameData::IncreaseStarChestProgress(m * stars);
-  eng::Prefs::SetInt(kStarMultipleCountKey, kStarMultipleCountAfterVideo);
+  const int before = eng::Prefs::GetInt(kStarVideo3CountKey, 0);
+  ProfileJournal::Change claim;
+  claim.SetInt(kStarMultipleCountKey, kStarMultipleCountAfterVideo);
+  if (m == 3) claim.SetInt(kStarVideo3CountKey, before + 1);
+  WonStars::Bank(m * stars, claim);
   if (m >= 3) TrackEvent(kMultiVideoEvent + std::to_string(m));
-  if (m == 3) {
-    const int before = eng::Prefs::GetInt(kStarVideo3CountKey, 0);
-    eng::Prefs::SetInt(kStarVideo3CountKey, before + 1);
-    if (IsStarVideo3Milestone(before)) TrackEvent(kStarVideo3Event + std::to_string(before + 1));
-  }
+  if (m == 3 && IsStarVideo3Milestone(before)) TrackEvent(kStarVideo3Event + std::to_string(before + 1));
   didGetStars = true;
   RefreshVideoButton();
   StarShower(m);

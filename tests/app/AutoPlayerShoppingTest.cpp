@@ -7,6 +7,7 @@
 #include "progression/ChestClaim.h"
 #include "progression/ChestProgress.h"
 #include "progression/ChestReward.h"
+#include "board/TutorialManager.h"
 #include "screens/StateHome.h"
 
 namespace tt::test {
@@ -123,6 +124,30 @@ TEST_F(AutoPlayerShopping, ShortOfABoosterBuysInTheBoosterShopAndPlaysOn) {
     EXPECT_GE(l.boosters, 1);  // and it used what it bought
     EXPECT_EQ(l.chests, 0);
   }
+}
+
+// The freeze lesson of level number 10 with no Freeze left: the spotlighted button opens the
+// booster shop over the dimmer; the player buys there as a person would, uses one, and the
+// lesson ends (pressing the empty button again and again would hold it for ever).
+TEST_F(AutoPlayerShopping, TheFreezeSpotlightWithNoneLeftBuysInTheShopAndUsesOne) {
+  const int price = BoosterPurchase(BoosterType::Freeze).boosterPrice();
+  eng::Prefs::SetInt(GameData::KEY_LEVEL_CHEST_REWARD, 3);  // no chest waits at home
+  eng::Prefs::SetInt(GameData::KEY_FREEZE, 0);
+  SetProfile(9, price, 5);
+  AutoPlayer player(h->app(), h->scene(), 1);
+  player.printLines = false;
+  bool spotlight = false, shop = false;
+  Play(player, [&] {
+    TutorialManager* tut = TutorialManager::I();
+    spotlight = spotlight || (tut && tut->IsTutorialBooster());
+    shop = shop || sm().IsPopupShowing(ScreenNames::ShopBooster);
+    return spotlight && shop && !tut->IsTutorialBooster() && !sm().TopPopup();
+  }, 60 * 120);
+  ASSERT_TRUE(spotlight);
+  ASSERT_TRUE(shop);
+  EXPECT_FALSE(TutorialManager::I()->IsTutorialBooster());
+  EXPECT_EQ(GameData::GetGem(), 0);
+  EXPECT_EQ(GameData::GetFreeze(), 2);  // three bought, one used
 }
 
 }  // namespace

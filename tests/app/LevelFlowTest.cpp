@@ -16,7 +16,11 @@
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/SaveLoadManager.h"
+#include "progression/ChestClaim.h"
+#include "progression/NewPackController.h"
+#include "progression/PackProgress.h"
 #include "progression/ProfileJournal.h"
+#include "progression/WonStars.h"
 #include "screens/StateClear.h"
 
 namespace tt::test {
@@ -622,6 +626,71 @@ TEST_F(LevelFlow, AKillAtAnyWriteOfAWinKeepsEitherTheLevelOrItsSnapshot) {
   // The win itself: failures forgotten, the start index on by three quarters of the triples.
   EXPECT_EQ(GameData::GetLevelFailCount(), 0);
   EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex + gm().ObjectCount() * 3 / 4);
+}
+
+// A kill at any write from a win to its pack step (the clock's stars counting, the multiplier
+// popup open, its claim, the pack progress) neither loses the level's stars nor banks them
+// twice, and counts the pack step once: the next start banks what was still owed, x1.
+TEST_F(LevelFlow, AKillAnywhereAfterAWinBanksItsStarsAndPackStepOnce) {
+  namespace fs = std::filesystem;
+  PlayLevel(5);
+  clock().remainTime = 20.f;  // two stars from the clock, landing after the win's change
+  ASSERT_TRUE(NewPackController::HasPackToUnlock());
+  const int chest = GameData::GetStarChestProgress();
+  const int pack = NewPackController::GetLevelProgressUnlockPack();
+  const fs::path store = eng::Prefs::file();
+  struct Cut {
+    fs::path dir;
+    int shown;   // the star counter at the cut
+    bool final;  // the counting was over: every star is owed
+  };
+  std::vector<Cut> cuts;
+  bool counted = false;
+  auto cut = [&] {
+    const fs::path dir = h->saveDir() / ("cut-" + std::to_string(cuts.size()));
+    fs::create_directories(dir);
+    for (const char* suffix : {"", "-wal"})
+      if (fs::exists(store.string() + suffix))
+        fs::copy_file(store.string() + suffix, dir / (std::string(eng::Prefs::kFileName) + suffix));
+    cuts.push_back({dir, screen().StarCount, counted});
+  };
+  eng::Prefs::SetBeforeWrite(cut);
+  std::vector<DragableObject*> all = board().DragableObjects();
+  board().DragableObjects().clear();
+  for (auto* o : all) o->gameObject().SetActive(false);
+  board().CheckClearedBoard();
+  StepUntil([&] { return Top() == ScreenNames::StarMultiple && !sm().IsBusy(); }, 15.f);
+  ASSERT_EQ(Top(), ScreenNames::StarMultiple);
+  counted = true;
+  h->Step(1.f);
+  cut();  // killed while the popup waits for its claim
+  ASSERT_TRUE(Press("StarMultiple/Panel/ButtonClaim"));
+  StepUntil([&] { return !sm().IsBusy() && Top() != ScreenNames::StarMultiple && !Top().empty(); }, 10.f);
+  eng::Prefs::SetBeforeWrite({});
+  const int stars = screen().StarCount;
+  ASSERT_GE(stars, 2);
+  ASSERT_EQ(GameData::GetStarChestProgress(), chest + stars);
+  cuts.push_back({store.parent_path(), stars, true});  // and after the last write
+  for (size_t i = 0; i < cuts.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(eng::Prefs::OpenCopy(cuts[i].dir));
+    ChestClaim::Recover();
+    WonStars::Recover();
+    const int banked = GameData::GetStarChestProgress() - chest;
+    const int packStep = NewPackController::GetLevelProgressUnlockPack() - pack;
+    EXPECT_FALSE(eng::Prefs::HasKey(WonStars::kPendingKey));
+    EXPECT_FALSE(eng::Prefs::HasKey(PackProgress::kPendingKey));
+    if (GameData::GetCurrentLevel() == 5) {  // cut before the win: the level is played again
+      EXPECT_EQ(banked, 0);
+      EXPECT_EQ(packStep, 0);
+      continue;
+    }
+    EXPECT_EQ(packStep, 1);
+    if (cuts[i].final) EXPECT_EQ(banked, stars);
+    // While the clock counts, the star that has just landed may not be stored yet.
+    else EXPECT_TRUE(banked >= cuts[i].shown - 1 && banked <= stars) << banked << " of " << cuts[i].shown;
+  }
+  ASSERT_TRUE(eng::Prefs::Open(store.parent_path()));
 }
 
 }  // namespace
