@@ -1,7 +1,7 @@
 #pragma once
 // CommandLine: the options of trinket-tray, parsed into one struct. An unknown option, a bad
 // value, or two modes that exclude each other (--showcase, --sandbox, --tray-demo,
-// --autoplay, --events, --gallery) give a one-line error, values quoted (the caller prints it and exits
+// --autoplay, --events, --gallery, --monkey) give a one-line error, values quoted (the caller prints it and exits
 // with code 2). -h is --help.
 //
 //   auto parsed = tt::CommandLine::Parse(argc, argv);
@@ -39,6 +39,7 @@ struct Options {
   std::string galleryDir;        // --gallery DIR: one PNG per screen and popup, then exit
   int playLevel = -1;            // --play-level N: start level index N from home at start (-1: off)
   bool verbose = false;          // --verbose: info lines on stderr too, not only warnings
+  int64_t monkeyEvents = 0;      // --monkey N: N random events with the game's rules checked (0: off)
 };
 
 class CommandLine {

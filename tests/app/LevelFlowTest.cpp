@@ -1,5 +1,6 @@
 // The level in play on the real game scene: the road from home, the clock, the ends of a level,
 // the continue, the start index, the boosters and what follows a win.
+#include <algorithm>
 #include <map>
 
 #include "app/GameSceneFixture.h"
@@ -187,7 +188,12 @@ TEST_F(LevelFlow, StarsFromTheTimeLeftOnePerStartedFifteenSeconds) {
     screen().StarCount = 0;
     clock().remainTime = seconds;
     clock().OnClear();
-    h->Step(3.f);
+    float lowest = seconds;  // the drain counts down to zero, never below it
+    for (int frame = 0; frame < 180; ++frame) {
+      h->StepFrames(1);
+      lowest = std::min(lowest, clock().RemainTime());
+    }
+    EXPECT_EQ(lowest, 0.f);
     EXPECT_EQ(screen().StarCount, stars);
     EXPECT_EQ(clock().shownText(), "00:00");
   }
