@@ -273,7 +273,12 @@ void Monkey::CountMilestones() {
 }
 
 void Monkey::Note(const std::string& event) {
-  _recent.push_back(eng::Concat("#", _event, " ", event));
+  std::string on = "loader";
+  if (const StateManager* sm = StateManager::I()) {
+    on = sm->CurrentStateName();
+    for (const GameState* p : sm->showingPopups()) on += " > " + p->Name();
+  }
+  _recent.push_back(eng::Concat("#", _event, " [", on, "] ", event));
   if (_recent.size() > static_cast<size_t>(kRecentEvents)) _recent.pop_front();
 }
 

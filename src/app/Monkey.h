@@ -39,7 +39,7 @@ class Monkey {
   static constexpr float kQuietSeconds = 6.f;    // a quiet moment must end playable within this
   static constexpr double kQuietChance = 0.02;   // per event
   static constexpr float kDwellSeconds = 600.f;  // on one screen (and top popup) this long, pressing: no way out
-  static constexpr int kRecentEvents = 16;       // events shown with a broken rule
+  static constexpr int kRecentEvents = 24;       // events shown with a broken rule
   static constexpr int kMaxGapFrames = 20;       // frames between two events
 
   enum class Kind { Tap, Button, Toy, Drag, Back, Background, Idle, kCount };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "ads/AdsManager.h"
 #include "board/BoxManager.h"
 #include "board/CardListManager.h"
 #include "board/ClockController.h"
@@ -14,6 +15,7 @@
 #include "board/MagnetManager.h"
 #include "board/TutorialManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -139,14 +141,19 @@ std::string MonkeyChecks::Balances() {
 
 std::vector<MonkeyChecks::Target> MonkeyChecks::PressableButtons(const eng::Canvas& canvas) {
   std::vector<Target> out;
+  const glm::ivec2 screen = eng::Input::ScreenSize();
   for (eng::RectTransform* rt : canvas.drawOrder()) {
     eng::GameObject& go = rt->gameObject();
     auto* button = go.GetComponent<eng::Button>();
     if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) continue;
     const glm::vec2 at = rt->canvasCenter();
+    const glm::vec2 screenPoint = canvas.CanvasToScreen(at);
+    if (screenPoint.x < 0.f || screenPoint.y < 0.f || screenPoint.x >= static_cast<float>(screen.x) ||
+        screenPoint.y >= static_cast<float>(screen.y))
+      continue;  // off the screen (sliding in or out): no finger reaches it
     const eng::RectTransform* hit = canvas.Raycast(at);
     if (!hit || !hit->transform().IsChildOf(go.transform())) continue;  // covered
-    out.push_back({canvas.CanvasToScreen(at), go.name()});
+    out.push_back({screenPoint, go.name()});
   }
   return out;
 }
@@ -161,6 +168,8 @@ bool MonkeyChecks::Playable(const eng::Canvas& canvas, std::string* why) {
   if (sm->IsBusy()) return no("a screen transition is under way");
   if (sm->ShieldOn()) return no("the input shield is up");
   if (PressableButtons(canvas).empty()) return no("no button a finger can press");
+  // A full-screen ad holds the level until its close button is pressed.
+  if (AdsManager::IsGamePausedForAd()) return true;
   GameManager* gm = GameManager::I();
   GameLogicController* board = GameLogicController::I();
   if (gm && board && sm->CurrentStateName() == N::Game && !sm->TopPopup() && !board->IsComplete()) {

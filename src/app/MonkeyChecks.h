@@ -9,8 +9,8 @@
 //   - no balance (coins, the four boosters, the star-chest progress, the level's stars, the
 //     clock) is negative;
 //   - the game is playable: no transition or input shield up, some button a finger can reach,
-//     and in a level with no popup open, the board takes touches (or a booster spotlight
-//     waits for its button).
+//     and in a level with no popup or full-screen ad open, the board takes touches (or a
+//     booster spotlight waits for its button).
 //
 //   std::string broken = MonkeyChecks::Tray() + MonkeyChecks::Conservation() + MonkeyChecks::Balances();
 //   std::string why;

@@ -36,6 +36,8 @@ TEST(CommandLine, RejectsWithOneLine) {
       {{"--autoplay", "2", "--events", "e.jsonl"}, "options --autoplay and --events cannot be used together"},
       {{"--events", "e.jsonl", "--showcase"}, "options --events and --showcase cannot be used together"},
       {{"--autoplay", "2", "--gallery", "out"}, "options --autoplay and --gallery cannot be used together"},
+      {{"--autoplay", "2", "--monkey", "9"}, "options --autoplay and --monkey cannot be used together"},
+      {{"--monkey", "0"}, "bad value \"0\" for --monkey"},
       // Past the last level the tables answer.
       {{"--sandbox", "100000"}, "bad value \"100000\" for --sandbox (level indexes run from 0 to 99999)"},
   };
@@ -63,6 +65,14 @@ TEST(CommandLine, FrameTimeOptions) {
   EXPECT_EQ(r.options.frameLog, "frames.txt");
   EXPECT_FALSE(CommandLine::Parse({}).options.showFps);
   EXPECT_EQ(CommandLine::Parse({"--frame-log"}).error, "option --frame-log needs a value FILE");
+}
+
+TEST(CommandLine, MonkeyRunsHeadless) {
+  auto r = CommandLine::Parse({"--monkey", "100000", "--seed", "7"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.monkeyEvents, 100000);
+  EXPECT_TRUE(r.options.headless);  // no window, and a temporary profile unless --save-dir
+  EXPECT_EQ(CommandLine::Parse({}).options.monkeyEvents, 0);
 }
 
 TEST(CommandLine, VerboseIsAFlagOffByDefault) {
