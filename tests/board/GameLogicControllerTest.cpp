@@ -317,6 +317,13 @@ TEST_F(Board, TapWhileTheSevenSlotsAreTakenLeavesTheObjectOnTheBoard) {
   h.Step(0.1f);
   EXPECT_EQ(objs.size(), onBoard - 1);
   EXPECT_EQ(tray->Blocks().size(), 5u);
+  // Picks on their way count as taken: five in the tray and a hint's two in flight leave no room.
+  board->AddObjectToBoxManager(true, {spawned[1], spawned[4]});
+  const size_t left = objs.size();
+  Tap(objs.back());
+  EXPECT_EQ(objs.size(), left);
+  h.Step(0.5f);
+  EXPECT_EQ(tray->Blocks().size(), 7u);
 }
 
 TEST_F(Board, ObjectBelowTheBoardIsPutBackAfterTheNextMatch) {
