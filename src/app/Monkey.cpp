@@ -77,6 +77,14 @@ int Monkey::Run() {
 }
 
 Monkey::Kind Monkey::Draw() {
+  const StateManager* sm = StateManager::I();
+  const bool inLevel = sm && sm->CurrentStateName() == N::Game && !sm->TopPopup();
+  if (!inLevel) _streak = 0;
+  if (inLevel && _streak == 0 && std::bernoulli_distribution(kStreakChance)(_rng)) _streak = Int(kStreakMin, kStreakMax);
+  if (_streak > 0) {
+    --_streak;
+    return Kind::Toy;
+  }
   std::discrete_distribution<int> pick(std::begin(kWeights), std::end(kWeights));
   return static_cast<Kind>(pick(_rng));
 }
@@ -170,15 +178,15 @@ void Monkey::Drag(glm::vec2 from, glm::vec2 to, int moveFrames) {
   Frame();
 }
 
-// A board object's screen point, or false when no level is on the board. Half the time it is
-// the toy a careful player would take (so levels are won too and the after-win screens run),
-// else any toy of the heap.
+// A board object's screen point, or false when no level is on the board. In a streak, and
+// half the time otherwise, it is the toy a careful player would take (so levels are won too
+// and the after-win screens run), else any toy of the heap.
 bool Monkey::ToyPoint(glm::vec2* at) {
   GameLogicController* board = GameLogicController::I();
   GameManager* gm = GameManager::I();
   eng::Camera* camera = gm ? gm->CameraMain() : nullptr;
   if (!board || !camera || board->DragableObjects().empty()) return false;
-  if (std::bernoulli_distribution(kCarefulShare)(_rng)) {
+  if (_streak > 0 || std::bernoulli_distribution(kCarefulShare)(_rng)) {
     const BoardTapper::Choice c = BoardTapper::Choose(camera, &_canvas);
     if (c.object) {
       *at = c.screenPoint;

@@ -41,6 +41,9 @@ class Monkey {
   static constexpr float kDwellSeconds = 600.f;  // on one screen (and top popup) this long, pressing: no way out
   static constexpr int kRecentEvents = 24;       // events shown with a broken rule
   static constexpr int kMaxGapFrames = 20;       // frames between two events
+  // Now and then a streak of careful toy taps, so levels are won and the after-win screens run.
+  static constexpr double kStreakChance = 0.02;  // per event, in a level
+  static constexpr int kStreakMin = 20, kStreakMax = 80;
 
   enum class Kind { Tap, Button, Toy, Drag, Back, Background, Idle, kCount };
 
@@ -75,6 +78,7 @@ class Monkey {
   uint64_t _seed;
   std::mt19937_64 _rng;
   int64_t _event = 0;
+  int _streak = 0;  // careful toy taps still to come
   uint64_t _frames = 0;
   double _clock = 0.0;           // game seconds of unscaled time since the run began
   double _playableAt = 0.0;      // when the game was last seen playable

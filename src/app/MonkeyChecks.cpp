@@ -187,8 +187,11 @@ std::string MonkeyChecks::Describe(const eng::Canvas& canvas) {
   if (!sm) return "  the loader (no game scene yet)\n";
   std::string popups;
   for (const GameState* p : sm->showingPopups()) popups += (popups.empty() ? "" : " > ") + p->Name();
-  out += eng::Concat("  screen ", eng::Quoted(sm->CurrentStateName()), ", popups [", popups, "], busy ",
-                     sm->IsBusy(), ", shield ", sm->ShieldOn(), "\n");
+  std::string visible;  // popups drawn now, listed or not
+  for (const GameState* p : sm->popups)
+    if (p && p->CanvasEnabled()) visible += (visible.empty() ? "" : ", ") + p->Name();
+  out += eng::Concat("  screen ", eng::Quoted(sm->CurrentStateName()), ", popups [", popups, "] (drawn: ", visible,
+                     "), busy ", sm->IsBusy(), ", shield ", sm->ShieldOn(), "\n");
   if (GameManager* gm = GameManager::I())
     out += eng::Concat("  level index ", gm->CurrentLevelIndex(), ", spawning ", gm->IsSpawning(),
                        ", touch disabled ", gm->DisableTouch(), "\n");

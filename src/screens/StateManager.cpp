@@ -124,7 +124,7 @@ void StateManager::LoadPopup(std::string_view name) {
 eng::Routine StateManager::C_LoadPopup(GameState* popup) {
   _isBusy = true;
   EnableShield();
-  SetOrder(*popup, kPopupOrder + static_cast<int>(_showingPopups.size()));
+  SetOrder(*popup, NextPopupOrder());
   popup->gameObject().SetActive(true);
   popup->SetCanvasEnabled(true);
   popup->OnEnter(true);
@@ -132,6 +132,16 @@ eng::Routine StateManager::C_LoadPopup(GameState* popup) {
   co_await eng::WaitRealtime(popup->durationIn);
   _isBusy = false;
   DisableShield();
+}
+
+// One above every popup still showing: counting the list would tie with a popup that kept
+// the order it got when a popup under it, since closed, still counted.
+int StateManager::NextPopupOrder() const {
+  int order = kPopupOrder;
+  for (GameState* p : _showingPopups)
+    if (eng::RectTransform* rt = p ? eng::RectTransform::Of(p->gameObject()) : nullptr)
+      order = std::max(order, rt->sortingOrder + 1);
+  return std::min(order, kShieldOrder - 1);  // the shield stays above every popup
 }
 
 void StateManager::ExitPopUp() {
@@ -170,12 +180,14 @@ void StateManager::ExitPopUpAll() {
 eng::Routine StateManager::C_ExitAll() {
   EnableShield();
   GameState* top = _showingPopups.back();
-  for (GameState* p : _showingPopups)
+  const std::vector<GameState*> closing = _showingPopups;
+  for (GameState* p : closing)
     if (p != top) p->SetCanvasEnabled(false);
   top->OnExit(true);
   co_await eng::WaitRealtime(kCloseAllWait);
   top->SetCanvasEnabled(false);
-  _showingPopups.clear();
+  // By identity, as a single close: a popup opened during the wait stays open and listed.
+  std::erase_if(_showingPopups, [&](GameState* p) { return std::find(closing.begin(), closing.end(), p) != closing.end(); });
   DisableShield();
 }
 

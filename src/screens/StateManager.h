@@ -11,7 +11,8 @@
 //
 // Timings: a state switch holds IsBusy for 0.3 s (both canvases on meanwhile; entering
 // "Game" is not animated); a popup opening holds it for the popup's durationIn; a closing
-// takes durationOut and does not set IsBusy; close-all takes 0.4 s. The back key (Escape on
+// takes durationOut and does not set IsBusy; close-all takes 0.4 s and closes the popups open
+// when it started (one opened meanwhile stays). The back key (Escape on
 // desktop) goes to the top popup, or to the current state when none is open.
 // Not here: what any screen shows (each screen's own class).
 #include <string>
@@ -33,7 +34,8 @@ class StateManager : public eng::SingletonMono<StateManager> {
  public:
   static constexpr float kStateSwitchWait = 0.3f;
   static constexpr float kCloseAllWait = 0.4f;
-  // Sorting of the screen roots: states below popups, popups in stack order, the shield on top.
+  // Sorting of the screen roots: states below popups, popups in stack order (each opened one
+  // above every popup still showing), the shield on top.
   static constexpr int kStateOrder = 0;
   static constexpr int kPopupOrder = 20;
   static constexpr int kShieldOrder = 1000;
@@ -74,6 +76,7 @@ class StateManager : public eng::SingletonMono<StateManager> {
   void Update() override;
 
  private:
+  int NextPopupOrder() const;
   eng::Routine C_LoadState(std::string name);
   eng::Routine C_LoadPopup(GameState* popup);
   eng::Routine C_ExitPopup();
