@@ -129,6 +129,7 @@ eng::Routine StateManager::C_LoadPopup(GameState* popup) {
   popup->SetCanvasEnabled(true);
   popup->OnEnter(true);
   _showingPopups.push_back(popup);
+  _shownAt[popup] = ++_showings;
   co_await eng::WaitRealtime(popup->durationIn);
   _isBusy = false;
   DisableShield();
@@ -161,10 +162,12 @@ void StateManager::ExitPopUp() {
 eng::Routine StateManager::C_ExitPopup() {
   EnableShield();
   GameState* top = _showingPopups.back();
+  const uint64_t showing = _shownAt[top];
   top->OnExit(true);
   co_await eng::WaitRealtime(top->durationOut);
-  // By identity: another popup may have been opened on top meanwhile.
-  std::erase(_showingPopups, top);
+  // By identity: another popup may have been opened on top meanwhile; and by showing: a
+  // close-all may have taken this one off and it may have been opened again since.
+  if (_shownAt[top] == showing) std::erase(_showingPopups, top);
   DisableShield();
 }
 
@@ -180,14 +183,20 @@ void StateManager::ExitPopUpAll() {
 eng::Routine StateManager::C_ExitAll() {
   EnableShield();
   GameState* top = _showingPopups.back();
-  const std::vector<GameState*> closing = _showingPopups;
-  for (GameState* p : closing)
+  std::vector<std::pair<GameState*, uint64_t>> closing;  // each popup with its showing
+  for (GameState* p : _showingPopups) {
+    closing.emplace_back(p, _shownAt[p]);
     if (p != top) p->SetCanvasEnabled(false);
+  }
   top->OnExit(true);
   co_await eng::WaitRealtime(kCloseAllWait);
-  top->SetCanvasEnabled(false);
-  // By identity, as a single close: a popup opened during the wait stays open and listed.
-  std::erase_if(_showingPopups, [&](GameState* p) { return std::find(closing.begin(), closing.end(), p) != closing.end(); });
+  // Only the showings that were open when it began: a popup opened during the wait (or
+  // closed alone and opened again) stays open, listed and drawn.
+  auto closed = [&](GameState* p) {
+    return std::any_of(closing.begin(), closing.end(), [&](auto& c) { return c.first == p && c.second == _shownAt[p]; });
+  };
+  if (closed(top)) top->SetCanvasEnabled(false);
+  std::erase_if(_showingPopups, closed);
   DisableShield();
 }
 

@@ -15,7 +15,9 @@
 // when it started (one opened meanwhile stays). The back key (Escape on
 // desktop) goes to the top popup, or to the current state when none is open.
 // Not here: what any screen shows (each screen's own class).
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +90,10 @@ class StateManager : public eng::SingletonMono<StateManager> {
   GameState* _stateShop = nullptr;
   GameState* _stateOpenChest = nullptr;
   bool _isBusy = false;
+  // Each popup's latest showing (a running count), so a close that waited acts on the showing
+  // it began with, not on a later one of the same popup.
+  std::unordered_map<const GameState*, uint64_t> _shownAt;
+  uint64_t _showings = 0;
 };
 
 }  // namespace tt

@@ -181,6 +181,23 @@ TEST_F(StateManagerTest, CloseAllDisablesEveryPopupAndCallsExitOnTheTopOnly) {
   EXPECT_FALSE(a->CanvasEnabled());
 }
 
+// A popup closed alone during a close-all's wait and opened again is a new showing: the
+// close-all's end neither removes nor hides it.
+TEST_F(StateManagerTest, CloseAllLeavesAPopupReopenedDuringItsWait) {
+  a->durationOut = 0.1f;
+  sm->LoadPopup("A");
+  h.Step(0.5f);
+  sm->ExitPopUpAll();
+  sm->ExitPopUp();  // the same popup, closed alone too: gone from the list after 0.1 s
+  h.Step(0.15f);
+  ASSERT_TRUE(sm->showingPopups().empty());
+  sm->LoadPopup("A");
+  h.Step(0.5f);  // the close-all's 0.4 s are over
+  ASSERT_EQ(sm->showingPopups().size(), 1u);
+  EXPECT_EQ(sm->TopPopup(), a);
+  EXPECT_TRUE(a->CanvasEnabled());
+}
+
 TEST_F(StateManagerTest, ClosingWithNoPopupWarns) {
   LogCapture logs;
   sm->ExitPopUp();
