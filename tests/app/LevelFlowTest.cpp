@@ -324,6 +324,28 @@ TEST_F(LevelFlow, PauseSavesTheLevelAndBlocksItUntilResumed) {
   EXPECT_TRUE(gm().DisableTouch());
 }
 
+// The last three picked, the board is empty and the win follows with "OnMatch" 0.4 s later:
+// pause is refused in that moment (opened, the after-win popups stacked over it and it was
+// left open on the home screen).
+TEST_F(LevelFlow, PauseIsRefusedOnceTheBoardIsEmpty) {
+  PlayLevel(5);
+  std::vector<DragableObject*>& list = board().DragableObjects();
+  std::vector<DragableObject*> last;
+  for (DragableObject* o : list)
+    if (o->Index() == list.front()->Index() && last.size() < 3) last.push_back(o);
+  ASSERT_EQ(last.size(), 3u);
+  for (DragableObject* o : list)
+    if (std::count(last.begin(), last.end(), o) == 0) o->gameObject().SetActive(false);
+  list = last;
+  board().AddObjectToBoxManager(false, last);
+  h->Step(0.3f);  // the three have left the tray; "OnMatch" is still to come
+  ASSERT_FALSE(board().IsComplete());
+  Press("Game/SafeArea/TopBar/TRButton/Pause");
+  EXPECT_FALSE(sm().IsPopupShowing(ScreenNames::Pause));
+  StepUntil([&] { return board().IsComplete(); }, 2.f);
+  EXPECT_TRUE(board().IsComplete());
+}
+
 // The magnet takes five whole triples; on a level of five or fewer that is every object, and
 // the empty board is a cleared level.
 TEST_F(LevelFlow, MagnetTakingEveryObjectClearsTheLevel) {
