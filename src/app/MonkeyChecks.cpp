@@ -15,6 +15,7 @@
 #include "board/MagnetManager.h"
 #include "board/TutorialManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Input.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/GameData.h"
+#include "platform/LocalAdNetwork.h"
 #include "screens/GameState.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
@@ -168,8 +170,10 @@ bool MonkeyChecks::Playable(const eng::Canvas& canvas, std::string* why) {
   if (sm->IsBusy()) return no("a screen transition is under way");
   if (sm->ShieldOn()) return no("the input shield is up");
   if (PressableButtons(canvas).empty()) return no("no button a finger can press");
-  // A full-screen ad holds the level until its close button is pressed.
+  // A full-screen ad (paused for, or the return-to-app one) holds the level until its close
+  // button is pressed; once closed, the board must take touches again.
   if (AdsManager::IsGamePausedForAd()) return true;
+  if (const eng::Scene* scene = eng::Scene::Active(); scene && scene->Find(LocalAdNetwork::kOverlayName)) return true;
   GameManager* gm = GameManager::I();
   GameLogicController* board = GameLogicController::I();
   if (gm && board && sm->CurrentStateName() == N::Game && !sm->TopPopup() && !board->IsComplete()) {
