@@ -100,6 +100,11 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view) { return o.printProfile = true; }, true},
       {"--kill-at-write", "N", "test: end with SIGKILL just before the N-th profile write (kill-safety checks)",
        [](Options& o, std::string_view v) { return ParseNumber(v, o.killAtWrite) && o.killAtWrite > 0; }},
+      {"--monkey", "N", "N random taps, drags, buttons, back keys and background switches, headless, checking the game's rules after each",
+       [](Options& o, std::string_view v) {
+         o.headless = true;
+         return ParseNumber(v, o.monkeyEvents) && o.monkeyEvents > 0 && o.monkeyEvents <= 100000000;
+       }, true},
       {"--verbose", nullptr, "log info lines to stderr too (loading, settings, services), not only warnings",
        [](Options& o, std::string_view) { return o.verbose = true; }},
   };

@@ -1,8 +1,8 @@
 #pragma once
 // CommandLine: the options of trinket-tray, parsed into one struct. An unknown option, a bad
-// value, or two modes that exclude each other (--showcase, --sandbox, --tray-demo,
-// --autoplay, --events, --gallery, --print-profile) give a one-line error, values quoted (the caller prints it and exits
-// with code 2). -h is --help.
+// value, or two modes that exclude each other (--showcase, --sandbox, --tray-demo, --autoplay,
+// --events, --gallery, --print-profile, --monkey) give a one-line error, values quoted (the
+// caller prints it and exits with code 2). -h is --help.
 //
 //   auto parsed = tt::CommandLine::Parse(argc, argv);
 //   if (!parsed.error.empty()) { fprintf(stderr, "%s\n", parsed.error.c_str()); return 2; }
@@ -41,6 +41,7 @@ struct Options {
   bool verbose = false;          // --verbose: info lines on stderr too, not only warnings
   bool printProfile = false;     // --print-profile: print the profile in --save-dir as JSON, exit
   int64_t killAtWrite = 0;       // --kill-at-write N: SIGKILL just before the N-th profile write (0: off)
+  int64_t monkeyEvents = 0;      // --monkey N: N random events with the game's rules checked (0: off)
 };
 
 class CommandLine {

@@ -27,6 +27,7 @@
 #include "engine/window/Window.h"
 #include "app/AutoPlayer.h"
 #include "app/HomeFrameTimer.h"
+#include "app/Monkey.h"
 #include "app/LoaderStart.h"
 #include "app/Gallery.h"
 #include "app/GameScene.h"
@@ -259,6 +260,8 @@ int Game::Run(const Options& options) {
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplayLevels > 0 && !options.showcase && options.sandboxLevel < 0 && !options.trayDemo)
     player = std::make_unique<AutoPlayer>(app, scene, options.autoplayLevels);
+  // The monkey drives the game from its loader with random input, headless.
+  if (options.monkeyEvents > 0) return Monkey(app, scene, options.monkeyEvents, eng::Random::seed()).Run();
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     if (player) return player->Run(nullptr);

@@ -158,7 +158,8 @@ eng::Routine ClockController::IAddStar() {
   if (gm && gm->CurrentLevelIndex() != 0) co_await eng::WaitRealtime(kStarsStartWait);
   float c = 0.f;
   while (remainTime > 0.f) {
-    remainTime -= kStarStep;
+    // The last step stops at zero: the clock never shows (or reports) negative time.
+    remainTime = std::max(remainTime - kStarStep, 0.f);
     c += kStarStep;
     ShowTime();
     if (c >= kStepsPerStar || remainTime <= 0.f) {

@@ -253,11 +253,23 @@ void GameLogicController::OnUpdate() {
 }
 
 void GameLogicController::OnPointerUp() {
-  if (_isTouching && currentSelectedObject) AddObjectToBoxManager(false, {currentSelectedObject});
+  if (_isTouching && currentSelectedObject) {
+    if (TrayHasRoom())
+      AddObjectToBoxManager(false, {currentSelectedObject});
+    else
+      currentSelectedObject->OnDeselect();  // stays on the board: the tap is refused, not lost
+  }
   currentSelectedObject = nullptr;
   currentDragableObject = nullptr;
   _isTouching = false;
   if (LevelIndex() == 0 && Hooks().updateTutorialHand) Hooks().updateTutorialHand();
+}
+
+// The tray keeps a three it has just matched in its slots for 0.2 s; a tap in that moment on
+// a tray of seven would be an eighth object with no slot, and a loss with four left.
+bool GameLogicController::TrayHasRoom() const {
+  const BoxManager* box = BoxManager::I();
+  return !box || box->Blocks().size() + _handingOff.size() < static_cast<size_t>(BoxManager::kCapacity);
 }
 
 void GameLogicController::AddObjectToBoxManager(bool hint, const std::vector<DragableObject*>& objects) {

@@ -2,7 +2,8 @@
 // GameLogicController: the board controller. It fills the board at a level start (the kind
 // sequence with its repeats, the featured pack's kinds first, the spawn routine and its
 // motions and sounds; the tutorial's fixed layout), keeps the board list, turns pointer
-// presses into picked objects (highlight under the finger, pick on release) and reacts to
+// presses into picked objects (highlight under the finger, pick on release; a release while
+// the tray's seven slots are all taken, a three still merging out, picks nothing) and reacts to
 // every "OnMatch": out-of-bounds objects are put back, the pair count is updated, the combo
 // and the ad break are fed, and an empty board wins the level.
 //
@@ -122,6 +123,8 @@ class GameLogicController : public eng::MonoSingleton<GameLogicController> {
   eng::Camera* CameraMain() const;
   // Triples created by the last level spawn (kinds in spawn order, one entry per triple).
   const std::vector<int>& spawnedKinds() const { return _spawnedKinds; }
+  // Picked objects off the board list and not yet in the tray (a frame or so).
+  const std::vector<DragableObject*>& handingOff() const { return _handingOff; }
 
  protected:
   void Start() override;
@@ -135,6 +138,8 @@ class GameLogicController : public eng::MonoSingleton<GameLogicController> {
   void WinLevel();
   void ReturnToPool(DragableObject& obj);
   void CancelHandOffs();
+  // A free slot for one more pick (objects on their way count as taken).
+  bool TrayHasRoom() const;
 
   std::vector<DragableObject*> dragableObjects;
   eng::GameObject* target = nullptr;  // last query's result; read the same frame only

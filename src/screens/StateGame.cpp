@@ -11,6 +11,7 @@
 #include "board/DragableObject.h"
 #include "board/FreezeBoosterButton.h"
 #include "board/GameEvents.h"
+#include "board/GameLogicController.h"
 #include "board/GameManager.h"
 #include "board/HintBoosterButton.h"
 #include "board/SafeAreaPanel.h"
@@ -436,6 +437,8 @@ void StateGame::OpenBoosterShop(BoosterType type) {
 void StateGame::OnPauseClicked() {
   GameManager* gm = GameManager::I();
   if (!gm || gm->CurrentLevelIndex() == 0 || gm->IsSpawning() || MatchEffectPlaying() || gm->DisableTouch()) return;
+  // An empty board is a win on its way (its last three still shrinking): nothing to pause.
+  if (GameLogicController* board = GameLogicController::I(); board && board->DragableObjects().empty()) return;
   ComboBar::PauseComboBar();
   if (StateManager* sm = StateManager::I()) sm->LoadPopup(ScreenNames::Pause);
   gm->OnPause();

@@ -124,14 +124,25 @@ void StateManager::LoadPopup(std::string_view name) {
 eng::Routine StateManager::C_LoadPopup(GameState* popup) {
   _isBusy = true;
   EnableShield();
-  SetOrder(*popup, kPopupOrder + static_cast<int>(_showingPopups.size()));
+  SetOrder(*popup, NextPopupOrder());
   popup->gameObject().SetActive(true);
   popup->SetCanvasEnabled(true);
   popup->OnEnter(true);
   _showingPopups.push_back(popup);
+  _shownAt[popup] = ++_showings;
   co_await eng::WaitRealtime(popup->durationIn);
   _isBusy = false;
   DisableShield();
+}
+
+// One above every popup still showing: counting the list would tie with a popup that kept
+// the order it got when a popup under it, since closed, still counted.
+int StateManager::NextPopupOrder() const {
+  int order = kPopupOrder;
+  for (GameState* p : _showingPopups)
+    if (eng::RectTransform* rt = p ? eng::RectTransform::Of(p->gameObject()) : nullptr)
+      order = std::max(order, rt->sortingOrder + 1);
+  return std::min(order, kShieldOrder - 1);  // the shield stays above every popup
 }
 
 void StateManager::ExitPopUp() {
@@ -151,10 +162,12 @@ void StateManager::ExitPopUp() {
 eng::Routine StateManager::C_ExitPopup() {
   EnableShield();
   GameState* top = _showingPopups.back();
+  const uint64_t showing = _shownAt[top];
   top->OnExit(true);
   co_await eng::WaitRealtime(top->durationOut);
-  // By identity: another popup may have been opened on top meanwhile.
-  std::erase(_showingPopups, top);
+  // By identity: another popup may have been opened on top meanwhile; and by showing: a
+  // close-all may have taken this one off and it may have been opened again since.
+  if (_shownAt[top] == showing) std::erase(_showingPopups, top);
   DisableShield();
 }
 
@@ -170,12 +183,20 @@ void StateManager::ExitPopUpAll() {
 eng::Routine StateManager::C_ExitAll() {
   EnableShield();
   GameState* top = _showingPopups.back();
-  for (GameState* p : _showingPopups)
+  std::vector<std::pair<GameState*, uint64_t>> closing;  // each popup with its showing
+  for (GameState* p : _showingPopups) {
+    closing.emplace_back(p, _shownAt[p]);
     if (p != top) p->SetCanvasEnabled(false);
+  }
   top->OnExit(true);
   co_await eng::WaitRealtime(kCloseAllWait);
-  top->SetCanvasEnabled(false);
-  _showingPopups.clear();
+  // Only the showings that were open when it began: a popup opened during the wait (or
+  // closed alone and opened again) stays open, listed and drawn.
+  auto closed = [&](GameState* p) {
+    return std::any_of(closing.begin(), closing.end(), [&](auto& c) { return c.first == p && c.second == _shownAt[p]; });
+  };
+  if (closed(top)) top->SetCanvasEnabled(false);
+  std::erase_if(_showingPopups, closed);
   DisableShield();
 }
 

@@ -11,10 +11,13 @@
 //
 // Timings: a state switch holds IsBusy for 0.3 s (both canvases on meanwhile; entering
 // "Game" is not animated); a popup opening holds it for the popup's durationIn; a closing
-// takes durationOut and does not set IsBusy; close-all takes 0.4 s. The back key (Escape on
+// takes durationOut and does not set IsBusy; close-all takes 0.4 s and closes the popups open
+// when it started (one opened meanwhile stays). The back key (Escape on
 // desktop) goes to the top popup, or to the current state when none is open.
 // Not here: what any screen shows (each screen's own class).
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +36,8 @@ class StateManager : public eng::SingletonMono<StateManager> {
  public:
   static constexpr float kStateSwitchWait = 0.3f;
   static constexpr float kCloseAllWait = 0.4f;
-  // Sorting of the screen roots: states below popups, popups in stack order, the shield on top.
+  // Sorting of the screen roots: states below popups, popups in stack order (each opened one
+  // above every popup still showing), the shield on top.
   static constexpr int kStateOrder = 0;
   static constexpr int kPopupOrder = 20;
   static constexpr int kShieldOrder = 1000;
@@ -74,6 +78,7 @@ class StateManager : public eng::SingletonMono<StateManager> {
   void Update() override;
 
  private:
+  int NextPopupOrder() const;
   eng::Routine C_LoadState(std::string name);
   eng::Routine C_LoadPopup(GameState* popup);
   eng::Routine C_ExitPopup();
@@ -85,6 +90,10 @@ class StateManager : public eng::SingletonMono<StateManager> {
   GameState* _stateShop = nullptr;
   GameState* _stateOpenChest = nullptr;
   bool _isBusy = false;
+  // Each popup's latest showing (a running count), so a close that waited acts on the showing
+  // it began with, not on a later one of the same popup.
+  std::unordered_map<const GameState*, uint64_t> _shownAt;
+  uint64_t _showings = 0;
 };
 
 }  // namespace tt

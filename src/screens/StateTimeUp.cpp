@@ -263,6 +263,7 @@ void StateTimeUp::UpdateCoinText() {
 
 void StateTimeUp::Update() {
   if (!CanvasEnabled()) return;
+  WatchVideoGone();
   _timer += eng::Time::deltaTime();
   if (_timer < kRefreshSeconds) return;
   _timer = 0.f;
@@ -332,21 +333,11 @@ void StateTimeUp::OnVideoRewardClicked() {
   AdsManager* ads = AdsManager::I();
   if (!IsTopAndIdle() || !ads) return;
   _watchingVideo = true;
+  _videoGoneFor = 0.f;
   eng::WeakRef<StateTimeUp> ref(this);
   ads->ShowRewardVideo(
-      [ref](bool rewarded) {
-        if (StateTimeUp* self = ref.get()) self->_watchingVideo = false;
-        StateManager* sm = StateManager::I();
-        if (!sm) return;
-        sm->ExitPopUp();
-        if (!rewarded) {
-          sm->LoadPopup(ScreenNames::Fail);
-          return;
-        }
-        if (GameManager* gm = GameManager::I()) gm->OnContinue();
-        Sfx::Play(SoundNames::kContinueGranted, 1.f);
-        TimeFromEventHelper::OnEventExecute(FREE_CONTINUE);
-        GameEventLog::TrackContinue(false);
+      [ref, serial = _videoSerial](bool rewarded) {
+        if (StateTimeUp* self = ref.get(); self && self->_videoSerial == serial) self->OnContinueVideoAnswer(rewarded);
       },
       kMoreTimePlacement);
   // A video that cannot start never answers: the popup stays usable.
@@ -357,12 +348,14 @@ void StateTimeUp::OnVideoClicked() {
   AdsManager* ads = AdsManager::I();
   if (!IsTopAndIdle() || !ads || VideoCoinsLeftToday() <= 0) return;
   _watchingVideo = true;
+  _videoGoneFor = 0.f;
   eng::WeakRef<StateTimeUp> ref(this);
   ads->ShowRewardVideo(
-      [ref](bool rewarded) {
+      [ref, serial = _videoSerial](bool rewarded) {
         StateTimeUp* self = ref.get();
-        if (self) self->_watchingVideo = false;
-        if (!rewarded || !self) return;
+        if (!self || self->_videoSerial != serial) return;  // given up on as closed early
+        self->_watchingVideo = false;
+        if (!rewarded) return;
         GameData::IncreaseGem(Constant::VIDEO_COIN, kFreeCoinSource);
         self->_coinPart->DoAnimIncreaseGem(Constant::VIDEO_COIN, eng::RectTransform::Of(self->gameObject()));
         TimeFromEventHelper::OnEventExecute(TimeFromEventHelper::kVideoCoin);
@@ -371,6 +364,39 @@ void StateTimeUp::OnVideoClicked() {
       },
       kFreeCoinPlacement);
   if (!ads->IsRewardShowing()) _watchingVideo = false;
+}
+
+// The continue video's answer: a reward resumes the level, none ends it as declined.
+void StateTimeUp::OnContinueVideoAnswer(bool rewarded) {
+  _watchingVideo = false;
+  StateManager* sm = StateManager::I();
+  if (!sm) return;
+  sm->ExitPopUp();
+  if (!rewarded) {
+    sm->LoadPopup(ScreenNames::Fail);
+    return;
+  }
+  if (GameManager* gm = GameManager::I()) gm->OnContinue();
+  Sfx::Play(SoundNames::kContinueGranted, 1.f);
+  TimeFromEventHelper::OnEventExecute(FREE_CONTINUE);
+  GameEventLog::TrackContinue(false);
+}
+
+// A video closed before its reward gets no answer from the facade; without this the popup
+// would refuse every press for as long as it shows (once a video was closed early, the
+// adapter reports every later one as showing at once, so the press latches the wait).
+void StateTimeUp::WatchVideoGone() {
+  if (!_watchingVideo) return;
+  // (The adapter's showing flag is no help: it stays up after a video closed early.)
+  if (AdsManager::IsGamePausedForAd()) {
+    _videoGoneFor = 0.f;
+    return;
+  }
+  _videoGoneFor += eng::Time::unscaledDeltaTime();
+  if (_videoGoneFor < kVideoGoneGrace) return;
+  // As when the video never started: the popup takes presses again (a late answer is dropped).
+  ++_videoSerial;
+  _watchingVideo = false;
 }
 
 void StateTimeUp::OnNoThanksClicked() {

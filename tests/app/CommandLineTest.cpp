@@ -39,6 +39,8 @@ TEST(CommandLine, RejectsWithOneLine) {
       {{"--print-profile", "--autoplay", "2"}, "options --print-profile and --autoplay cannot be used together"},
       {{"--print-profile"}, "option --print-profile needs --save-dir DIR"},
       {{"--kill-at-write", "0"}, "bad value \"0\" for --kill-at-write"},
+      {{"--autoplay", "2", "--monkey", "9"}, "options --autoplay and --monkey cannot be used together"},
+      {{"--monkey", "0"}, "bad value \"0\" for --monkey"},
       // Past the last level the tables answer.
       {{"--sandbox", "100000"}, "bad value \"100000\" for --sandbox (level indexes run from 0 to 99999)"},
   };
@@ -76,6 +78,14 @@ TEST(CommandLine, ProfileReadingAndTheWriteKillSwitch) {
   ASSERT_EQ(k.error, "");
   EXPECT_EQ(k.options.killAtWrite, 12);
   EXPECT_EQ(CommandLine::Parse({}).options.killAtWrite, 0);
+}
+
+TEST(CommandLine, MonkeyRunsHeadless) {
+  auto r = CommandLine::Parse({"--monkey", "100000", "--seed", "7"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.monkeyEvents, 100000);
+  EXPECT_TRUE(r.options.headless);  // no window, and a temporary profile unless --save-dir
+  EXPECT_EQ(CommandLine::Parse({}).options.monkeyEvents, 0);
 }
 
 TEST(CommandLine, VerboseIsAFlagOffByDefault) {

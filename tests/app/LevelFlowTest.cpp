@@ -1,5 +1,6 @@
 // The level in play on the real game scene: the road from home, the clock, the ends of a level,
 // the continue, the start index, the boosters and what follows a win.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -193,7 +194,12 @@ TEST_F(LevelFlow, StarsFromTheTimeLeftOnePerStartedFifteenSeconds) {
     screen().StarCount = 0;
     clock().remainTime = seconds;
     clock().OnClear();
-    h->Step(3.f);
+    float lowest = seconds;  // the drain counts down to zero, never below it
+    for (int frame = 0; frame < 180; ++frame) {
+      h->StepFrames(1);
+      lowest = std::min(lowest, clock().RemainTime());
+    }
+    EXPECT_EQ(lowest, 0.f);
     EXPECT_EQ(screen().StarCount, stars);
     EXPECT_EQ(clock().shownText(), "00:00");
   }
@@ -322,6 +328,28 @@ TEST_F(LevelFlow, PauseSavesTheLevelAndBlocksItUntilResumed) {
   eng::Input::FeedBack();  // the back key is the pause button
   h->StepFrames(2);
   EXPECT_TRUE(gm().DisableTouch());
+}
+
+// The last three picked, the board is empty and the win follows with "OnMatch" 0.4 s later:
+// pause is refused in that moment (opened, the after-win popups stacked over it and it was
+// left open on the home screen).
+TEST_F(LevelFlow, PauseIsRefusedOnceTheBoardIsEmpty) {
+  PlayLevel(5);
+  std::vector<DragableObject*>& list = board().DragableObjects();
+  std::vector<DragableObject*> last;
+  for (DragableObject* o : list)
+    if (o->Index() == list.front()->Index() && last.size() < 3) last.push_back(o);
+  ASSERT_EQ(last.size(), 3u);
+  for (DragableObject* o : list)
+    if (std::count(last.begin(), last.end(), o) == 0) o->gameObject().SetActive(false);
+  list = last;
+  board().AddObjectToBoxManager(false, last);
+  h->Step(0.3f);  // the three have left the tray; "OnMatch" is still to come
+  ASSERT_FALSE(board().IsComplete());
+  Press("Game/SafeArea/TopBar/TRButton/Pause");
+  EXPECT_FALSE(sm().IsPopupShowing(ScreenNames::Pause));
+  StepUntil([&] { return board().IsComplete(); }, 2.f);
+  EXPECT_TRUE(board().IsComplete());
 }
 
 // The magnet takes five whole triples; on a level of five or fewer that is every object, and

@@ -196,6 +196,34 @@ TEST_F(LossPopups, AVideoContinueThatYieldsNoRewardEndsTheLevelAsDeclined) {
   EXPECT_TRUE(TimeFromEventHelper::MeetConditionToExecuteNextEvent(StateTimeUp::FREE_CONTINUE));
 }
 
+// The facade does not answer a video closed before its reward, and after one such video the
+// adapter reports every later video as showing at once: the popup must not wait for an
+// answer for ever. Closed early, each video pays nothing and the popup takes presses again.
+TEST_F(LossPopups, AVideoClosedBeforeItsRewardLeavesThePopupUsable) {
+  struct Case {
+    int option;
+    const char* button;
+  } cases[] = {{1, "TimeUp/Panel/FreePart/VideoContinue"},
+               {1, "TimeUp/Panel/FreePart/VideoContinue"},
+               {2, "TimeUp/Panel/CoinPart/VideoReward"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    RemoteConfigMgr::optionLimitVideoContinue = c.option;
+    Open(N::TimeUp);
+    WaitForVideo();
+    const int coins = GameData::GetGem();
+    ASSERT_TRUE(Press(c.button));
+    FinishVideo(false);
+    h->Step(StateTimeUp::kNoThanksDelay + 0.5f);
+    ASSERT_EQ(Top(), N::TimeUp);
+    ASSERT_TRUE(Press("TimeUp/Panel/NoThanks"));
+    SettleScreens();
+    EXPECT_EQ(Top(), N::Fail);
+    EXPECT_EQ(GameData::GetGem(), coins);  // a closed video pays nothing
+    CloseAll();
+  }
+}
+
 TEST_F(LossPopups, FreeCoinVideosPayTenUpToTenADayThenShowACountdown) {
   RemoteConfigMgr::optionLimitVideoContinue = 2;
   eng::Prefs::SetInt(GameData::KEY_DIAMOND, 5);

@@ -290,6 +290,42 @@ TEST_F(Board, SevenKindsInTheTrayEndTheLevel) {
   EXPECT_EQ(endGames, std::vector<bool>{false});
 }
 
+// A seventh object that completes a three keeps all seven slots taken for 0.2 s: a tap then
+// is refused (the object stays on the board), never an eighth object and a loss.
+TEST_F(Board, TapWhileTheSevenSlotsAreTakenLeavesTheObjectOnTheBoard) {
+  RemoteConfigMgr::enableRepeatObject = true;
+  RemoteConfigMgr::loopObjectInLevel = 0;
+  Build();
+  Spawn(6);
+  h.Step(2.f);  // landed
+  auto& objs = board->DragableObjects();
+  const std::vector<DragableObject*> spawned = objs;  // triple i is kind i
+  for (int i : {0, 3, 6, 9, 12, 13}) board->AddObjectToBoxManager(false, {spawned[i]});
+  h.Step(0.1f);
+  board->AddObjectToBoxManager(false, {spawned[14]});  // the third of its kind: a three, seven in the tray
+  h.StepFrames(2);
+  ASSERT_EQ(tray->Blocks().size(), 7u);
+  const size_t onBoard = objs.size();
+  Tap(objs.back());
+  h.StepFrames(2);
+  EXPECT_EQ(objs.size(), onBoard);
+  EXPECT_LE(tray->Blocks().size(), 7u);
+  EXPECT_FALSE(board->isTouching());
+  h.Step(0.5f);  // the three has left: four in the tray, and taps pick again
+  EXPECT_TRUE(endGames.empty());
+  Tap(objs.back());
+  h.Step(0.1f);
+  EXPECT_EQ(objs.size(), onBoard - 1);
+  EXPECT_EQ(tray->Blocks().size(), 5u);
+  // Picks on their way count as taken: five in the tray and a hint's two in flight leave no room.
+  board->AddObjectToBoxManager(true, {spawned[1], spawned[4]});
+  const size_t left = objs.size();
+  Tap(objs.back());
+  EXPECT_EQ(objs.size(), left);
+  h.Step(0.5f);
+  EXPECT_EQ(tray->Blocks().size(), 7u);
+}
+
 TEST_F(Board, ObjectBelowTheBoardIsPutBackAfterTheNextMatch) {
   Build();
   Spawn(2);

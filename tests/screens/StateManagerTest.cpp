@@ -145,6 +145,11 @@ TEST_F(StateManagerTest, ClosingWaitsItsDurationAndRemovesThatPopupEvenUnderANew
   EXPECT_EQ(sm->TopPopup(), a);
   EXPECT_FALSE(b->CanvasEnabled());
   EXPECT_TRUE(a->CanvasEnabled());
+  // The last opened is on top, drawn and hit above A although B's first showing sat below it.
+  sm->LoadPopup("B");
+  h.Step(0.3f);
+  EXPECT_EQ(sm->TopPopup(), b);
+  EXPECT_GT(eng::RectTransform::Of(b->gameObject())->sortingOrder, eng::RectTransform::Of(a->gameObject())->sortingOrder);
 }
 
 TEST_F(StateManagerTest, CloseAllDisablesEveryPopupAndCallsExitOnTheTopOnly) {
@@ -162,6 +167,35 @@ TEST_F(StateManagerTest, CloseAllDisablesEveryPopupAndCallsExitOnTheTopOnly) {
   h.Step(0.15f);
   EXPECT_TRUE(sm->showingPopups().empty());
   EXPECT_FALSE(b->CanvasEnabled());
+  // A popup opened during the close-all's wait is not closed by it: it stays listed and shown
+  // (dropped from the list, it would cover the screen with buttons that answer nothing).
+  sm->LoadPopup("A");
+  h.Step(0.5f);
+  sm->ExitPopUpAll();
+  h.Step(0.2f);
+  sm->LoadPopup("B");
+  h.Step(0.5f);
+  ASSERT_EQ(sm->showingPopups().size(), 1u);
+  EXPECT_EQ(sm->TopPopup(), b);
+  EXPECT_TRUE(b->CanvasEnabled());
+  EXPECT_FALSE(a->CanvasEnabled());
+}
+
+// A popup closed alone during a close-all's wait and opened again is a new showing: the
+// close-all's end neither removes nor hides it.
+TEST_F(StateManagerTest, CloseAllLeavesAPopupReopenedDuringItsWait) {
+  a->durationOut = 0.1f;
+  sm->LoadPopup("A");
+  h.Step(0.5f);
+  sm->ExitPopUpAll();
+  sm->ExitPopUp();  // the same popup, closed alone too: gone from the list after 0.1 s
+  h.Step(0.15f);
+  ASSERT_TRUE(sm->showingPopups().empty());
+  sm->LoadPopup("A");
+  h.Step(0.5f);  // the close-all's 0.4 s are over
+  ASSERT_EQ(sm->showingPopups().size(), 1u);
+  EXPECT_EQ(sm->TopPopup(), a);
+  EXPECT_TRUE(a->CanvasEnabled());
 }
 
 TEST_F(StateManagerTest, ClosingWithNoPopupWarns) {
