@@ -98,6 +98,8 @@ const std::vector<Spec>& Specs() {
        }},
       {"--verbose", nullptr, "log info lines to stderr too (loading, settings, services), not only warnings",
        [](Options& o, std::string_view) { return o.verbose = true; }},
+      {"--memory-report", nullptr, "at exit, print the heap's and the resident set's peaks (one line on stdout)",
+       [](Options& o, std::string_view) { return o.memoryReport = true; }},
   };
   return specs;
 }

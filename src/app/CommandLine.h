@@ -39,6 +39,7 @@ struct Options {
   std::string galleryDir;        // --gallery DIR: one PNG per screen and popup, then exit
   int playLevel = -1;            // --play-level N: start level index N from home at start (-1: off)
   bool verbose = false;          // --verbose: info lines on stderr too, not only warnings
+  bool memoryReport = false;     // --memory-report: heap and resident peaks, one line at exit
 };
 
 class CommandLine {

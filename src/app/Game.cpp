@@ -26,6 +26,7 @@
 #include "app/AutoPlayer.h"
 #include "app/HomeFrameTimer.h"
 #include "app/LoaderStart.h"
+#include "app/MemoryReport.h"
 #include "app/Gallery.h"
 #include "app/GameScene.h"
 #include "app/LevelStager.h"
@@ -207,6 +208,8 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
+  // First in, so it samples every frame of the run; it prints when the scene goes.
+  if (options.memoryReport) scene.CreateGameObject("MemoryReport").AddComponent<MemoryReport>();
   // The sound players: every clip loaded once, the "sfx" parent, the pools.
   AudioSystem::Init();
   NativeSoundPool::Init({SoundNames::kToggle});

@@ -63,6 +63,8 @@ TEST(CommandLine, FrameTimeOptions) {
   EXPECT_EQ(r.options.frameLog, "frames.txt");
   EXPECT_FALSE(CommandLine::Parse({}).options.showFps);
   EXPECT_EQ(CommandLine::Parse({"--frame-log"}).error, "option --frame-log needs a value FILE");
+  EXPECT_TRUE(CommandLine::Parse({"--memory-report", "--headless"}).options.memoryReport);
+  EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.memoryReport);
 }
 
 TEST(CommandLine, VerboseIsAFlagOffByDefault) {

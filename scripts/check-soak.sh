@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Soak: the built-in player plays SIZE levels headless in one process and the resident memory
+# must stay flat. Under the asan preset a sanitizer error or a leak at exit fails it too.
+#
+#   scripts/check-soak.sh BUILD_DIR [SIZE]     (SIZE: levels, default 24; the full soak is 500)
+#
+# Resident memory (VmRSS from /proc/PID/status) is read as each level's line comes out, so the
+# figure is the live game's between two levels. The player goes on one level past SIZE, so the
+# last mark is still read from a game in play, not one tearing down. Marks at a tenth, a fifth,
+# half and all of SIZE (50, 100, 250, 500 at full size); the figure at SIZE must be within 10 %
+# of the one at SIZE/10. SOAK_SEED picks the seed (default 1), SOAK_LOG keeps every level's line
+# and figure in a file.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:?usage: check-soak.sh BUILD_DIR [SIZE]}"
+size="${2:-24}"
+seed="${SOAK_SEED:-1}"
+bin="$build/trinket-tray"
+[[ -x "$bin" ]] || { echo "check-soak: no $bin (build the trinket-tray target first)" >&2; exit 1; }
+[[ "$size" =~ ^[0-9]+$ && "$size" -ge 10 ]] || { echo "check-soak: SIZE must be 10 or more levels, got '$size'" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkfifo "$work/lines"
+log="${SOAK_LOG:-$work/soak.log}"
+: >"$log"
+
+# Under the sanitizers: the leak check at exit, and the first error stops the run. The
+# quarantine of freed blocks (256 MB by default, filled over the first levels) is kept small so
+# the figures are the game's memory, not the sanitizer's hold on what it freed. Options the
+# caller sets come after these and win.
+export TT_ASSETS="$build/assets" ALSOFT_DRIVERS=null
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+start=$(date +%s)
+"$bin" --headless --autoplay $((size + 1)) --seed "$seed" --save-dir "$work/save" \
+  >"$work/lines" 2>"$work/stderr" &
+pid=$!
+
+marks=($((size / 10)) $((size / 5)) $((size / 2)) "$size")
+declare -A rss
+level=0
+while IFS= read -r line; do
+  [[ "$line" == autoplay:* ]] || continue
+  kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  level=$((level + 1))
+  echo "$line, rss ${kb:-?} kB, at $(($(date +%s) - start)) s" >>"$log"
+  [[ $level -le $size ]] && rss[$level]="${kb:-}"
+done <"$work/lines"
+status=0
+wait "$pid" || status=$?
+seconds=$(($(date +%s) - start))
+
+fail() {
+  echo "check-soak: FAILED: $1 (seed $seed, $size levels, build $build)" >&2
+  tail -n 40 "$work/stderr" >&2
+  echo "last lines:" >&2
+  tail -n 3 "$log" >&2
+  exit 1
+}
+[[ $status -eq 0 ]] || fail "the game exited with code $status after $level level lines"
+[[ $level -gt $size ]] || fail "only $level level lines of $((size + 1))"
+if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$work/stderr"; then
+  fail "a sanitizer reported an error"
+fi
+summary=""
+for m in "${marks[@]}"; do
+  [[ -n "${rss[$m]:-}" ]] || fail "no resident memory figure at level $m"
+  summary+=" $m: $((rss[$m] / 1024)) MB,"
+done
+early=${rss[${marks[0]}]} late=${rss[$size]}
+# Flat: the late figure within 10 % of the early one (integer kB arithmetic).
+if (( late * 10 > early * 11 || late * 10 < early * 9 )); then
+  fail "resident memory not flat: level ${marks[0]} $early kB, level $size $late kB"
+fi
+echo "check-soak: ok, $size levels in $seconds s, rss at${summary%,} (seed $seed)"
