@@ -11,7 +11,6 @@
 # of the one at SIZE/10. SOAK_SEED picks the seed (default 1), SOAK_LOG keeps every level's line
 # and figure in a file.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:?usage: check-soak.sh BUILD_DIR [SIZE]}"
 size="${2:-24}"
 seed="${SOAK_SEED:-1}"
