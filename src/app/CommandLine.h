@@ -40,6 +40,7 @@ struct Options {
   int playLevel = -1;            // --play-level N: start level index N from home at start (-1: off)
   bool verbose = false;          // --verbose: info lines on stderr too, not only warnings
   bool memoryReport = false;     // --memory-report: heap and resident peaks, one line at exit
+  bool allPacks = false;         // --all-packs: every object pack unlocked in the profile at start
 };
 
 class CommandLine {

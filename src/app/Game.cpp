@@ -32,6 +32,8 @@
 #include "app/LevelStager.h"
 #include "app/PopupStager.h"
 #include "progression/ChestClaim.h"
+#include "progression/NewPackController.h"
+#include "progression/ProfileJournal.h"
 #include "app/Sandbox.h"
 #include "app/ServiceObjects.h"
 #include "app/Showcase.h"
@@ -118,6 +120,14 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   if (!eng::Prefs::Open(dir)) eng::Log::Error("preferences store could not be opened in " + dir.string());
   // A reward or purchase cut short by the last exit is completed before anything reads coins.
   ChestClaim::Recover();
+  // --all-packs: the catalogue a long-time player has, from the first level (the catalogue
+  // loads every unlocked pack when the game scene starts).
+  if (options.allPacks) {
+    ProfileJournal::Change c;
+    c.SetInt(NewPackController::totalPackUnlockKey, static_cast<int>(NewPackController::packNames.size()))
+        .SetInt(NewPackController::levelProgressUnlockPackKey, 0);
+    ProfileJournal::Commit(c);
+  }
   return 0;
 }
 
