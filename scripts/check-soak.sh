@@ -62,7 +62,11 @@ fail() {
   tail -n 3 "$log" >&2
   exit 1
 }
-[[ $status -eq 0 ]] || fail "the game exited with code $status after $level level lines"
+if [[ $status -ne 0 ]]; then
+  # The built-in player exits with 1 when a level does not end (see the last line).
+  tail -n 1 "$log" | grep -q ', stalled,' && fail "level line $level: the level stalled (no end in the player's time limit)"
+  fail "the game exited with code $status after $level level lines"
+fi
 [[ $level -gt $size ]] || fail "only $level level lines of $((size + 1))"
 if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$work/stderr"; then
   fail "a sanitizer reported an error"
