@@ -107,6 +107,10 @@ const std::vector<Spec>& Specs() {
        }, true},
       {"--verbose", nullptr, "log info lines to stderr too (loading, settings, services), not only warnings",
        [](Options& o, std::string_view) { return o.verbose = true; }},
+      {"--memory-report", nullptr, "at exit, print the heap's and the resident set's peaks (one line on stdout)",
+       [](Options& o, std::string_view) { return o.memoryReport = true; }},
+      {"--all-packs", nullptr, "unlock every object pack in the profile at start (writes the profile: use a scratch --save-dir)",
+       [](Options& o, std::string_view) { return o.allPacks = true; }},
   };
   return specs;
 }

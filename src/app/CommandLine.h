@@ -42,6 +42,8 @@ struct Options {
   bool printProfile = false;     // --print-profile: print the profile in --save-dir as JSON, exit
   int64_t killAtWrite = 0;       // --kill-at-write N: SIGKILL just before the N-th profile write (0: off)
   int64_t monkeyEvents = 0;      // --monkey N: N random events with the game's rules checked (0: off)
+  bool memoryReport = false;     // --memory-report: heap and resident peaks, one line at exit
+  bool allPacks = false;         // --all-packs: every object pack unlocked in the profile at start
 };
 
 class CommandLine {

@@ -29,6 +29,7 @@
 #include "app/HomeFrameTimer.h"
 #include "app/Monkey.h"
 #include "app/LoaderStart.h"
+#include "app/MemoryReport.h"
 #include "app/Gallery.h"
 #include "app/GameScene.h"
 #include "app/LevelStager.h"
@@ -36,6 +37,8 @@
 #include "app/ProfilePrinter.h"
 #include "progression/ChestClaim.h"
 #include "progression/WonStars.h"
+#include "progression/NewPackController.h"
+#include "progression/ProfileJournal.h"
 #include "app/Sandbox.h"
 #include "app/ServiceObjects.h"
 #include "app/Showcase.h"
@@ -123,6 +126,14 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   // A reward or purchase cut short by the last exit is completed before anything reads coins.
   ChestClaim::Recover();
   WonStars::Recover();  // and a won level's stars and pack step left unclaimed
+  // --all-packs: the catalogue a long-time player has, from the first level (the catalogue
+  // loads every unlocked pack when the game scene starts).
+  if (options.allPacks) {
+    ProfileJournal::Change c;
+    c.SetInt(NewPackController::totalPackUnlockKey, static_cast<int>(NewPackController::packNames.size()))
+        .SetInt(NewPackController::levelProgressUnlockPackKey, 0);
+    ProfileJournal::Commit(c);
+  }
   return 0;
 }
 
@@ -227,6 +238,8 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
+  // First in, so it samples every frame of the run; it prints when the scene goes.
+  if (options.memoryReport) scene.CreateGameObject("MemoryReport").AddComponent<MemoryReport>();
   // The sound players: every clip loaded once, the "sfx" parent, the pools.
   AudioSystem::Init();
   NativeSoundPool::Init({SoundNames::kToggle});

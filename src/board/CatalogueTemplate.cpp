@@ -93,8 +93,12 @@ CatalogueTemplate::CatalogueTemplate(ObjectTemplate data) : Prefab(data.name), d
   }
   fine->Finish();
   coarse->Finish();
-  if (coarse->triangleCount() < fine->triangleCount()) eng::MeshLod::SetShadowProxy(*fine, coarse);
-  mesh_ = fine;
+  // Appended part by part, the vertex and index lists hold up to twice what they use; the
+  // catalogue keeps every unlocked pack's templates for the run (hundreds of meshes late in
+  // the game), so it keeps exact copies.
+  mesh_ = std::make_shared<const eng::MeshData>(*fine);
+  if (coarse->triangleCount() < fine->triangleCount())
+    eng::MeshLod::SetShadowProxy(*mesh_, std::make_shared<const eng::MeshData>(*coarse));
   hull_ = std::make_shared<const std::vector<glm::vec3>>(Hull(data_));
 }
 

@@ -68,6 +68,10 @@ TEST(CommandLine, FrameTimeOptions) {
   EXPECT_EQ(r.options.frameLog, "frames.txt");
   EXPECT_FALSE(CommandLine::Parse({}).options.showFps);
   EXPECT_EQ(CommandLine::Parse({"--frame-log"}).error, "option --frame-log needs a value FILE");
+  EXPECT_TRUE(CommandLine::Parse({"--memory-report", "--headless"}).options.memoryReport);
+  EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.memoryReport);
+  EXPECT_TRUE(CommandLine::Parse({"--all-packs", "--autoplay", "3"}).options.allPacks);
+  EXPECT_FALSE(CommandLine::Parse({"--autoplay", "3"}).options.allPacks);
 }
 
 TEST(CommandLine, ProfileReadingAndTheWriteKillSwitch) {

@@ -75,6 +75,12 @@ TEST(CatalogueTemplate, CopyIsOneMeshPaintedPartByPart) {
   std::map<Paint, size_t> coarsePaints = PaintCounts(*coarse);
   EXPECT_EQ(coarsePaints.size(), 3u);
   for (const auto& [paint, count] : coarsePaints) EXPECT_TRUE(expected.count(paint)) << std::get<3>(paint);
+
+  // The catalogue holds every unlocked pack's meshes for the run: no spare capacity in them.
+  for (const eng::MeshData* m : {t.mesh().get(), coarse.get()}) {
+    EXPECT_EQ(m->vertices().capacity(), m->vertices().size());
+    EXPECT_EQ(m->indices().capacity(), m->indices().size());
+  }
 }
 
 }  // namespace
