@@ -12,10 +12,6 @@ const PlayerModel::Skill* PlayerModel::Find(std::string_view name) {
   return nullptr;
 }
 
-std::string PlayerModel::Names() {
-  return std::string(kCasual.name) + ", " + std::string(kRegular.name) + ", " + std::string(kExpert.name);
-}
-
 PlayerModel::PlayerModel(const Skill& skill, uint64_t seed) : _skill(skill), _rng(seed) {}
 
 float PlayerModel::Uniform() {

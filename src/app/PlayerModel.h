@@ -16,7 +16,6 @@
 // the pick itself.
 #include <cstdint>
 #include <random>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +42,6 @@ class PlayerModel {
   static constexpr Skill kExpert{"expert", 0.3f, 0.f, 0, 1.f, 0.f};
   // The setting of that name, or null.
   static const Skill* Find(std::string_view name);
-  // "casual, regular, expert", for help and error texts.
-  static std::string Names();
 
   // A toy on screen as the player sees it.
   struct Candidate {

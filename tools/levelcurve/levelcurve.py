@@ -23,6 +23,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -53,16 +54,16 @@ def level_kind(n):
 
 def intended_win_rate(n):
     """The curve the table is tuned towards, for the regular player: the first levels nearly
-    always won, then a slow decline; breathers easier than their neighbours, hard levels
-    clearly harder."""
+    always won, then a slow decline to 70 % at level 500 on normal levels; breathers easier
+    than their neighbours, hard levels clearly harder."""
     if n == 1:
         return 1.0
-    base = 0.97 if n < 10 else 0.95 - 0.20 * min(1.0, (n - 10) / 490.0)
+    base = 0.97 if n < 10 else 0.93 - 0.23 * min(1.0, (n - 10) / 490.0)
     kind = level_kind(n)
     if kind == "hard":
-        return base - 0.25
+        return base - 0.20
     if kind == "breather":
-        return min(0.99, base + 0.04)
+        return min(0.99, base + 0.06)
     return base
 
 
@@ -120,6 +121,7 @@ def run_one(binary, assets, skill, seed, first, last, work, remote_values, setti
         try:
             for text in proc.stdout:
                 log.write(text)
+                log.flush()
                 ln = parse_line(text)
                 if ln is None:
                     continue
@@ -218,10 +220,12 @@ def num(v, fmt="{:.2f}"):
 
 
 def bands_of(start, levels):
-    return [(b, min(b + 9, levels)) for b in range(start, levels + 1, 10)]
+    """Bands of ten as a designer counts them (1–10, 11–20, ...), cut to start..levels."""
+    first = (start - 1) // 10 * 10 + 1
+    return [(max(b, start), min(b + 9, levels)) for b in range(first, levels + 1, 10)]
 
 
-def write_report(out, results, start, levels, seeds, root, command, elapsed, reached, segments):
+def write_report(out, results, start, levels, seeds, root, command, elapsed, reached, segments, sampled):
     skills = [s for s in SKILLS if s in results]
     bands = bands_of(start, levels)
     md = ["# Measured level curve", "",
@@ -233,7 +237,10 @@ def write_report(out, results, start, levels, seeds, root, command, elapsed, rea
           "used per attempt, time = share of the level's clock used per attempt. *Intended* is the win "
           "rate the table is tuned towards for the regular player.".format(
               start, levels, ", ".join(skills), len(seeds), len(skills) * len(seeds) * segments, elapsed), ""]
-    if segments > 1:
+    if sampled:
+        md += ["Sampled: one band of ten levels in every {} was played, each from a fresh profile at its first "
+               "level; the other bands show no figures.".format(sampled), ""]
+    if segments > 1 and not sampled:
         md += ["Each skill and seed played in {} segments, each from a fresh profile at its first level "
                "(coins and boosters restart there).".format(segments), ""]
     if any(reached.values()):
@@ -246,6 +253,8 @@ def write_report(out, results, start, levels, seeds, root, command, elapsed, rea
         " {0} win | {0} cont. | {0} boost. | {0} time |".format(s) for s in skills)
     md += [head, "|---" * (3 + 4 * len(skills)) + "|"]
     for first, last in bands:
+        if all(summarise(results[s], first, last) is None for s in skills):
+            continue  # not played (a sampled run)
         counts = [table_entry(root, n)[0] for n in range(first, last + 1)]
         groups = "{}–{}".format(min(counts), max(counts)) if counts and counts[0] is not None else "–"
         row = "| {}–{} | {} | {} |".format(first, last, groups,
@@ -261,6 +270,8 @@ def write_report(out, results, start, levels, seeds, root, command, elapsed, rea
         " {0} win | {0} cont. | {0} boost. | {0} time s |".format(s) for s in skills)
     md += [head, "|---" * (5 + 4 * len(skills)) + "|"]
     for n in range(start, levels + 1):
+        if all(summarise(results[s], n, n) is None for s in skills):
+            continue
         count, secs = table_entry(root, n)
         row = "| {} | {} | {} | {} | {} |".format(n, level_kind(n), count if count else "–",
                                                   secs if secs else "–", pct(intended_win_rate(n)))
@@ -300,12 +311,22 @@ def plot(out, results, start, levels):
         chart.save(os.path.join(out, name))
 
 
+def interrupted(*_):
+    raise KeyboardInterrupt
+
+
 def main():
+    # Ended by a signal, the games under way end too (a background start ignores SIGINT).
+    signal.signal(signal.SIGINT, interrupted)
+    signal.signal(signal.SIGTERM, interrupted)
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--binary", default=os.path.join(REPO, "build", "release", "trinket-tray"))
     ap.add_argument("--assets", default=None, help="assets folder (default: next to the binary)")
     ap.add_argument("--levels", type=int, default=500, help="the last level measured")
     ap.add_argument("--start", type=int, default=1, help="the first level measured (a fresh profile starts there)")
+    ap.add_argument("--sample", type=int, default=1,
+                    help="measure one band of ten levels in every N (the first and the last always), each from a "
+                         "fresh profile: a quick look at the whole curve")
     ap.add_argument("--segments", type=int, default=1,
                     help="split the levels into this many runs per skill and seed, each from a fresh profile "
                          "(faster on many cores; coins and boosters then restart at each segment)")
@@ -350,15 +371,18 @@ def main():
     span = args.levels - args.start + 1
     cuts = [args.start + span * i // max(1, args.segments) for i in range(max(1, args.segments) + 1)]
     segments = [(a, b - 1) for a, b in zip(cuts, cuts[1:]) if b > a]
+    if args.sample > 1:
+        bands = bands_of(args.start, args.levels)
+        segments = [band for i, band in enumerate(bands) if i % args.sample == 0 or i == len(bands) - 1]
     # Longest first: later segments hold the bigger levels.
     jobs = [(s, k, a, b) for a, b in reversed(segments) for s in skills for k in seeds]
     started = time.time()
     results = {s: [] for s in skills}
     reached = {s: [] for s in skills}
-    try:
-        with ThreadPoolExecutor(max_workers=max(1, min(args.jobs, len(jobs)))) as pool:
-            futures = [pool.submit(run_one, binary, assets, s, k, a, b, work, remote_values, settings, args.timeout)
-                       for s, k, a, b in jobs]
+    with ThreadPoolExecutor(max_workers=max(1, min(args.jobs, len(jobs)))) as pool:
+        futures = [pool.submit(run_one, binary, assets, s, k, a, b, work, remote_values, settings, args.timeout)
+                   for s, k, a, b in jobs]
+        try:
             for fut in futures:
                 skill, seed, first, last, lines, level, secs = fut.result()
                 results[skill] += attempts_of(lines)
@@ -366,14 +390,20 @@ def main():
                     reached[skill].append(level)
                 print("levelcurve: {} seed {} levels {}-{}: {} lines, reached level {} in {:.0f} s".format(
                     skill, seed, first, last, len(lines), level, secs), flush=True)
-    except KeyboardInterrupt:
-        for proc in list(RUNNING):
-            proc.kill()
-        raise
+        except KeyboardInterrupt:
+            # Nothing more starts; the games under way end, so the pool can close.
+            for fut in futures:
+                fut.cancel()
+            for proc in list(RUNNING):
+                proc.kill()
+            raise
     elapsed = time.time() - started
-    command = " ".join(["tools/levelcurve/levelcurve.py"] + [a for a in sys.argv[1:]])
+    # The command as a designer re-runs it: no folders of this machine in it.
+    shown = [a for i, a in enumerate(sys.argv[1:]) if not a.startswith(("--work", "--out", "--binary", "--assets"))
+             and not (i > 0 and sys.argv[i] in ("--work", "--out", "--binary", "--assets"))]
+    command = " ".join(["tools/levelcurve/levelcurve.py"] + shown)
     write_report(args.out, results, args.start, args.levels, seeds, level_table(table_path), command, elapsed,
-                 reached, len(segments))
+                 reached, len(segments), args.sample if args.sample > 1 else 0)
     plot(args.out, results, args.start, args.levels)
     print("levelcurve: report in {} ({:.0f} s; raw logs in {})".format(
         os.path.join(args.out, "level-curve.md"), elapsed, work))
