@@ -85,6 +85,24 @@ TEST(PlayerModel, ACrowdedTrayTakesMoreLooks) {
   EXPECT_GT(looked, 0.f);
 }
 
+// The choice among what is seen: the kind the tray holds most of, then the kind with the most
+// copies on top, and the first of equals.
+TEST(PlayerModel, PrefersTheTraysKindThenAThreeOnTop) {
+  struct Case {
+    std::vector<Candidate> heap;
+    int pick;
+  } cases[] = {
+      {{{7, true, 1}, {8, true, 2}, {9, true, 0}}, 1},
+      {{{5, true, 0}, {6, true, 0}, {6, true, 0}}, 1},
+      {{{5, true, 0}, {6, true, 0}, {5, true, 0}}, 0},
+      {{{4, false, 2}, {5, true, 0}}, 1},  // what lies under the heap is not seen
+  };
+  for (const Case& c : cases) {
+    PlayerModel model;  // the expert: sees every toy on top, never a poor pick
+    EXPECT_EQ(model.Pick(c.heap), c.pick) << c.heap.size() << " toys, first kind " << c.heap[0].kind;
+  }
+}
+
 TEST(PlayerModel, NothingExposedTakesACoveredToyAndNothingAtAllTakesNone) {
   PlayerModel model(PlayerModel::kRegular, 1);
   EXPECT_EQ(model.Pick({}), -1);

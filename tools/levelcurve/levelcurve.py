@@ -231,12 +231,13 @@ def write_report(out, results, start, levels, seeds, root, command, elapsed, rea
     md = ["# Measured level curve", "",
           "Written by `tools/levelcurve/levelcurve.py`; re-run with `{}`.".format(command), "",
           "The built-in player played levels {}–{} from a fresh profile at each skill ({}) on {} seeds "
-          "({} runs, {:.0f} s of wall time). An *attempt* is one go at a level, from its start to a win or "
+          "({} runs{}). An *attempt* is one go at a level, from its start to a win or "
           "to \"Fail\"; a coin continue stays in the attempt. A level failed three times is skipped by "
           "video. Columns: win = wins per attempt, cont. = coin continues per attempt, boost. = boosters "
           "used per attempt, time = share of the level's clock used per attempt. *Intended* is the win "
           "rate the table is tuned towards for the regular player.".format(
-              start, levels, ", ".join(skills), len(seeds), len(skills) * len(seeds) * segments, elapsed), ""]
+              start, levels, ", ".join(skills), len(seeds), len(skills) * len(seeds) * segments,
+              ", {:.0f} s of wall time".format(elapsed) if elapsed else ""), ""]
     if sampled:
         md += ["Sampled: one band of ten levels in every {} was played, each from a fresh profile at its first "
                "level; the other bands show no figures.".format(sampled), ""]
@@ -264,6 +265,19 @@ def write_report(out, results, start, levels, seeds, root, command, elapsed, rea
             f = summarise(results[s], first, last)
             row += " {} | {} | {} | {} |".format(pct(f and f["win"]), num(f and f["continues"]),
                                                  num(f and f["boosters"]), pct(f and f["share"]))
+        md.append(row)
+    hundreds = [(a, min(a + 99, levels)) for a in range((start - 1) // 100 * 100 + 1, levels + 1, 100)]
+    md += ["", "## By kind of level, per hundred levels", "",
+           "Win rate per attempt of normal levels, breathers (the 1st and 5th of each ten) and hard levels "
+           "(every 10th).", ""]
+    md += ["| levels |" + "".join(" {0} normal | {0} breather | {0} hard |".format(s) for s in skills),
+           "|---" * (1 + 3 * len(skills)) + "|"]
+    for first, last in hundreds:
+        row = "| {}–{} |".format(max(first, start), last)
+        for s in skills:
+            for k in ("normal", "breather", "hard"):
+                sel = [a for a in results[s] if first <= a["level"] <= last and level_kind(a["level"]) == k]
+                row += " {} |".format(pct(sum(a["won"] for a in sel) / float(len(sel)) if sel else None))
         md.append(row)
     md += ["", "## Per level", "", "<details><summary>levels {}–{}</summary>".format(start, levels), ""]
     head = "| level | kind | groups | seconds | intended |" + "".join(
@@ -337,6 +351,9 @@ def main():
     ap.add_argument("--work", default=None, help="folder for save folders and raw logs (default: temporary)")
     ap.add_argument("--table", default=None, help="a level table to play instead of the built-in one")
     ap.add_argument("--timeout", type=float, default=7200.0, help="wall seconds per run at most")
+    ap.add_argument("--from-logs", default=None, metavar="DIR",
+                    help="write the report again from the raw logs of an earlier run in DIR (its --work folder; "
+                         "give the same --levels, --start, --sample, --segments, --seeds and --skills)")
     args = ap.parse_args()
 
     skills = [s for s in args.skills.split(",") if s]
@@ -347,7 +364,7 @@ def main():
     assets = os.path.abspath(args.assets or os.path.join(os.path.dirname(binary), "assets"))
     if not os.access(binary, os.X_OK):
         ap.error("no game binary at {} (build it: cmake --build --preset release --target trinket-tray)".format(binary))
-    work = args.work or tempfile.mkdtemp(prefix="levelcurve-")
+    work = args.work or args.from_logs or tempfile.mkdtemp(prefix="levelcurve-")
     os.makedirs(work, exist_ok=True)
     os.makedirs(args.out, exist_ok=True)
     values = {"OptionLevelFail": SKIP_AFTER_FAILS}
@@ -379,7 +396,14 @@ def main():
     started = time.time()
     results = {s: [] for s in skills}
     reached = {s: [] for s in skills}
-    with ThreadPoolExecutor(max_workers=max(1, min(args.jobs, len(jobs)))) as pool:
+    if args.from_logs:
+        for s, k, a, b in jobs:
+            with open(os.path.join(args.from_logs, "run-{}-{}-{}.txt".format(s, k, a))) as f:
+                parsed = [ln for ln in map(parse_line, f) if ln is not None]
+            lines = [ln for ln in parsed if a <= ln["index"] + 1 <= b]
+            results[s] += attempts_of(lines)
+        jobs = []
+    with ThreadPoolExecutor(max_workers=max(1, min(args.jobs, len(jobs) or 1))) as pool:
         futures = [pool.submit(run_one, binary, assets, s, k, a, b, work, remote_values, settings, args.timeout)
                    for s, k, a, b in jobs]
         try:
@@ -397,10 +421,10 @@ def main():
             for proc in list(RUNNING):
                 proc.kill()
             raise
-    elapsed = time.time() - started
+    elapsed = 0 if args.from_logs else time.time() - started
     # The command as a designer re-runs it: no folders of this machine in it.
-    shown = [a for i, a in enumerate(sys.argv[1:]) if not a.startswith(("--work", "--out", "--binary", "--assets"))
-             and not (i > 0 and sys.argv[i] in ("--work", "--out", "--binary", "--assets"))]
+    hidden = ("--work", "--out", "--binary", "--assets", "--from-logs")
+    shown = [a for i, a in enumerate(sys.argv[1:]) if not a.startswith(hidden) and not (i > 0 and sys.argv[i] in hidden)]
     command = " ".join(["tools/levelcurve/levelcurve.py"] + shown)
     write_report(args.out, results, args.start, args.levels, seeds, level_table(table_path), command, elapsed,
                  reached, len(segments), args.sample if args.sample > 1 else 0)

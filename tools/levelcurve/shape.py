@@ -10,7 +10,7 @@ so single levels may still be edited by hand afterwards (re-run the measurement 
 Per block of ten levels: a breather on the 1st (after the hard level) and on the 5th, the rest
 rising, the 10th hard. The groups of a normal level grow with the level number (fast at first,
 then slowly, without a plateau up to level 500); a breather has BREATHER times a normal level's
-groups, a hard level HARD times. The clock gives SECONDS_PER_GROUP seconds per group, falling
+groups, a hard level HARD times, but at most HARD_MOST groups more. The clock gives SECONDS_PER_GROUP seconds per group, falling
 from the first levels to the late ones, plus a fixed CLOCK_BASE.
 """
 
@@ -21,6 +21,7 @@ import sys
 LAST = 500            # levels written one by one; from LAST + 1 the last ten repeat
 BREATHER = 0.7
 HARD = 1.45
+HARD_MOST = 12        # a hard level has at most this many groups over its base
 RISE = {1: -3, 2: -2, 3: -1, 4: 0, 6: 1, 7: 2, 8: 3, 9: 4}  # groups over the base, by place in the ten
 CLOCK_BASE = 30
 
@@ -30,8 +31,8 @@ def base_groups(n):
     if n <= 10:
         return 8 + 0.8 * n                       # 8.8 at level 1, 16 at level 10
     if n <= 60:
-        return 16 + (n - 10) * 0.2               # 26 at level 60
-    return 26 + (n - 60) * 0.045                 # 46 at level 500
+        return 16 + (n - 10) * 0.22              # 27 at level 60
+    return 27 + (n - 60) * 0.02                  # 35.8 at level 500
 
 
 def seconds_per_group(n):
@@ -50,12 +51,19 @@ def kind(n):
     return "normal"
 
 
+# Levels 2-9 as they were before the curve was measured: nearly always won already.
+FIRST_LEVELS = {2: (8, 120), 3: (10, 140), 4: (12, 160), 5: (9, 130), 6: (14, 180), 7: (16, 200), 8: (18, 220),
+                9: (20, 240)}
+
+
 def level(n):
     """(groups, seconds) of level number n >= 2 (level 1 is the guided tutorial)."""
+    if n in FIRST_LEVELS:
+        return FIRST_LEVELS[n]
     base = base_groups(n)
     k = kind(n)
     if k == "hard":
-        groups = base * HARD
+        groups = base + min(base * (HARD - 1), HARD_MOST)
     elif k == "breather":
         groups = base * BREATHER
     else:
