@@ -314,7 +314,7 @@ def plot(out, results, start, levels):
                     for s in skills}
         if y_max is None:
             top = max([v for s in skills for _, v in per_level[s] if v is not None] + [0.5])
-            y_max = max(0.5, round(top * 1.1 + 0.05, 1))
+            y_max = next(v for v in (0.5, 1, 2, 2.5, 5, 10, 20, 50, 100, 1e9) if v >= top * 1.05)
         chart = pngplot.Chart(1000, 400, title + " (DOTS: LEVELS, LINES: BANDS OF TEN)", y_max, fmt)
         for s in skills:
             chart.series(None, per_level[s], COLOURS[s], dots=True)
