@@ -11,10 +11,10 @@ namespace {
 using Candidate = PlayerModel::Candidate;
 
 // A heap: `exposed` toys on top, each of its own kind, and as many covered ones beneath;
-// the first exposed toy's kind has two copies in the tray (a three waits for it).
+// the first exposed toy's kind has one copy in the tray (a pair waits for it).
 std::vector<Candidate> Heap(int exposed) {
   std::vector<Candidate> heap;
-  for (int i = 0; i < exposed; ++i) heap.push_back({i, true, i == 0 ? 2 : 0});
+  for (int i = 0; i < exposed; ++i) heap.push_back({i, true, i == 0 ? 1 : 0});
   for (int i = 0; i < exposed; ++i) heap.push_back({100 + i, false, 0});
   return heap;
 }
@@ -43,7 +43,7 @@ TEST(PlayerModel, ReactionTimesStayInTheirSpreadAroundTheMean) {
 }
 
 // Only toys on top are tapped while any is; the perfect player always finds the waiting
-// three; a limited look finds it about as often as a look of that size would, plus what the
+// pair; a limited look finds it about as often as a look of that size would, plus what the
 // search for the tray's kinds spots; poor picks come at their rate.
 TEST(PlayerModel, LookAheadAndPoorPicksShapeWhatIsTapped) {
   constexpr int kExposed = 40, kPicks = 4000;
@@ -69,7 +69,7 @@ TEST(PlayerModel, LookAheadAndPoorPicksShapeWhatIsTapped) {
 }
 
 // A crowded tray sends the player to look again before adding a new kind, at a cost in time;
-// it then finds the waiting three more often.
+// it then finds the waiting pair more often.
 TEST(PlayerModel, ACrowdedTrayTakesMoreLooks) {
   const std::vector<Candidate> heap = Heap(40);
   PlayerModel calm(PlayerModel::kCasual, 3), worried(PlayerModel::kCasual, 3);
