@@ -94,14 +94,16 @@ std::string ActionPath(const std::string& popup) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(eng::App& app, eng::Scene& scene, int levels) : _app(app), _scene(scene), _levels(levels) {}
+AutoPlayer::AutoPlayer(eng::App& app, eng::Scene& scene, int levels, const PlayerModel::Skill& skill, uint64_t seed)
+    : _app(app), _scene(scene), _levels(levels), _model(skill, seed) {}
 
 std::string AutoPlayer::Format(const LevelLine& l) {
   char time[64];
   std::snprintf(time, sizeof time, "%.1f of %.0f s", l.secondsUsed, l.levelSeconds);
   return eng::Concat("autoplay: level ", l.levelIndex, " (Lv. ", l.levelIndex + 1, "), ", l.result, ", time ", time,
                      ", stars ", l.stars, ", boosters ", l.boosters, ", taps ", l.taps, ", coins -", l.coinsSpent,
-                     " +", l.coinsEarned, ", chests ", l.chests, " (boosters ", l.chestBoosters, "), bought ", l.bought);
+                     " +", l.coinsEarned, ", chests ", l.chests, " (boosters ", l.chestBoosters, "), bought ", l.bought,
+                     l.continued ? ", continued" : "");
 }
 
 int AutoPlayer::Run(eng::FrameHost* host) {
@@ -239,7 +241,10 @@ bool AutoPlayer::HandleLossPopup(const std::string& name) {
       const bool freePart = timeUp->FreePart->activeSelf() && timeUp->ButtonCoinContinueFreePart->gameObject().activeSelf();
       chose = Press(panel + (freePart ? std::string(StateTimeUp::kFreePart) + "/" + StateTimeUp::kCoinContinueFree
                                       : std::string(StateTimeUp::kCoinPart) + "/" + StateTimeUp::kCoinContinue));
-      if (chose) _inLevel = false;  // a paid continue resumes the level: a new line starts for it
+      if (chose) {
+        _inLevel = false;  // a paid continue resumes the level: a new line starts for it
+        _current.continued = true;
+      }
     } else {
       // "No thanks" shows after two seconds; with stars at stake the first press only warns.
       chose = Press(panel + StateTimeUp::kNoThanks) && sm->TopPopup() != timeUp;
@@ -251,10 +256,21 @@ bool AutoPlayer::HandleLossPopup(const std::string& name) {
     return true;
   }
   if (name == N::Fail) {
-    Press(std::string(N::Fail) + "/Panel/" + StateFail::kRestartButton);
+    if (!TrySkip()) Press(std::string(N::Fail) + "/Panel/" + StateFail::kRestartButton);
     return true;
   }
   return false;
+}
+
+// Skip, where "Fail" shows it and it can be paid for: by video, or by coins that leave a
+// continue's worth over. A video skip runs the ad (WatchAd closes it) and goes on by itself.
+bool AutoPlayer::TrySkip() {
+  auto* fail = dynamic_cast<StateFail*>(StateManager::I()->TopPopup());
+  if (!fail || !fail->ButtonSkip || !fail->ButtonSkip->gameObject().activeSelf() || !fail->ButtonSkip->interactable)
+    return false;
+  if (!fail->isSkipByVideo && GameData::GetGem() < StateFail::COIN_TO_SKIP + RemoteConfigMgr::coinToContinue)
+    return false;
+  return Press(std::string(N::Fail) + "/Panel/" + StateFail::kSkipButton);
 }
 
 void AutoPlayer::BeginLevel() {
@@ -315,10 +331,15 @@ void AutoPlayer::PlayLevel() {
   }
   if (gm->DisableTouch() || gm->IsSpawning() || eng::Time::time() < _nextTapAt) return;
   if (FollowTutorial()) return;
-  const BoardTapper::Choice c = BoardTapper::Choose(gm->CameraMain(), &_scene.Service<eng::Canvas>());
+  int trayCount = 0;
+  if (BoxManager* box = BoxManager::I())
+    for (const DragableObject* o : box->Blocks()) trayCount += o->WillDestroy() ? 0 : 1;
+  const BoardTapper::Choice c =
+      BoardTapper::Choose(gm->CameraMain(), &_scene.Service<eng::Canvas>(), &_model, trayCount);
   if (TryBooster(c.object ? c.inTray : 0, c.object && c.exposed)) return;
   if (!c.object) return;
   Tap(c.screenPoint);
+  _nextTapAt += _model.lastLookSeconds();  // the extra looks before this tap delay the next
 }
 
 // The tutorial leads: a spotlighted booster is pressed, and on the first level the toy under the
@@ -332,7 +353,7 @@ bool AutoPlayer::FollowTutorial() {
     _shopping = Stock(freeze ? BoosterType::Freeze : BoosterType::Hint) <= 0;
     Press(freeze ? kFreezePath : kHintPath);
     if (!tut->IsTutorialBooster()) ++_current.boosters;  // used: the spotlight is over
-    _nextTapAt = eng::Time::time() + kTapGap;
+    _nextTapAt = eng::Time::time() + _model.NextReaction();
     return true;
   }
   GameManager* gm = GameManager::I();
@@ -348,7 +369,7 @@ void AutoPlayer::Tap(glm::vec2 screenPoint) {
   _tapPoint = screenPoint;
   eng::Input::FeedPointerDown(_tapPoint);
   _holdFrames = kTapHoldFrames;
-  _nextTapAt = eng::Time::time() + kTapGap;
+  _nextTapAt = eng::Time::time() + _model.NextReaction();
   ++_current.taps;
 }
 

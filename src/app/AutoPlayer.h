@@ -7,17 +7,23 @@
 // level goes on through the popups (a coin continue when the coins allow, else "No thanks" and
 // Restart from "Fail"). A won level claims the star multiplier where the indicator stands (by
 // video when one is on offer; the local network's ad is closed once it paid) and goes on with
-// Next. On "Home" it opens a ready chest first (chest button, the popup's reward, Claim).
+// Next. When the remote values let "Fail" offer Skip, it skips a level it keeps failing (by
+// video, or by coins when a continue's worth stays over). On "Home" it opens a ready chest
+// first (chest button, the popup's reward, Claim).
 // Stuck with no Hint (or late with no Freeze) and coins for it and a continue, it presses the
 // empty booster's button, buys in the booster shop that opens, and plays on once it closes.
+// Which toy it taps and how long it takes between taps is its PlayerModel's: a skill setting
+// (`--skill`) and a seed (`--seed`), so a run repeats.
 // It prints one line per level played, with the coins spent and earned, the chests opened and
 // the boosters they gave, and the boosters bought, all since the line before; it stops after N:
 //
 //   autoplay: level 7 (Lv. 8), cleared, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +12,
-//             chests 1 (boosters 2), bought 3
+//             chests 1 (boosters 2), bought 3, continued
+//
+// ("continued": the loss was continued with coins, and the next line plays on from it.)
 //
 //   tt::GameScene::Build(scene);
-//   tt::AutoPlayer player(app, scene, levels);
+//   tt::AutoPlayer player(app, scene, levels, tt::PlayerModel::kRegular, seed);
 //   int code = player.Run(nullptr);        // headless: fixed 1/60 s frames, as fast as it goes
 //
 // Exit code 0, or 1 when a level stalled (no end after kStallSeconds of game time).
@@ -26,6 +32,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/PlayerModel.h"
 #include "common/SharedTypes.h"
 
 namespace eng {
@@ -40,7 +47,6 @@ class AutoPlayer {
  public:
   static constexpr float kStallSeconds = 1800.f;
   static constexpr int kTapHoldFrames = 2;
-  static constexpr float kTapGap = 0.3f;           // game seconds between taps
   static constexpr int kStuckTrayObjects = 5;      // tray this full with no kind to complete: stuck
   static constexpr float kFreezeBelowShare = 0.3f; // freeze when less than this share of time is left
   static constexpr const char* kCleared = "cleared";
@@ -60,9 +66,11 @@ class AutoPlayer {
     int chests = 0;         // chests opened at home since the line before
     int chestBoosters = 0;  // boosters those chests gave
     int bought = 0;         // boosters bought in the booster shop since the line before
+    bool continued = false; // a lost level continued with coins: the next line plays on from it
   };
 
-  AutoPlayer(eng::App& app, eng::Scene& scene, int levels);
+  AutoPlayer(eng::App& app, eng::Scene& scene, int levels, const PlayerModel::Skill& skill = PlayerModel::kExpert,
+             uint64_t seed = 1);
   // Lines go to stdout unless switched off (benchmarks, tests read lines()).
   bool printLines = true;
   // Plays until N level lines are out. host: the window to present to, or null (headless).
@@ -88,6 +96,7 @@ class AutoPlayer {
   bool FollowTutorial();
   void Tap(glm::vec2 screenPoint);
   bool HandleLossPopup(const std::string& name);
+  bool TrySkip();
   void TakeCoins();
   bool OpenReadyChest();
   void ClaimChest();
@@ -97,6 +106,7 @@ class AutoPlayer {
   eng::App& _app;
   eng::Scene& _scene;
   int _levels;
+  PlayerModel _model;
   eng::FrameHost* _host = nullptr;
   double _lastNow = 0.0;
   std::vector<LevelLine> _lines;

@@ -1,9 +1,9 @@
 #include "app/BoardTapper.h"
 
-#include <algorithm>
 #include <map>
 #include <vector>
 
+#include "app/PlayerModel.h"
 #include "board/BoxManager.h"
 #include "board/DragableObject.h"
 #include "board/GameLogicController.h"
@@ -28,22 +28,17 @@ bool UnderUi(const eng::Canvas* canvas, glm::vec2 screen) {
 
 }  // namespace
 
-BoardTapper::Choice BoardTapper::Choose(eng::Camera* cam, const eng::Canvas* canvas) {
-  Choice out;
+std::vector<BoardTapper::Choice> BoardTapper::Visible(eng::Camera* cam, const eng::Canvas* canvas) {
+  std::vector<Choice> candidates;
   GameLogicController* board = GameLogicController::I();
-  if (!board || !cam) return out;
-  std::map<int, int> inTray, exposedOfKind;
+  if (!board || !cam) return candidates;
+  std::map<int, int> inTray;
   if (BoxManager* box = BoxManager::I())
     for (const DragableObject* obj : box->Blocks())
       if (!obj->WillDestroy()) ++inTray[obj->Index()];
-  std::vector<Choice> candidates;
   candidates.reserve(board->DragableObjects().size());
   const glm::vec2 screen = glm::vec2(eng::Input::ScreenSize());
   const uint32_t mask = eng::LayerMask::Of(Constant::DRAGABLE_LAYER_INDEX);
-  auto count = [](const std::map<int, int>& m, int kind) {
-    const auto it = m.find(kind);
-    return it == m.end() ? 0 : it->second;
-  };
   for (DragableObject* obj : board->DragableObjects()) {
     if (!obj->gameObject().activeInHierarchy()) continue;
     const glm::vec3 s = cam->WorldToScreenPoint(obj->transform().position());
@@ -55,19 +50,21 @@ BoardTapper::Choice BoardTapper::Choose(eng::Camera* cam, const eng::Canvas* can
     const bool exposed =
         eng::Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, GameLogicController::kRayLength, mask) &&
         hit.collider && &hit.collider->gameObject() == &obj->gameObject();
-    if (exposed) ++exposedOfKind[obj->Index()];
-    candidates.push_back({obj, {s.x, s.y}, exposed, count(inTray, obj->Index())});
+    const auto it = inTray.find(obj->Index());
+    candidates.push_back({obj, {s.x, s.y}, exposed, it == inTray.end() ? 0 : it->second});
   }
-  int bestScore = -1;
-  for (const Choice& c : candidates) {
-    const int score =
-        (c.exposed ? 1000 : 0) + c.inTray * 100 + std::min(c.inTray + count(exposedOfKind, c.object->Index()), 3) * 10;
-    if (score > bestScore) {
-      bestScore = score;
-      out = c;
-    }
-  }
-  return out;
+  return candidates;
+}
+
+BoardTapper::Choice BoardTapper::Choose(eng::Camera* cam, const eng::Canvas* canvas, PlayerModel* model,
+                                        int trayCount) {
+  const std::vector<Choice> candidates = Visible(cam, canvas);
+  std::vector<PlayerModel::Candidate> seen;
+  seen.reserve(candidates.size());
+  for (const Choice& c : candidates) seen.push_back({c.object->Index(), c.exposed, c.inTray});
+  PlayerModel careful;
+  const int i = (model ? *model : careful).Pick(seen, trayCount);
+  return i < 0 ? Choice{} : candidates[static_cast<size_t>(i)];
 }
 
 }  // namespace tt

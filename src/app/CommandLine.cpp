@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/PlayerModel.h"
 #include "engine/core/Strings.h"
 #include "persistence/GameData.h"
 
@@ -78,6 +79,8 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view v) {
          return ParseNumber(v, o.autoplayLevels) && o.autoplayLevels > 0 && o.autoplayLevels <= 1000000;
        }, true},
+      {"--skill", "NAME", "the built-in player's skill: casual, regular or expert (default: expert)",
+       [](Options& o, std::string_view v) { return PlayerModel::Find(o.skill = std::string(v)) != nullptr; }},
       {"--gallery", "DIR", "write one PNG per screen and popup, staged, at 1080x1920 into DIR (needs a window)",
        [](Options& o, std::string_view v) { return !(o.galleryDir = std::string(v)).empty(); }, true},
       {"--sound-log", "FILE", "append one line per sound effect played (time, name, volume) to FILE",

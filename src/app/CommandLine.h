@@ -30,6 +30,7 @@ struct Options {
   int sandboxLevel = -1;         // --sandbox N: play level index N on the bare board
   bool trayDemo = false;         // --tray-demo: the scripted tray walk-through
   int autoplayLevels = 0;        // --autoplay N: the built-in player plays N levels (0: off)
+  std::string skill;             // --skill NAME: the built-in player's skill setting (empty: the default)
   std::string soundLog;          // --sound-log FILE: one line per sound effect played
   std::string eventsFile;        // --events FILE: summarise an analytics event log and exit
   std::string popup;             // --popup NAME: open that popup over the home screen at start

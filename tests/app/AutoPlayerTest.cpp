@@ -52,7 +52,7 @@ TEST(AutoPlayerTest, PlaysLevelsThroughTheScreensOneLineEach) {
 TEST(AutoPlayerTest, ALostLevelIsContinuedWhileCoinsLastThenRetriedFromFail) {
   GameHarness h;
   ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
-  eng::Prefs::SetInt(GameData::KEY_LEVEL, 30);
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 39);
   eng::Prefs::SetInt(GameData::KEY_DIAMOND, RemoteConfigMgr::coinToContinue);
   eng::Prefs::SetInt(GameData::KEY_FREEZE, 0);  // nothing holds the clock
   eng::Prefs::SetInt(GameData::KEY_HINT, 0);
@@ -70,8 +70,10 @@ TEST(AutoPlayerTest, ALostLevelIsContinuedWhileCoinsLastThenRetriedFromFail) {
   ASSERT_EQ(player.lines().size(), 3u);
   EXPECT_EQ(player.lines()[0].result, AutoPlayer::kTimeUp);
   EXPECT_EQ(player.lines()[0].coinsSpent, RemoteConfigMgr::coinToContinue);
+  EXPECT_TRUE(player.lines()[0].continued);
   EXPECT_EQ(player.lines()[1].coinsSpent, 0);
-  for (const AutoPlayer::LevelLine& l : player.lines()) EXPECT_EQ(l.levelIndex, 30);
+  EXPECT_FALSE(player.lines()[1].continued);
+  for (const AutoPlayer::LevelLine& l : player.lines()) EXPECT_EQ(l.levelIndex, 39);
   EXPECT_GE(GameData::GetLevelFailCount(), 1);
   eng::Prefs::Close();
 }
@@ -81,6 +83,8 @@ TEST(AutoPlayerTest, LineFormat) {
   EXPECT_EQ(AutoPlayer::Format(l),
             "autoplay: level 7 (Lv. 8), tray full, time 41.5 of 95 s, stars 23, boosters 1, taps 61, coins -100 +10, "
             "chests 1 (boosters 2), bought 3");
+  l.continued = true;
+  EXPECT_EQ(AutoPlayer::Format(l).substr(AutoPlayer::Format(l).size() - 19), "bought 3, continued");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TEST(CommandLine, RejectsWithOneLine) {
       {{"--frames", "-3"}, "bad value \"-3\" for --frames"},
       {{"--frames", "12x"}, "bad value \"12x\" for --frames"},
       {{"--seed", "abc"}, "bad value \"abc\" for --seed"},
+      {{"--skill", "pro"}, "bad value \"pro\" for --skill"},
       {{"--headless=1"}, "option --headless takes no value"},
       // Values are quoted: one holding a newline still prints one line.
       {{"--seed", "1\n2"}, "bad value \"1\\n2\" for --seed"},

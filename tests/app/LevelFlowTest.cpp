@@ -77,7 +77,7 @@ TEST_F(LevelFlow, TimeUpOpensTheTimeUpPopupBlocksInputAndClearsTheSnapshot) {
 }
 
 TEST_F(LevelFlow, FullTrayContinuedWithCoinsSendsTheTrayBackAndRestartsAShortClock) {
-  PlayLevel(14);
+  PlayLevel(16);  // level number 17: 19 triples, seven kinds for the tray and more
   GameData::IncreaseGem(RemoteConfigMgr::coinToContinue, "test");
   const size_t onBoard = board().DragableObjects().size();
   clock().remainTime = 10.f;
@@ -121,7 +121,7 @@ TEST_F(LevelFlow, ContinueAfterTimeUpLeavesTheTrayAsItIs) {
 
 TEST_F(LevelFlow, WithoutCoinsTheLostLevelIsRetriedAsARestart) {
   eng::Prefs::SetInt(GameData::KEY_DIAMOND, 0);
-  PlayLevel(14);
+  PlayLevel(16);
   const int startIndex = GameData::GetCurrentStartIndex();
   FillTray();
   SettleScreens();
@@ -135,7 +135,7 @@ TEST_F(LevelFlow, WithoutCoinsTheLostLevelIsRetriedAsARestart) {
   ASSERT_EQ(Top(), ScreenNames::BoosterSelect);
   PressPlay();
   StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
-  EXPECT_EQ(gm().CurrentLevelIndex(), 14);
+  EXPECT_EQ(gm().CurrentLevelIndex(), 16);
   EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex + gm().ObjectCount() / 2);
   EXPECT_FALSE(board().IsOutOfBox());
   EXPECT_TRUE(tray().Blocks().empty());

@@ -139,7 +139,7 @@ TEST_F(LossPopups, TitlesAndNoThanksFollowTheKindOfLoss) {
 
 TEST_F(LossPopups, CoinContinuePaysOnceCountsDownAndResumesTheLevel) {
   RemoteConfigMgr::optionLimitVideoContinue = 2;
-  LoseOnAFullTray(14);
+  LoseOnAFullTray(16);
   eng::Prefs::SetInt(GameData::KEY_DIAMOND, 250);
   GameData::SetSpendCredits(250);  // this continue passes the 300 coins milestone
   timeUp().UpdateCoinText();
@@ -170,7 +170,7 @@ TEST_F(LossPopups, CoinContinueWithTooFewCoinsOpensTheShopOverThePopup) {
 }
 
 TEST_F(LossPopups, TheDaysFreeVideoContinueResumesOnceThenTheCoinPartShows) {
-  LoseOnAFullTray(14);
+  LoseOnAFullTray(16);
   WaitForVideo();
   ASSERT_TRUE(Shown(timeUp().DailyFreeBanner));
   ASSERT_TRUE(Press("TimeUp/Panel/FreePart/VideoContinue"));
@@ -354,7 +354,7 @@ TEST_F(LossPopups, SkipByVideoOnceADayThenByCoins) {
 
 TEST_F(LossPopups, RestartLeavesOutTriplesByTheBoardLeftAndHomeClearsTheReduction) {
   eng::Prefs::SetInt(GameData::KEY_DIAMOND, 0);
-  LoseOnAFullTray(30);
+  LoseOnAFullTray(39);
   const int onBoard = static_cast<int>(board().DragableObjects().size());
   const int reduction = LevelFailSupporter::GetObjectWillSubtract(onBoard);
   ASSERT_GT(reduction, 0);
@@ -368,8 +368,8 @@ TEST_F(LossPopups, RestartLeavesOutTriplesByTheBoardLeftAndHomeClearsTheReductio
   ASSERT_EQ(Top(), N::BoosterSelect);
   PressPlay();
   StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
-  EXPECT_EQ(gm().CurrentLevelIndex(), 30);
-  EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(30) - reduction);
+  EXPECT_EQ(gm().CurrentLevelIndex(), 39);
+  EXPECT_EQ(gm().ObjectCount(), LevelHelper::GetObjectCountByLevel(39) - reduction);
 
   FillTray();
   SettleScreens();
@@ -382,7 +382,7 @@ TEST_F(LossPopups, RestartLeavesOutTriplesByTheBoardLeftAndHomeClearsTheReductio
   h->Step(0.5f);
   EXPECT_EQ(GameManager::ObjectCountToSubtract(), 0);
   EXPECT_EQ(sm().CurrentStateName(), N::Home);
-  EXPECT_EQ(GameData::GetCurrentLevel(), 30);
+  EXPECT_EQ(GameData::GetCurrentLevel(), 39);
 }
 
 // ---- booster selection

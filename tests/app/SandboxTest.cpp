@@ -90,7 +90,7 @@ TEST_F(SandboxRun, MouseTapPicksThroughTheRealPointerPath) {
 }
 
 TEST_F(SandboxRun, FullTrayEndsTheRunWithItsSummary) {
-  Sandbox& sb = Manual(30);
+  Sandbox& sb = Manual(39);
   StepUntil([&] { return !sb.isSpawning() && !GameLogicController::I()->DragableObjects().empty(); });
   GameLogicController* board = GameLogicController::I();
   const int objects = static_cast<int>(board->DragableObjects().size());

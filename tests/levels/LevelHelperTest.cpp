@@ -126,14 +126,16 @@ TEST_F(LevelHelperTest, RestartReductionOnlyBelowTheCount) {
 }
 
 // The shipped curve: every level has its own positive answer (no fall-back), early levels
-// are short, hard levels are bigger than the level before them, and a breather follows.
+// are short, hard levels are bigger than the level before them, and a breather follows; the
+// hard levels never get easier, and the curve still grows after level 40, up to level 500.
 TEST(ShippedLevelTable, CurveIsCompleteAndShaped) {
   test::GameHarness h;
   ASSERT_TRUE(eng::Resources::Exists("DefaultLevelData.json")) << "run with TT_ASSETS=<build>/assets";
   LevelHelper::LoadDefaultLevelDataIfNeed();
   const CustomLevel* table = LevelHelper::DefaultLevelData();
   ASSERT_NE(table, nullptr);
-  for (int n = 2; n <= 300; ++n) {
+  auto groups = [&](int n) { return table->GetCustomLevel(n).GetObjectCountByLevel(n); };
+  for (int n = 2; n <= 500; ++n) {
     const CustomLevel& rule = table->GetCustomLevel(n);
     const int count = rule.GetObjectCountByLevel(n);
     const int time = rule.GetTimeByLevel(n);
@@ -141,13 +143,16 @@ TEST(ShippedLevelTable, CurveIsCompleteAndShaped) {
     ASSERT_GT(time, 0) << n;
     EXPECT_GE(time, count * 8) << "too little time per group at level " << n;
     if (n % 10 == 0) {
-      const int before = table->GetCustomLevel(n - 1).GetObjectCountByLevel(n - 1);
-      const int after = table->GetCustomLevel(n + 1).GetObjectCountByLevel(n + 1);
-      EXPECT_GT(count, before) << n;
-      EXPECT_LT(after, count) << n;
+      EXPECT_GT(count, groups(n - 1)) << n;
+      EXPECT_LT(groups(n + 1), count) << n;
+      if (n > 10) {
+        EXPECT_GE(count, groups(n - 10)) << n;
+      }
     }
   }
   EXPECT_LE(table->GetCustomLevel(2).GetObjectCountByLevel(2), 10);
+  // Past level 40, every kind of level is bigger a hundred levels on (a repeating loop is not).
+  for (int n : {141, 145, 149, 150, 250, 399, 500}) EXPECT_GT(groups(n), groups(n - 100)) << "no growth up to " << n;
 }
 
 }  // namespace
