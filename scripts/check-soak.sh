@@ -6,13 +6,15 @@
 #
 # The profile starts with every object pack unlocked (--all-packs): the catalogue grows by
 # design as packs unlock (the last one after about 120 won levels), and that would hide a slow
-# leak or pass for one. Resident memory is read from /proc/PID/status as each level's line
+# leak or pass for one. Every level has the same size (a remote values file, 20 triples): the
+# level table grows for hundreds of levels and the object pools keep their largest level's
+# objects by design, which would pass for a leak too. Resident memory is read from /proc/PID/status as each level's line
 # comes out, a live game between two levels; the player goes on one level past SIZE, so the
 # last figure is not read from a game tearing down. The check uses RssAnon, the resident
 # memory of the process's own (anonymous) pages: VmRSS (logged beside it) also counts pages of
 # the mapped binary and libraries, which the kernel drops and reloads as other processes need
-# memory. Marks at a tenth, a fifth, half and all of SIZE (50, 100, 250, 500 at full size);
-# the figure at SIZE must be within 10 % of the one at SIZE/10. SOAK_SEED picks the seed
+# memory. Marks at a tenth (at least level 10), a fifth, half and all of SIZE (50, 100, 250,
+# 500 at full size); the figure at SIZE must be within 10 % of the one at the first mark. SOAK_SEED picks the seed
 # (default 1), SOAK_LOG keeps every level's line with its figures in a file.
 set -euo pipefail
 build="${1:?usage: check-soak.sh BUILD_DIR [SIZE]}"
@@ -36,12 +38,19 @@ export TT_ASSETS="$build/assets" ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
+printf '%s\n' '{"CustomLevel":{"level":{"count":[20],"time":[400]}}}' >"$work/levels.json"
 start=$(date +%s)
-"$bin" --headless --all-packs --autoplay $((size + 1)) --seed "$seed" --save-dir "$work/save" \
+"$bin" --headless --all-packs --remote-values "$work/levels.json" --autoplay $((size + 1)) --seed "$seed" --save-dir "$work/save" \
   >"$work/lines" 2>"$work/stderr" &
 pid=$!
 
-marks=($((size / 10)) $((size / 5)) $((size / 2)) "$size")
+# The first mark is at least level 10: the allocator's free lists and the caches fill over the
+# first levels of any run (under ASan about 10 % in ten levels), which is warm-up, not a leak.
+first=$((size / 10 > 10 ? size / 10 : 10))
+marks=("$first")
+for m in $((size / 5)) $((size / 2)) "$size"; do
+  (( m > ${marks[-1]} )) && marks+=("$m")
+done
 declare -A rss
 level=0
 while IFS= read -r line; do
