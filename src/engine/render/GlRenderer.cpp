@@ -517,14 +517,10 @@ bool GlRenderer::BuildTargets(std::string* error) {
       samples_ = 1;
     }
   }
+  sceneWidth_ = width_;
+  sceneHeight_ = height_;
   if (ok && samples_ == 1) {
-    sceneColor_ = ColorTexture(width_, height_);
-    sceneDepth_ = DepthBuffer(width_, height_, 1);
-    glGenFramebuffers(1, &sceneFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    ok = SizeSceneTarget(width_, height_);
     if (ok) {
       smoothedColor_ = ColorTexture(width_, height_);
       glGenFramebuffers(1, &smoothedFbo_);
@@ -541,6 +537,38 @@ bool GlRenderer::BuildTargets(std::string* error) {
   }
   targetsBuilt_ = true;
   return true;
+}
+
+bool GlRenderer::SizeSceneTarget(int width, int height) {
+  if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return true;
+  glDeleteFramebuffers(1, &sceneFbo_);
+  glDeleteTextures(1, &sceneColor_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneValid_ = false;
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+  sceneColor_ = ColorTexture(width, height);
+  // Smaller than the frame: the smoothing pass scales it up, and bilinear taps keep the
+  // enlarged pixels from showing as steps.
+  if (width != width_ || height != height_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  sceneDepth_ = DepthBuffer(width, height, 1);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void GlRenderer::SetDynamicResolution(bool on) {
+  dynamicResolution_ = on;
+  governor_.Reset();
+}
+
+void GlRenderer::AddFrameTime(double seconds) {
+  if (dynamicResolution_) governor_.AddFrame(seconds);
 }
 
 void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
@@ -740,7 +768,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   if (!camera) {
     sceneValid_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glClearColor(clear.r, clear.g, clear.b, 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -772,12 +800,29 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   BuildSignature(viewProj, camPos, clear, light);
   const bool particles = std::any_of(renderer.particleBursts().begin(), renderer.particleBursts().end(),
                                      [](const ParticleBurst* b) { return !b->particles().empty(); });
-  if (sceneValid_ && !particles && signature_ == lastSignature_) {
+  const bool unchanged = sceneValid_ && !particles && signature_ == lastSignature_;
+  const bool drawnSmall = sceneWidth_ != width_ || sceneHeight_ != height_;
+  if (unchanged && !drawnSmall) {
+    fullSizeNext_ = false;
     stats_ = lastDrawnStats_;
     stats_.reused = true;
     glBindVertexArray(0);
     return;
   }
+  // Smaller while the picture moves; a still picture (the same content as the last one) is
+  // drawn at full size, and that one is kept.
+  float scale = dynamicResolution_ && samples_ == 1 && !unchanged && !fullSizeNext_ ? governor_.scale() : 1.f;
+  fullSizeNext_ = false;
+  if (samples_ == 1) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    if (!SizeSceneTarget(w, h)) {
+      Log::Error(Concat("scene target ", w, "x", h, " incomplete"));
+      scale = 1.f;
+      SizeSceneTarget(width_, height_);
+    }
+  }
+  stats_.sceneScale = scale;
   std::swap(signature_, lastSignature_);
   // Set again once the frame is drawn; particles change every frame, so such a frame is
   // never kept.
@@ -785,8 +830,8 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   BuildBatches();
   if (shadowStrength > 0.f) ShadowPass();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glViewport(0, 0, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? msaaFbo_ : sceneFbo_);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
