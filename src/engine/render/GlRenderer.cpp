@@ -35,6 +35,9 @@ constexpr float kShadowReach = 20.f;
 // block of fragment work, however small it is: a 100-triple heap at 540 x 960 drew 380,000
 // triangles of about 3 pixels each. On a 1080 x 1920 screen the toys keep their full detail.
 constexpr float kCoarseBelowPixels = 120.f;
+// A mesh whose every point moved less than this many pixels since the kept picture keeps
+// its drawn pose (a third of a pixel does not show, even on an edge the smoothing softens).
+constexpr float kHoldBelowPixels = 0.33f;
 
 // ---- shaders (GLSL 3.30 core / ES 3.00 common subset; the version line is added) ----
 
@@ -574,6 +577,7 @@ void GlRenderer::AddFrameTime(double seconds) {
 void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
                               const glm::vec3& camForward, float pixelsPerUnitAtDepth1) {
   items_.clear();
+  owners_.clear();
   glm::vec4 planes[6];
   FrustumPlanes(viewProj, planes);
   for (MeshRenderer* r : renderer.meshRenderers()) {
@@ -607,6 +611,40 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     const glm::vec4 params(std::clamp(r->specular(), 0.f, 4.f), 0.f, 0.f, 0.f);
     Store(item.instance.params, params);
     items_.push_back(item);
+    owners_.push_back(r);
+  }
+}
+
+void GlRenderer::HoldSubPixelMoves(float pixelsPerUnitAtDepth1) {
+  if (!sceneValid_ || owners_ != drawnOwners_) return;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& now = items_[i];
+    const Item& drawn = drawnItems_[i];
+    if (now.mesh != drawn.mesh || now.caster != drawn.caster || now.outline != drawn.outline ||
+        now.receives != drawn.receives)
+      continue;
+    // Any point of the bounds moved at most the move of the origin plus the change of the
+    // linear part (relative to its size) times the bounds' radius.
+    float moved = 0.f, delta = 0.f, size = 0.f;
+    for (int row = 0; row < 3; ++row) {
+      const float* a = now.instance.model + 4 * row;
+      const float* b = drawn.instance.model + 4 * row;
+      moved += (a[3] - b[3]) * (a[3] - b[3]);
+      for (int c = 0; c < 3; ++c) {
+        delta += (a[c] - b[c]) * (a[c] - b[c]);
+        size += a[c] * a[c];
+      }
+    }
+    const float reach = std::sqrt(moved) + std::sqrt(3.f * delta / std::max(size, 1e-12f)) * glm::length(now.extent);
+    const float depth = std::min(now.depth, drawn.depth);
+    if (depth <= 1e-3f || reach * pixelsPerUnitAtDepth1 >= kHoldBelowPixels * depth) continue;
+    std::memcpy(now.instance.model, drawn.instance.model, sizeof now.instance.model);
+    std::memcpy(now.instance.normal, drawn.instance.normal, sizeof now.instance.normal);
+    now.centre = drawn.centre;
+    now.extent = drawn.extent;
+    now.depth = drawn.depth;
+    now.visible = drawn.visible;
+    now.coarse = drawn.coarse;
   }
 }
 
@@ -785,6 +823,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   // Pixels per world unit at view depth 1 (the projection's vertical scale over half the height).
   const float pixelsPerUnit = camera->projectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height_);
   GatherMeshes(renderer, viewProj, camPos, camRot * glm::vec3(0, 0, 1), pixelsPerUnit);
+  HoldSubPixelMoves(pixelsPerUnit);
 
   const Light* light = renderer.mainLight();
   const glm::vec3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(glm::vec3(0.3f, -1.f, 0.4f));
@@ -881,6 +920,8 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   glBindVertexArray(0);
   sceneValid_ = !particles;
   lastDrawnStats_ = stats_;
+  drawnItems_ = items_;
+  drawnOwners_ = owners_;
 }
 
 void GlRenderer::BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear,

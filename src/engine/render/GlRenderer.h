@@ -25,7 +25,10 @@
 // colours, outlines; no particles) is not drawn again: the scene target still holds it, and
 // only a copy of the last smoothed picture (or the MSAA resolve) and the overlay run. A
 // settled heap under a software rasteriser then costs a few milliseconds a frame instead of
-// a full redraw.
+// a full redraw. A mesh that moved by less than a third of a pixel since the kept picture
+// was drawn (a heap that is awake but resting, its bodies creeping before they sleep) counts
+// as unchanged: it is drawn, if at all, where the kept picture has it, so small moves add up
+// against that picture and not from frame to frame.
 // Dynamic resolution (off unless asked; the window turns it on): while recent frames run
 // over budget the 3D pass draws into a smaller scene target (down to 60 % of the pixels,
 // ResolutionGovernor) that the smoothing pass scales up with bilinear taps; the UI still
@@ -46,6 +49,7 @@
 namespace eng {
 
 class Light;
+class MeshRenderer;
 
 class GlRenderer : public RenderBackend {
  public:
@@ -126,6 +130,9 @@ class GlRenderer : public RenderBackend {
   bool SizeSceneTarget(int width, int height);
   void GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
                     const glm::vec3& camForward, float pixelsPerUnitAtDepth1);
+  // Gives items that moved less than kHoldBelowPixels since the last drawn frame that
+  // frame's pose (same renderer, mesh and flags, in the same order).
+  void HoldSubPixelMoves(float pixelsPerUnitAtDepth1);
   void BuildBatches();
   void FitShadow(const glm::vec3& lightDir);
   void ShadowPass();
@@ -169,6 +176,10 @@ class GlRenderer : public RenderBackend {
   size_t particleCapacity_ = 0;  // bytes
 
   std::vector<Item> items_;
+  std::vector<const MeshRenderer*> owners_;  // of items_, in the same order
+  // The items and owners of the frame whose picture the scene target holds.
+  std::vector<Item> drawnItems_;
+  std::vector<const MeshRenderer*> drawnOwners_;
   std::vector<int> order_;  // indices into items_, sorted per pass
   std::vector<Instance> instances_;
   std::vector<Group> groups_, shadowGroups_, outlineGroups_;

@@ -228,6 +228,37 @@ TEST_F(WindowRender, UnchangedSceneKeepsItsPictureAndAnyChangeRedraws) {
   EXPECT_EQ(pixels, moved) << "a picture kept after a change is the new one";
 }
 
+// A mesh that creeps by a fraction of a pixel keeps the kept picture; the creeping adds up
+// against that picture, so once it is past a third of a pixel the frame is drawn again.
+// Turning in place counts like moving: the corners move.
+TEST_F(WindowRender, SubPixelMovesKeepThePictureUntilTheyAddUp) {
+  auto& box = Add(eng::Primitives::Box({1, 1, 1}), {0, 0.5f, 0}, {1, 0, 0, 1});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
+  Frame(2);
+  // About 35 pixels per unit here: 0.002 units is 0.07 pixels.
+  int kept = 0, drawn = 0;
+  for (int i = 1; i <= 12; ++i) {
+    box.transform().SetPosition({0.002f * static_cast<float>(i), 0.5f, 0});
+    Frame(1);
+    (window->renderer()->stats().reused ? kept : drawn) += 1;
+  }
+  EXPECT_GE(kept, 8);
+  EXPECT_GE(drawn, 1) << "0.84 pixels in all: drawn again on the way";
+  EXPECT_LE(drawn, 4);
+
+  Frame(1);
+  EXPECT_TRUE(window->renderer()->stats().reused);
+  box.transform().SetPosition({0.1f, 0.5f, 0});
+  Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused) << "3.5 pixels";
+  box.transform().SetEulerAngles({0, 0.2f, 0});
+  Frame(1);
+  EXPECT_TRUE(window->renderer()->stats().reused) << "0.2 degrees: under 0.1 pixels at the corners";
+  box.transform().SetEulerAngles({0, 3, 0});
+  Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused) << "3 degrees: about 1 pixel at the corners";
+}
+
 // Under load a moving scene is drawn into a smaller target and scaled up: the picture still
 // fills the frame and looks like the full-size one. As soon as the content stops changing it is
 // drawn once more at full size and that picture is kept; a screenshot is always full size.
