@@ -31,6 +31,7 @@ TEST(ResolutionGovernor, StepsDownWhenSlowUpWhenFastAndHoldsInBetween) {
   EXPECT_EQ(After(2 * kWindow, 0.005, low).scale(), 1.f);
   EXPECT_EQ(After(10 * kWindow, 0.013, low).scale(), kFloor) << "13 ms would not fit with more pixels";
   EXPECT_EQ(After(10 * kWindow, 1.0 / 60.0).scale(), 1.f) << "a vsync-paced frame is not slow";
+  EXPECT_EQ(After(10 * kWindow, 0.002).scale(), 1.f) << "fast frames at full size stay there";
 
   // One long stall among fast frames is averaged out only if the mean stays in budget.
   ResolutionGovernor mixed;
