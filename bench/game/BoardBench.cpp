@@ -208,6 +208,8 @@ long MinorFaults() {
 // Reports the median and 99th percentile frame, the process CPU per frame (all threads:
 // the rasteriser's too, steadier than wall time on a busy machine), and the page faults
 // that a software rasteriser's per-draw allocations cause when they are not kept in check.
+// dynres: the window's dynamic resolution on (1, as the game runs) or off (0, every frame at
+// full size); scene_scale is the mean scale of each side in the frames' 3D pass.
 void BM_GameWindowFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
@@ -220,6 +222,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
   config.height = 960;
   config.hidden = true;
   config.fixedTimeStep = true;
+  config.dynamicResolution = state.range(1) != 0;
   std::string error;
   if (!window.Open(config, &error)) {
     state.SkipWithError(error.c_str());
@@ -244,6 +247,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
   float x = 40.f;
   int kept = 0;
   double cpuMs = 0;
+  double scale = 0;
   size_t lift = 0;
   int frameNo = 0;
   for (auto _ : state) {
@@ -269,6 +273,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
     faults += MinorFaults() - f0;
     cpuMs += ProcessCpuMs() - c0;
     kept += window.renderer()->stats().reused ? 1 : 0;
+    scale += window.renderer()->stats().sceneScale;
   }
   std::sort(ms.begin(), ms.end());
   const double n = static_cast<double>(std::max<size_t>(ms.size(), 1));
@@ -280,12 +285,21 @@ void BM_GameWindowFrame(benchmark::State& state) {
   state.counters["cpu_all_ms"] = cpuMs / n;
   state.counters["page_faults"] = static_cast<double>(faults) / n;
   state.counters["kept_share"] = kept / n;
+  state.counters["scene_scale"] = scale / n;
   state.counters["meshes"] = window.renderer()->stats().meshes;
   state.counters["casters"] = window.renderer()->stats().casters;
   const char* lp = std::getenv("LP_NUM_THREADS");
   state.counters["llvmpipe_threads"] = lp ? std::atof(lp) : std::thread::hardware_concurrency();
 }
-BENCHMARK(BM_GameWindowFrame)->ArgName("moving")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_GameWindowFrame)
+    ->ArgNames({"moving", "dynres"})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 // The board's own query per tracked frame: ray first, then the sphere on the board plane.
 void BM_GetClickedObject(benchmark::State& state) {

@@ -35,6 +35,9 @@ constexpr float kShadowReach = 20.f;
 // block of fragment work, however small it is: a 100-triple heap at 540 x 960 drew 380,000
 // triangles of about 3 pixels each. On a 1080 x 1920 screen the toys keep their full detail.
 constexpr float kCoarseBelowPixels = 120.f;
+// A mesh whose every point moved less than this many pixels since the kept picture keeps
+// its drawn pose (a third of a pixel does not show, even on an edge the smoothing softens).
+constexpr float kHoldBelowPixels = 0.33f;
 
 // ---- shaders (GLSL 3.30 core / ES 3.00 common subset; the version line is added) ----
 
@@ -517,14 +520,10 @@ bool GlRenderer::BuildTargets(std::string* error) {
       samples_ = 1;
     }
   }
+  sceneWidth_ = width_;
+  sceneHeight_ = height_;
   if (ok && samples_ == 1) {
-    sceneColor_ = ColorTexture(width_, height_);
-    sceneDepth_ = DepthBuffer(width_, height_, 1);
-    glGenFramebuffers(1, &sceneFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    ok = SizeSceneTarget(width_, height_);
     if (ok) {
       smoothedColor_ = ColorTexture(width_, height_);
       glGenFramebuffers(1, &smoothedFbo_);
@@ -543,9 +542,42 @@ bool GlRenderer::BuildTargets(std::string* error) {
   return true;
 }
 
+bool GlRenderer::SizeSceneTarget(int width, int height) {
+  if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return true;
+  glDeleteFramebuffers(1, &sceneFbo_);
+  glDeleteTextures(1, &sceneColor_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneValid_ = false;
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+  sceneColor_ = ColorTexture(width, height);
+  // Smaller than the frame: the smoothing pass scales it up, and bilinear taps keep the
+  // enlarged pixels from showing as steps.
+  if (width != width_ || height != height_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  sceneDepth_ = DepthBuffer(width, height, 1);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void GlRenderer::SetDynamicResolution(bool on) {
+  dynamicResolution_ = on;
+  governor_.Reset();
+}
+
+void GlRenderer::AddFrameTime(double seconds) {
+  if (dynamicResolution_) governor_.AddFrame(seconds);
+}
+
 void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
                               const glm::vec3& camForward, float pixelsPerUnitAtDepth1) {
   items_.clear();
+  owners_.clear();
   glm::vec4 planes[6];
   FrustumPlanes(viewProj, planes);
   for (MeshRenderer* r : renderer.meshRenderers()) {
@@ -579,6 +611,40 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     const glm::vec4 params(std::clamp(r->specular(), 0.f, 4.f), 0.f, 0.f, 0.f);
     Store(item.instance.params, params);
     items_.push_back(item);
+    owners_.push_back(r);
+  }
+}
+
+void GlRenderer::HoldSubPixelMoves(float pixelsPerUnitAtDepth1) {
+  if (!sceneValid_ || owners_ != drawnOwners_) return;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& now = items_[i];
+    const Item& drawn = drawnItems_[i];
+    if (now.mesh != drawn.mesh || now.caster != drawn.caster || now.outline != drawn.outline ||
+        now.receives != drawn.receives)
+      continue;
+    // Any point of the bounds moved at most the move of the origin plus the change of the
+    // linear part (relative to its size) times the bounds' radius.
+    float moved = 0.f, delta = 0.f, size = 0.f;
+    for (int row = 0; row < 3; ++row) {
+      const float* a = now.instance.model + 4 * row;
+      const float* b = drawn.instance.model + 4 * row;
+      moved += (a[3] - b[3]) * (a[3] - b[3]);
+      for (int c = 0; c < 3; ++c) {
+        delta += (a[c] - b[c]) * (a[c] - b[c]);
+        size += a[c] * a[c];
+      }
+    }
+    const float reach = std::sqrt(moved) + std::sqrt(3.f * delta / std::max(size, 1e-12f)) * glm::length(now.extent);
+    const float depth = std::min(now.depth, drawn.depth);
+    if (depth <= 1e-3f || reach * pixelsPerUnitAtDepth1 >= kHoldBelowPixels * depth) continue;
+    std::memcpy(now.instance.model, drawn.instance.model, sizeof now.instance.model);
+    std::memcpy(now.instance.normal, drawn.instance.normal, sizeof now.instance.normal);
+    now.centre = drawn.centre;
+    now.extent = drawn.extent;
+    now.depth = drawn.depth;
+    now.visible = drawn.visible;
+    now.coarse = drawn.coarse;
   }
 }
 
@@ -740,7 +806,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   if (!camera) {
     sceneValid_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glClearColor(clear.r, clear.g, clear.b, 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -757,6 +823,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   // Pixels per world unit at view depth 1 (the projection's vertical scale over half the height).
   const float pixelsPerUnit = camera->projectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height_);
   GatherMeshes(renderer, viewProj, camPos, camRot * glm::vec3(0, 0, 1), pixelsPerUnit);
+  HoldSubPixelMoves(pixelsPerUnit);
 
   const Light* light = renderer.mainLight();
   const glm::vec3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(glm::vec3(0.3f, -1.f, 0.4f));
@@ -772,12 +839,29 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   BuildSignature(viewProj, camPos, clear, light);
   const bool particles = std::any_of(renderer.particleBursts().begin(), renderer.particleBursts().end(),
                                      [](const ParticleBurst* b) { return !b->particles().empty(); });
-  if (sceneValid_ && !particles && signature_ == lastSignature_) {
+  const bool unchanged = sceneValid_ && !particles && signature_ == lastSignature_;
+  const bool drawnSmall = sceneWidth_ != width_ || sceneHeight_ != height_;
+  if (unchanged && !drawnSmall) {
+    fullSizeNext_ = false;
     stats_ = lastDrawnStats_;
     stats_.reused = true;
     glBindVertexArray(0);
     return;
   }
+  // Smaller while the picture moves; a still picture (the same content as the last one) is
+  // drawn at full size, and that one is kept.
+  float scale = dynamicResolution_ && samples_ == 1 && !unchanged && !fullSizeNext_ ? governor_.scale() : 1.f;
+  fullSizeNext_ = false;
+  if (samples_ == 1) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    if (!SizeSceneTarget(w, h)) {
+      Log::Error(Concat("scene target ", w, "x", h, " incomplete"));
+      scale = 1.f;
+      SizeSceneTarget(width_, height_);
+    }
+  }
+  stats_.sceneScale = scale;
   std::swap(signature_, lastSignature_);
   // Set again once the frame is drawn; particles change every frame, so such a frame is
   // never kept.
@@ -785,8 +869,8 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   BuildBatches();
   if (shadowStrength > 0.f) ShadowPass();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glViewport(0, 0, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? msaaFbo_ : sceneFbo_);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -836,6 +920,8 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   glBindVertexArray(0);
   sceneValid_ = !particles;
   lastDrawnStats_ = stats_;
+  drawnItems_ = items_;
+  drawnOwners_ = owners_;
 }
 
 void GlRenderer::BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear,

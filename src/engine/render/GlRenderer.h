@@ -25,7 +25,16 @@
 // colours, outlines; no particles) is not drawn again: the scene target still holds it, and
 // only a copy of the last smoothed picture (or the MSAA resolve) and the overlay run. A
 // settled heap under a software rasteriser then costs a few milliseconds a frame instead of
-// a full redraw.
+// a full redraw. A mesh that moved by less than a third of a pixel since the kept picture
+// was drawn (a heap that is awake but resting, its bodies creeping before they sleep) counts
+// as unchanged: it is drawn, if at all, where the kept picture has it, so small moves add up
+// against that picture and not from frame to frame.
+// Dynamic resolution (off unless asked; the window turns it on): while recent frames run
+// over budget the 3D pass draws into a smaller scene target (down to 60 % of the pixels,
+// ResolutionGovernor) that the smoothing pass scales up with bilinear taps; the UI still
+// draws at full size. A still picture is never kept at the smaller size: once the 3D content
+// stops changing it is drawn once more at full size, and that picture is kept. MSAA targets
+// always draw at full size (a multisampled blit cannot scale).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,10 +44,12 @@
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ResolutionGovernor.h"
 
 namespace eng {
 
 class Light;
+class MeshRenderer;
 
 class GlRenderer : public RenderBackend {
  public:
@@ -46,6 +57,7 @@ class GlRenderer : public RenderBackend {
     // meshes: drawn in the lit pass (after culling); culled: outside the view.
     int meshes = 0, outlines = 0, particles = 0, drawCalls = 0, culled = 0, casters = 0;
     bool reused = false;  // the 3D content was unchanged: the last frame's picture was kept
+    float sceneScale = 1.f;  // of each side of the frame, in the 3D pass that drew the picture
   };
 
   GlRenderer() = default;
@@ -63,6 +75,14 @@ class GlRenderer : public RenderBackend {
   int width() const { return width_; }
   int height() const { return height_; }
   int samples() const { return samples_; }
+
+  // Dynamic resolution: on, the length of each frame (seconds of wall time, the whole frame
+  // and not only its drawing) is reported with AddFrameTime and picks the next frames' scale.
+  void SetDynamicResolution(bool on);
+  bool dynamicResolution() const { return dynamicResolution_; }
+  void AddFrameTime(double seconds);
+  // The next frame's 3D pass draws at full size whatever the recent frame times (a screenshot).
+  void DrawFullSizeNextFrame() { fullSizeNext_ = true; }
 
   void DrawScene(const Renderer& renderer) override;
   // Resolves the scene and binds the single-sample buffer for overlays (the UI).
@@ -106,8 +126,13 @@ class GlRenderer : public RenderBackend {
 
   bool BuildTargets(std::string* error);
   void FreeTargets();
+  // The scene target (without MSAA) at the given size; the other targets keep the frame's.
+  bool SizeSceneTarget(int width, int height);
   void GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
                     const glm::vec3& camForward, float pixelsPerUnitAtDepth1);
+  // Gives items that moved less than kHoldBelowPixels since the last drawn frame that
+  // frame's pose (same renderer, mesh and flags, in the same order).
+  void HoldSubPixelMoves(float pixelsPerUnitAtDepth1);
   void BuildBatches();
   void FitShadow(const glm::vec3& lightDir);
   void ShadowPass();
@@ -135,6 +160,7 @@ class GlRenderer : public RenderBackend {
   // into resolve. Overlays draw on resolve, which is what is presented and read back.
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;  // of the scene (or MSAA) target
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
   // Without MSAA: the smoothed 3D picture before the overlay, copied back into resolve on a
   // frame whose 3D content is kept, so the smoothing filter runs only when the scene changed.
@@ -150,6 +176,10 @@ class GlRenderer : public RenderBackend {
   size_t particleCapacity_ = 0;  // bytes
 
   std::vector<Item> items_;
+  std::vector<const MeshRenderer*> owners_;  // of items_, in the same order
+  // The items and owners of the frame whose picture the scene target holds.
+  std::vector<Item> drawnItems_;
+  std::vector<const MeshRenderer*> drawnOwners_;
   std::vector<int> order_;  // indices into items_, sorted per pass
   std::vector<Instance> instances_;
   std::vector<Group> groups_, shadowGroups_, outlineGroups_;
@@ -161,6 +191,9 @@ class GlRenderer : public RenderBackend {
   Stats stats_, lastDrawnStats_;
   std::vector<unsigned char> signature_, lastSignature_;
   bool sceneValid_ = false;  // the scene target holds the picture of lastSignature_
+  ResolutionGovernor governor_;
+  bool dynamicResolution_ = false;
+  bool fullSizeNext_ = false;
 };
 
 }  // namespace eng

@@ -96,6 +96,7 @@ bool Window::Open(const Config& config, std::string* error) {
     gl_.reset();
     return fail(Concat("GPU setup failed: ", why));
   }
+  gl_->SetDynamicResolution(config.dynamicResolution);
   impl_->uiReady = impl_->ui.Init();
   if (!impl_->uiReady) Log::Warning("UI drawing unavailable: the canvas will not be shown");
   if (!config.frameLog.empty() && !frameStats_.OpenLog(config.frameLog, &why)) return fail(why);
@@ -187,6 +188,7 @@ void Window::PumpEvents() {
   int w = 1, h = 1;
   SDL_GetWindowSize(Sdl(window_), &w, &h);
   UpdateFrameSize();
+  if (gl_ && screenshotFrame_ && presented_ + 1 == screenshotFrame_) gl_->DrawFullSizeNextFrame();
   // Mouse positions come in window points; the game works in drawable pixels.
   const glm::vec2 toPixels(static_cast<float>(fbWidth_) / static_cast<float>(w > 0 ? w : 1),
                            static_cast<float>(fbHeight_) / static_cast<float>(h > 0 ? h : 1));
@@ -278,6 +280,7 @@ void Window::Present() {
   SDL_GL_SwapWindow(Sdl(window_));
   frameStats_.EndFrame(static_cast<double>(SDL_GetPerformanceCounter()) /
                        static_cast<double>(SDL_GetPerformanceFrequency()));
+  gl_->AddFrameTime(frameStats_.lastMs() / 1e3);
   UpdateFpsOverlay();
 }
 

@@ -46,6 +46,9 @@ class Window : public SceneService, public FrameHost {
     int shadowMapSize = 1024;  // texels, fitted to the shadow casters
     bool showFps = false;      // a small frame-time overlay in the top-left corner
     std::string frameLog;      // non-empty: one line per frame (number, work ms) to this file
+    // While frames run over 1/60 s the 3D pass draws fewer pixels (GlRenderer); a still
+    // picture and a scheduled screenshot are drawn at full size.
+    bool dynamicResolution = true;
   };
 
   Window();

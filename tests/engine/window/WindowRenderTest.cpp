@@ -2,6 +2,7 @@
 // these under xvfb-run); without one they are skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/ResolutionGovernor.h"
 #include "engine/window/Window.h"
 #include "support/GameHarness.h"
 
@@ -33,6 +35,7 @@ class WindowRender : public ::testing::Test {
     c.height = kH;
     c.hidden = true;
     c.fixedTimeStep = true;
+    c.dynamicResolution = false;  // pictures must not depend on how fast the machine is
     window = &h.scene().Service<eng::Window>();
     std::string error;
     ASSERT_TRUE(window->Open(c, &error)) << error;
@@ -223,6 +226,83 @@ TEST_F(WindowRender, UnchangedSceneKeepsItsPictureAndAnyChangeRedraws) {
   Frame(1);
   EXPECT_TRUE(window->renderer()->stats().reused);
   EXPECT_EQ(pixels, moved) << "a picture kept after a change is the new one";
+}
+
+// A mesh that creeps by a fraction of a pixel keeps the kept picture; the creeping adds up
+// against that picture, so once it is past a third of a pixel the frame is drawn again.
+// Turning in place counts like moving: the corners move.
+TEST_F(WindowRender, SubPixelMovesKeepThePictureUntilTheyAddUp) {
+  auto& box = Add(eng::Primitives::Box({1, 1, 1}), {0, 0.5f, 0}, {1, 0, 0, 1});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
+  Frame(2);
+  // About 35 pixels per unit here: 0.002 units is 0.07 pixels.
+  int kept = 0, drawn = 0;
+  for (int i = 1; i <= 12; ++i) {
+    box.transform().SetPosition({0.002f * static_cast<float>(i), 0.5f, 0});
+    Frame(1);
+    (window->renderer()->stats().reused ? kept : drawn) += 1;
+  }
+  EXPECT_GE(kept, 8);
+  EXPECT_GE(drawn, 1) << "0.84 pixels in all: drawn again on the way";
+  EXPECT_LE(drawn, 4);
+
+  Frame(1);
+  EXPECT_TRUE(window->renderer()->stats().reused);
+  box.transform().SetPosition({0.1f, 0.5f, 0});
+  Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused) << "3.5 pixels";
+  box.transform().SetEulerAngles({0, 0.2f, 0});
+  Frame(1);
+  EXPECT_TRUE(window->renderer()->stats().reused) << "0.2 degrees: under 0.1 pixels at the corners";
+  box.transform().SetEulerAngles({0, 3, 0});
+  Frame(1);
+  EXPECT_FALSE(window->renderer()->stats().reused) << "3 degrees: about 1 pixel at the corners";
+}
+
+// Under load a moving scene is drawn into a smaller target and scaled up: the picture still
+// fills the frame and looks like the full-size one. As soon as the content stops changing it is
+// drawn once more at full size and that picture is kept; a screenshot is always full size.
+TEST_F(WindowRender, SlowFramesDrawASmallerSceneAndAStillOneAtFullSize) {
+  auto& box = Add(eng::Primitives::Box({2, 2, 2}), {0, 1, 0}, {1, 0, 0, 1});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
+  eng::GlRenderer& gl = *window->renderer();
+  gl.SetDynamicResolution(true);
+  for (int i = 0; i < 4 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
+  const float floor = eng::ResolutionGovernor::kLevels.back();
+
+  Frame(1);
+  EXPECT_EQ(gl.stats().sceneScale, floor);
+  const std::vector<uint8_t> small = pixels;
+  Frame(1);
+  EXPECT_EQ(gl.stats().sceneScale, 1.f) << "still: drawn again at full size";
+  EXPECT_FALSE(gl.stats().reused);
+  const std::vector<uint8_t> full = pixels;
+  Frame(1);
+  EXPECT_TRUE(gl.stats().reused) << "and that picture is kept";
+  EXPECT_EQ(pixels, full);
+
+  // The scaled picture matches the full one but for edge pixels: all over, up to the border.
+  int off = 0;
+  for (size_t i = 0; i < small.size(); i += 4) {
+    int d = 0;
+    for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(static_cast<int>(small[i + c]) - static_cast<int>(full[i + c])));
+    off += d > 40 ? 1 : 0;
+  }
+  EXPECT_LT(off, kW * kH / 50) << "pixels that differ much";
+  for (glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(kW - 1, 0), glm::ivec2(0, kH - 1), glm::ivec2(kW - 1, kH - 1)}) {
+    const size_t i = (static_cast<size_t>(corner.y) * kW + static_cast<size_t>(corner.x)) * 4;
+    for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(small[i + c], full[i + c], 6) << corner.x << "," << corner.y;
+  }
+
+  box.transform().SetPosition({1, 1, 0});
+  Frame(1);
+  EXPECT_EQ(gl.stats().sceneScale, floor) << "moving again: smaller";
+  EXPECT_GT(Pixel(ScreenOf({1, 2, 0})).r, 150);
+  box.transform().SetPosition({0, 1, 0});
+  window->ScheduleScreenshot(h.saveDir() / "shot.png", 1);
+  Frame(1);
+  EXPECT_EQ(gl.stats().sceneScale, 1.f) << "a screenshot frame is full size";
+  EXPECT_EQ(window->screenshotResult(), "ok");
 }
 
 TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {

@@ -1,0 +1,38 @@
+#pragma once
+// ResolutionGovernor: picks the share of the window's pixels the 3D pass draws, from the
+// lengths of recent frames. When frames run over the budget it steps the scene down (to a
+// floor of 60 % of the pixels); when they run well under it, it steps back up. The scene is
+// then scaled up in the resolve, the UI stays at full resolution. Under a software
+// rasteriser most of a moving frame is fragment work, so fewer pixels is the biggest lever.
+//
+//   ResolutionGovernor g;
+//   per frame: g.AddFrame(seconds);   then draw the scene at g.scale() of each side
+//
+// Steps are coarse (a few levels) and each is held for a while, so targets are rebuilt
+// rarely and the picture does not pump. It knows nothing of GL or of what is on screen; the
+// renderer decides when a still picture is drawn at full size anyway.
+#include <array>
+#include <cstddef>
+
+namespace eng {
+
+class ResolutionGovernor {
+ public:
+  // Scale of each side, from full size down to about sqrt(0.6) (60 % of the pixels).
+  static constexpr std::array<float, 3> kLevels = {1.f, 0.875f, 0.775f};
+  static constexpr double kBudgetSeconds = 1.0 / 60.0;
+  // Frames averaged before a decision, and the wait after a step before the next one.
+  static constexpr int kWindow = 8;
+
+  void AddFrame(double seconds);
+  float scale() const { return kLevels[level_]; }
+  void Reset();
+
+ private:
+  std::array<double, kWindow> recent_{};
+  int count_ = 0;  // frames in recent_ since the last step (at most kWindow)
+  size_t next_ = 0;
+  size_t level_ = 0;
+};
+
+}  // namespace eng
