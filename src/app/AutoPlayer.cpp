@@ -326,6 +326,7 @@ void AutoPlayer::PlayLevel() {
   if (_ended) return;
   if (eng::Time::time() - _levelStartedAt > kStallSeconds) {
     _stalled = true;
+    ReportStall(gm->CameraMain());
     EndLevel("stalled");
     return;
   }
@@ -340,6 +341,26 @@ void AutoPlayer::PlayLevel() {
   if (!c.object) return;
   Tap(c.screenPoint);
   _nextTapAt += _model.lastLookSeconds();  // the extra looks before this tap delay the next
+}
+
+// A level that never ends: what is left on the board and whether a finger could reach it, on
+// stderr, so a soak's failure says whether the board or the player is at fault.
+void AutoPlayer::ReportStall(eng::Camera* camera) {
+  GameLogicController* board = GameLogicController::I();
+  if (!board || !camera) return;
+  const std::vector<BoardTapper::Choice> visible = BoardTapper::Visible(camera, &_scene.Service<eng::Canvas>());
+  for (DragableObject* o : board->DragableObjects()) {
+    const glm::vec3 p = o->transform().position();
+    const glm::vec3 s = camera->WorldToScreenPoint(p);
+    const char* reach = "out of reach";
+    for (const BoardTapper::Choice& c : visible)
+      if (c.object == o) reach = c.exposed ? "exposed" : "covered";
+    std::fprintf(stderr, "stalled: kind %d at (%.2f, %.2f, %.2f), screen (%.0f, %.0f), %s\n", o->Index(), p.x, p.y,
+                 p.z, s.x, s.y, reach);
+  }
+  if (BoxManager* box = BoxManager::I())
+    for (const DragableObject* o : box->Blocks())
+      std::fprintf(stderr, "stalled: tray holds kind %d%s\n", o->Index(), o->WillDestroy() ? " (merging)" : "");
 }
 
 // The tutorial leads: a spotlighted booster is pressed, and on the first level the toy under the

@@ -37,6 +37,7 @@
 
 namespace eng {
 class App;
+class Camera;
 class FrameHost;
 class Scene;
 }  // namespace eng
@@ -87,6 +88,7 @@ class AutoPlayer {
   bool Press(const std::string& path);
   void HandlePopup(const std::string& name);
   void PlayLevel();
+  void ReportStall(eng::Camera* camera);
   void ClaimStars();
   bool WatchAd();
   void BeginLevel();
