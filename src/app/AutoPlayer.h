@@ -94,7 +94,7 @@ class AutoPlayer {
   void BeginLevel();
   void EndLevel(const char* result);
   void Report();
-  bool TryBooster(int inTrayOfChoice, bool anyExposed);
+  bool TryBooster(int inTrayOfChoice, bool anyExposed, bool noneReachable);
   bool FollowTutorial();
   void Tap(glm::vec2 screenPoint);
   bool HandleLossPopup(const std::string& name);
