@@ -8,29 +8,45 @@
 #include "widgets/UiKit.h"
 
 namespace tt {
+namespace {
+
+// The rimmed face every popup button has; icons and labels on it leave presses to the face.
+CustomBaseButton& Face(eng::Scene& scene, eng::Transform& parent, std::string_view name, glm::vec4 color,
+                       glm::vec2 position, glm::vec2 size, float radius, std::string_view buttonName) {
+  auto& rt = UiKit::Rect(scene, name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  UiKit::Panel(rt, color, radius, 7.f, UiKit::kWhite);
+  auto& b = rt.gameObject().AddComponent<CustomBaseButton>();
+  b.buttonName = std::string(buttonName);
+  return b;
+}
+
+}  // namespace
 
 CustomBaseButton& PopupButton::Pill(eng::Scene& scene, eng::Transform& parent, std::string_view name,
                                     const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size,
                                     std::string_view buttonName) {
-  auto& rt = UiKit::Rect(scene, name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  UiKit::Panel(rt, color, size.y * 0.45f, 7.f, UiKit::kWhite);
-  auto& b = rt.gameObject().AddComponent<CustomBaseButton>();
-  b.buttonName = std::string(buttonName);
-  UiKit::Label(scene, rt.transform(), "Label", label, size.y * 0.40f, UiKit::kWhite);
+  CustomBaseButton& b = Face(scene, parent, name, color, position, size, size.y * 0.45f, buttonName);
+  UiKit::Label(scene, b.transform(), "Label", label, size.y * 0.40f, UiKit::kWhite).raycastTarget = false;
   return b;
 }
 
 CustomBaseButton& PopupButton::IconPill(eng::Scene& scene, eng::Transform& parent, std::string_view name,
                                         std::string_view icon, const std::string& label, glm::vec4 color,
                                         glm::vec2 position, glm::vec2 size, std::string_view buttonName) {
-  auto& rt = UiKit::Rect(scene, name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  UiKit::Panel(rt, color, size.y * 0.45f, 7.f, UiKit::kWhite);
-  auto& b = rt.gameObject().AddComponent<CustomBaseButton>();
-  b.buttonName = std::string(buttonName);
-  const float iconSize = size.y * 0.58f;
-  UiKit::Icon(scene, rt.transform(), icon, UiKit::kWhite, {-size.x * 0.5f + size.y * 0.55f, 0}, iconSize);
-  UiKit::Label(scene, rt.transform(), "Label", label, size.y * 0.38f, UiKit::kWhite, {size.y * 0.25f, 0},
-               {size.x - size.y * 1.1f, size.y});
+  CustomBaseButton& b = Face(scene, parent, name, color, position, size, size.y * 0.45f, buttonName);
+  UiKit::Icon(scene, b.transform(), icon, UiKit::kWhite, {-size.x * 0.5f + size.y * 0.55f, 0}, size.y * 0.58f)
+      .raycastTarget = false;
+  UiKit::Label(scene, b.transform(), "Label", label, size.y * 0.38f, UiKit::kWhite, {size.y * 0.25f, 0},
+               {size.x - size.y * 1.1f, size.y})
+      .raycastTarget = false;
+  return b;
+}
+
+CustomBaseButton& PopupButton::Round(eng::Scene& scene, eng::Transform& parent, std::string_view name,
+                                     std::string_view icon, glm::vec4 color, glm::vec2 position, float diameter,
+                                     std::string_view buttonName) {
+  CustomBaseButton& b = Face(scene, parent, name, color, position, {diameter, diameter}, diameter * 0.5f, buttonName);
+  UiKit::Icon(scene, b.transform(), icon, UiKit::kWhite, {0, 0}, diameter * 0.55f).raycastTarget = false;
   return b;
 }
 

@@ -21,7 +21,7 @@
 #include "levels/RemoteConfigMgr.h"
 #include "platform/AppServices.h"
 #include "platform/RemoteConfigService.h"
-#include "screens/PopupButtons.h"
+#include "screens/PopupButton.h"
 #include "services/ATTController.h"
 #include "services/AppServicesInstance.h"
 #include "services/UmpManager.h"
@@ -101,7 +101,7 @@ SceneLoader& SceneLoader::Build(eng::Scene& scene) {
                             {0, 30}, {780, 150});
   text.shadowColor.a = 0.f;
   text.wrap = true;
-  PopupButtons::Text(scene, notice.transform(), kAcceptButton, "Accept", UiKit::kGreen, {0, -150}, {420, 130},
+  PopupButton::Pill(scene, notice.transform(), kAcceptButton, "Accept", UiKit::kGreen, {0, -150}, {420, 130},
                      "splash_accept")
       .onClick.AddListener([ref = eng::WeakRef<SceneLoader>(&s)] {
         if (SceneLoader* l = ref.get()) l->AcceptClicked();

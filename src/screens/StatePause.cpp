@@ -15,7 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
-#include "screens/PopupButtons.h"
+#include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/RatingCotroller.h"
 #include "screens/ScreenNames.h"
@@ -62,20 +62,20 @@ StatePause& StatePause::Build(eng::Scene& scene) {
   PopupParts::Medallion(scene, panel, "pause", UiKit::kViolet, {0, 330}, 190);
   auto& hint = UiKit::Label(scene, panel, "Message", "Take a breather!", 50, UiKit::kInk, {0, 185}, {720, 70});
   hint.shadowColor.a = 0.f;
-  OnClick(PopupButtons::IconText(scene, panel, kResumeButton, "play", "Resume", UiKit::kGreen, {0, 40}, {600, 150},
+  OnClick(PopupButton::IconPill(scene, panel, kResumeButton, "play", "Resume", UiKit::kGreen, {0, 40}, {600, 150},
                                  "pause_resume"),
           s, &StatePause::OnCloseClicked);
-  OnClick(PopupButtons::IconText(scene, panel, kRestartButton, "refresh", "Restart", UiKit::kOrange, {0, -140},
+  OnClick(PopupButton::IconPill(scene, panel, kRestartButton, "refresh", "Restart", UiKit::kOrange, {0, -140},
                                  {600, 150}, "pause_restart"),
           s, &StatePause::OnRestartClicked);
-  OnClick(PopupButtons::IconText(scene, panel, kHomeButton, "home", "Home", UiKit::kOrange, {0, -320}, {600, 150},
+  OnClick(PopupButton::IconPill(scene, panel, kHomeButton, "home", "Home", UiKit::kOrange, {0, -320}, {600, 150},
                                  "pause_home"),
           s, &StatePause::OnHomeClicked);
-  CustomBaseButton& rate = PopupButtons::Round(scene, panel, kRateButton, "heart", UiKit::kRibbon, {-110, -480}, 130,
+  CustomBaseButton& rate = PopupButton::Round(scene, panel, kRateButton, "heart", UiKit::kRibbon, {-110, -480}, 130,
                                                "pause_rate");
   OnClick(rate, s, &StatePause::OnRateClicked);
   s._rate = &rate.gameObject();
-  OnClick(PopupButtons::Round(scene, panel, kLeaderboardButton, "trophy", UiKit::kGold, {110, -480}, 130,
+  OnClick(PopupButton::Round(scene, panel, kLeaderboardButton, "trophy", UiKit::kGold, {110, -480}, 130,
                               "pause_leaderboard"),
           s, &StatePause::OnLeaderboardClicked);
   // The corner cross is another way to resume.

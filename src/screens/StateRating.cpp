@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/PopupButtons.h"
+#include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/RatingCotroller.h"
 #include "screens/ScreenNames.h"
@@ -36,12 +36,12 @@ StateRating& StateRating::Build(eng::Scene& scene) {
         false;
   auto& line = UiKit::Label(scene, panel, "Message", "Tell us with a few stars!", 48, UiKit::kInk, {0, -50}, {740, 70});
   line.shadowColor.a = 0.f;
-  PopupButtons::IconText(scene, panel, kRateButton, "thumbs-up", "Rate now", UiKit::kGreen, {0, -200}, {600, 150},
+  PopupButton::IconPill(scene, panel, kRateButton, "thumbs-up", "Rate now", UiKit::kGreen, {0, -200}, {600, 150},
                          "rating_rate")
       .onClick.AddListener([ref = eng::WeakRef<StateRating>(&s)] {
         if (StateRating* p = ref.get()) p->OnRateClicked();
       });
-  PopupButtons::Text(scene, panel, kLaterButton, "Later", UiKit::kOrange, {0, -370}, {420, 130}, "rating_later")
+  PopupButton::Pill(scene, panel, kLaterButton, "Later", UiKit::kOrange, {0, -370}, {420, 130}, "rating_later")
       .onClick.AddListener([ref = eng::WeakRef<StateRating>(&s)] {
         if (StateRating* p = ref.get()) p->OnCloseClicked();
       });

@@ -16,7 +16,7 @@
 #include "engine/ui/UiTweens.h"
 #include "persistence/GameData.h"
 #include "platform/UrlOpener.h"
-#include "screens/PopupButtons.h"
+#include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/RatingCotroller.h"
 #include "screens/ScreenNames.h"
@@ -90,18 +90,18 @@ StateSetting& StateSetting::Build(eng::Scene& scene) {
 
   SwitchRow<SoundButton>(scene, panel, kSoundSwitch, "volume-up", "Sound", 380);
   SwitchRow<VibrateButton>(scene, panel, kVibrateSwitch, "mobile", "Vibration", 220);
-  CustomBaseButton& mail = PopupButtons::IconText(scene, panel, kMailButton, "envelope", "Mail us", UiKit::kSky,
+  CustomBaseButton& mail = PopupButton::IconPill(scene, panel, kMailButton, "envelope", "Mail us", UiKit::kSky,
                                                   {0, 40}, {620, 140}, "setting_mail");
   OnClick(mail, s, &StateSetting::OnMailClicked);
   s._mail = &mail.gameObject();
-  CustomBaseButton& rate = PopupButtons::IconText(scene, panel, kRateButton, "heart", "Rate us", UiKit::kRibbon,
+  CustomBaseButton& rate = PopupButton::IconPill(scene, panel, kRateButton, "heart", "Rate us", UiKit::kRibbon,
                                                   {0, -125}, {620, 140}, "setting_rate");
   OnClick(rate, s, &StateSetting::OnRateClicked);
   s._rate = &rate.gameObject();
-  OnClick(PopupButtons::IconText(scene, panel, kLeaderboardButton, "trophy", "Leaderboard", UiKit::kGold, {0, -290},
+  OnClick(PopupButton::IconPill(scene, panel, kLeaderboardButton, "trophy", "Leaderboard", UiKit::kGold, {0, -290},
                                  {620, 140}, "setting_leaderboard"),
           s, &StateSetting::OnLeaderboardClicked);
-  CustomBaseButton& more = PopupButtons::IconText(scene, panel, kMoreGamesButton, "puzzle", "More games",
+  CustomBaseButton& more = PopupButton::IconPill(scene, panel, kMoreGamesButton, "puzzle", "More games",
                                                   UiKit::kViolet, {0, -455}, {620, 140}, "setting_more_games");
   OnClick(more, s, &StateSetting::OnMoreGamesClicked);
   s.ButtonMoreGames = &more.gameObject();
