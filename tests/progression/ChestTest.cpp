@@ -1,15 +1,11 @@
 // Chests: progress display over a table of profiles, the reward's case table, claiming and
 // crediting once, and a child process killed at random points between claim and credit.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -20,6 +16,7 @@
 #include "progression/ChestReward.h"
 #include "progression/ProfileJournal.h"
 #include "support/GameHarness.h"
+#include "support/KilledChild.h"
 
 namespace tt {
 namespace {
@@ -219,9 +216,7 @@ TEST_F(ChestTest, KilledBetweenClaimAndCreditNeverLosesOrDoublesAReward) {
   std::mt19937 rng(42);
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    ASSERT_TRUE(test::KilledMidway(rng, 300, 30000, [&] {
       if (!Prefs::Open(h.saveDir())) _exit(3);
       eng::Random::Seed(1000 + round);
       ChestClaim::Recover();
@@ -231,12 +226,7 @@ TEST_F(ChestTest, KilledBetweenClaimAndCreditNeverLosesOrDoublesAReward) {
         else Prefs::SetInt(GameData::KEY_LEVEL, 5 * GameData::GetLevelChestRewardNext() - 1);
         if (!ChestClaim::Claim(star) || !ChestClaim::Credit()) _exit(4);
       }
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(300, 30000)(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+    }));
 
     ASSERT_TRUE(Prefs::Open(h.saveDir()));
     ChestClaim::Recover();

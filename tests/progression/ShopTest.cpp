@@ -1,15 +1,11 @@
 // Booster shop purchases (price check, one purchase per opening, the spent-credits
 // milestone, a kill mid-purchase) and the coin shop's free-coin and video-coin timing.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Strings.h"
@@ -19,6 +15,7 @@
 #include "progression/CoinShop.h"
 #include "progression/ProfileJournal.h"
 #include "support/GameHarness.h"
+#include "support/KilledChild.h"
 
 namespace tt {
 namespace {
@@ -101,19 +98,12 @@ TEST_F(BoosterShopTest, KilledMidPurchaseNeverPaysWithoutBoostersOrTheReverse) {
   std::mt19937 rng(7);
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE(round);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    ASSERT_TRUE(test::KilledMidway(rng, 300, 20000, [&] {
       if (!Prefs::Open(h.saveDir())) _exit(3);
       ProfileJournal::Recover();
       for (;;)
         if (BoosterPurchase(BoosterType::Freeze).Buy() != Result::Bought) _exit(4);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(300, 20000)(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+    }));
     ASSERT_TRUE(Prefs::Open(h.saveDir()));
     ProfileJournal::Recover();
     const int bought = GameData::GetSpendCredits() / 90;
@@ -190,9 +180,7 @@ TEST_F(CoinShopTest, KilledMidClaimKeepsCoinsAndStampTogether) {
   std::mt19937 rng(11);
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    ASSERT_TRUE(test::KilledMidway(rng, 300, 20000, [&] {
       if (!Prefs::Open(h.saveDir())) _exit(3);
       ProfileJournal::Recover();
       ManualClock c;
@@ -201,12 +189,7 @@ TEST_F(CoinShopTest, KilledMidClaimKeepsCoinsAndStampTogether) {
       CoinShop s(c);
       for (;; c.now += kStep)
         if (!s.ClaimFreeCoin()) _exit(4);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(300, 20000)(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+    }));
     ASSERT_TRUE(Prefs::Open(h.saveDir()));
     ProfileJournal::Recover();
     const int claims = Prefs::HasKey(CoinShop::kFreeCoinKey)
