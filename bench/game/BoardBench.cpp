@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include "app/BoardScene.h"
+#include "app/BoardTapper.h"
 #include "board/DragableObject.h"
 #include "board/GameLogicController.h"
 #include "board/LevelController.h"
@@ -204,7 +205,10 @@ long MinorFaults() {
 // scene is drawn in full every frame), the heap awake as in play (2: every 0.3 s, the rate
 // of the built-in player's taps, a toy is lifted out of the heap and dropped back, which
 // wakes its island, so physics steps and the whole scene is drawn) or the heap at rest (0;
-// the picture is kept). Target for 1 and 2 under llvmpipe: median 16.7 ms, p99 33 ms.
+// the picture is kept) or played (3: every 0.4 s the built-in player's pick is tapped through
+// the board's own pointer handling, so toys leave for the tray and merge while the heap
+// shifts under them, as in a level; the 300 frames measured hold a dozen taps, while the
+// heap is at its largest). Target for 1, 2 and 3 under llvmpipe: median 16.7 ms, p99 33 ms.
 // Reports the median and 99th percentile frame, the process CPU per frame (all threads:
 // the rasteriser's too, steadier than wall time on a busy machine), and the page faults
 // that a software rasteriser's per-draw allocations cause when they are not kept in check.
@@ -236,6 +240,9 @@ void BM_GameWindowFrame(benchmark::State& state) {
   w.board->StartRoutine(w.board->SpawnDraggableObject(kTriples, 0));
   for (int i = 0; i < 60 * 60 && (w.level->spawning || i < 60 * 8); ++i) frame();
   const bool stirred = state.range(0) == 2;
+  const bool played = state.range(0) == 3;
+  int holdFrames = 0, tapFrame = 0;
+  glm::vec2 tapPoint(0.f);
   const bool moving = state.range(0) == 1;
   if (moving) {
     eng::Input::FeedPointerDown({270.f, 400.f});
@@ -247,7 +254,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
   float x = 40.f;
   int kept = 0;
   double cpuMs = 0;
-  double scale = 0;
+  double scale = 0, redrawn = 0, triangles = 0, shadowTriangles = 0;
   size_t lift = 0;
   int frameNo = 0;
   for (auto _ : state) {
@@ -264,16 +271,39 @@ void BM_GameWindowFrame(benchmark::State& state) {
         rb->SetVelocity({0.f, 4.f, 0.f});
       }
     }
+    if (played) {
+      // Down, two frames held (the board tracks the finger), up: as the built-in player taps.
+      if (holdFrames > 0 && --holdFrames == 0) {
+        eng::Input::FeedPointerUp(tapPoint);
+      } else if (holdFrames == 0 && frameNo++ % 24 == 0) {
+        const tt::BoardTapper::Choice c = tt::BoardTapper::Choose(eng::Camera::main(), nullptr);
+        if (c.object) {
+          tapPoint = c.screenPoint;
+          eng::Input::FeedPointerDown(tapPoint);
+          holdFrames = 2;
+          tapFrame = 1;
+        }
+      }
+    }
     const double c0 = ProcessCpuMs();
     const long f0 = MinorFaults();
     const auto t0 = std::chrono::steady_clock::now();
     frame();
     if (moving) w.board->OnUpdate();
+    if (played && tapFrame) {
+      // What the game manager does with the pointer's edges and its held frames.
+      if (eng::Input::PointerDown()) w.board->OnPointerDown();
+      if (eng::Input::PointerHeld()) w.board->OnUpdate();
+      if (eng::Input::PointerUp()) w.board->OnPointerUp();
+    }
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     faults += MinorFaults() - f0;
     cpuMs += ProcessCpuMs() - c0;
     kept += window.renderer()->stats().reused ? 1 : 0;
     scale += window.renderer()->stats().sceneScale;
+    redrawn += window.renderer()->stats().redrawn;
+    triangles += window.renderer()->stats().triangles;
+    shadowTriangles += window.renderer()->stats().shadowTriangles;
   }
   std::sort(ms.begin(), ms.end());
   const double n = static_cast<double>(std::max<size_t>(ms.size(), 1));
@@ -286,6 +316,9 @@ void BM_GameWindowFrame(benchmark::State& state) {
   state.counters["page_faults"] = static_cast<double>(faults) / n;
   state.counters["kept_share"] = kept / n;
   state.counters["scene_scale"] = scale / n;
+  state.counters["redrawn_share"] = redrawn / n;
+  state.counters["triangles"] = triangles / n;
+  state.counters["shadow_triangles"] = shadowTriangles / n;
   state.counters["meshes"] = window.renderer()->stats().meshes;
   state.counters["casters"] = window.renderer()->stats().casters;
   const char* lp = std::getenv("LP_NUM_THREADS");
@@ -293,6 +326,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameWindowFrame)
     ->ArgNames({"moving", "dynres"})
+    ->Args({3, 1})
     ->Args({2, 1})
     ->Args({2, 0})
     ->Args({1, 1})

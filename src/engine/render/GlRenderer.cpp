@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <cstdlib>
+#include <limits>
 
 #include <epoxy/gl.h>
 #if defined(__GLIBC__)
@@ -28,6 +29,15 @@ namespace {
 constexpr float kReferenceHeight = 1920.f;
 // World units the shadow map's depth range reaches beyond the far side of the casters.
 constexpr float kShadowReach = 20.f;
+// A new shadow fit leaves this share of the casters' span free on each side, and is kept
+// until the casters leave it or span less than 1 / kShadowFitSlack of it.
+constexpr float kShadowFitMargin = 0.05f;
+constexpr float kShadowFitSlack = 1.3f;
+// A changed caster's shadow can fall this many shadow texels beside its bounds (the
+// filter's taps, the hardware compare's neighbour and the normal offset).
+constexpr float kShadowSpreadTexels = 4.f;
+// Past this share of the scene target damaged, the whole picture is drawn (one pass).
+constexpr float kMostlyDamaged = 0.5f;
 // A mesh whose bounds span fewer pixels than this on screen (the diagonal of its box, so a
 // toy about 60 pixels wide spans about 95) is lit with its coarse stand-in: at that size a
 // third fewer segments do not show (its facets stay under about 6 pixels), and under a
@@ -326,6 +336,37 @@ void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
   planes[5] = r3 - r2;
 }
 
+// Scissor on to the rectangle for a partial redraw, off for a whole one.
+void Scissor(bool partial, const PixelRect& r) {
+  if (!partial) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x0, r.y0, r.width(), r.height());
+}
+
+// Pixels (of a target of the given size) the box centre +- extent covers through viewProj,
+// widened to whole pixels; false when a corner is not in front of the camera.
+bool ScreenBounds(const glm::mat4& viewProj, const glm::vec3& c, const glm::vec3& e, glm::vec2 size,
+                  glm::vec2& lo, glm::vec2& hi) {
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 corner = c + glm::vec3((k & 1) ? e.x : -e.x, (k & 2) ? e.y : -e.y, (k & 4) ? e.z : -e.z);
+    const glm::vec4 clip = viewProj * glm::vec4(corner, 1.f);
+    if (clip.w < 1e-3f) return false;
+    // Clamped: a corner just in front of the camera lands far outside any target.
+    const glm::vec2 p = glm::clamp((glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size, -1e6f, 1e6f);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return true;
+}
+
+PixelRect Widened(const glm::vec2& lo, const glm::vec2& hi, int margin) {
+  return {static_cast<int>(std::floor(lo.x)) - margin, static_cast<int>(std::floor(lo.y)) - margin,
+          static_cast<int>(std::ceil(hi.x)) + margin, static_cast<int>(std::ceil(hi.y)) + margin};
+}
+
 bool BoxInFrustum(const glm::vec4 (&planes)[6], const glm::vec3& c, const glm::vec3& e) {
   for (const glm::vec4& p : planes) {
     const glm::vec3 n(p);
@@ -586,6 +627,7 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     const glm::mat4 model = r->transform().localToWorldMatrix();
     Item item;
     item.mesh = gpu;
+    item.vao = gpu->vao;
     item.caster = r->castShadows();
     item.outline = r->drawsOutline();
     item.outlineColor = r->outlineColor();
@@ -615,12 +657,22 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
   }
 }
 
-void GlRenderer::HoldSubPixelMoves(float pixelsPerUnitAtDepth1) {
-  if (!sceneValid_ || owners_ != drawnOwners_) return;
+void GlRenderer::MatchDrawn() {
+  match_.assign(items_.size(), -1);
+  if (!sceneValid_) return;
   for (size_t i = 0; i < items_.size(); ++i) {
+    const auto it = std::lower_bound(drawnIndex_.begin(), drawnIndex_.end(), owners_[i],
+                                     [](const auto& e, const MeshRenderer* o) { return e.first < o; });
+    if (it != drawnIndex_.end() && it->first == owners_[i]) match_[i] = it->second;
+  }
+}
+
+void GlRenderer::HoldSubPixelMoves(float pixelsPerUnitAtDepth1) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (match_[i] < 0) continue;
     Item& now = items_[i];
-    const Item& drawn = drawnItems_[i];
-    if (now.mesh != drawn.mesh || now.caster != drawn.caster || now.outline != drawn.outline ||
+    const Item& drawn = drawnItems_[static_cast<size_t>(match_[i])];
+    if (now.mesh != drawn.mesh || now.vao != drawn.vao || now.caster != drawn.caster || now.outline != drawn.outline ||
         now.receives != drawn.receives)
       continue;
     // Any point of the bounds moved at most the move of the origin plus the change of the
@@ -648,63 +700,78 @@ void GlRenderer::HoldSubPixelMoves(float pixelsPerUnitAtDepth1) {
   }
 }
 
-// Instance ranges, one after another in one buffer: lit (visible, grouped by mesh, groups
-// and instances nearest first), shadow casters (grouped by mesh), outlines.
-void GlRenderer::BuildBatches() {
+// Instance ranges, one after another in one buffer, pass after pass: lit (visible, grouped
+// by mesh, groups and instances nearest first) and outlines for each screen pass, then the
+// shadow casters (grouped by mesh) for each shadow pass.
+void GlRenderer::BuildBatches(bool partial) {
   instances_.clear();
-  groups_.clear();
-  shadowGroups_.clear();
-  outlineGroups_.clear();
-  order_.clear();
-  for (int i = 0; i < static_cast<int>(items_.size()); ++i)
-    if (items_[static_cast<size_t>(i)].visible) order_.push_back(i);
   auto item = [this](int i) -> const Item& { return items_[static_cast<size_t>(i)]; };
-  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
-    if (item(a).mesh != item(b).mesh) return item(a).mesh < item(b).mesh;
-    if (item(a).receives != item(b).receives) return item(a).receives;
-    if (item(a).coarse != item(b).coarse) return item(a).coarse;
-    return item(a).depth < item(b).depth;
-  });
-  // Groups (mesh, receives, coarse) in order of their nearest instance; `first` is first the
-  // start in order_, then, once the groups are sorted, the start in the instance buffer.
-  for (int k = 0; k < static_cast<int>(order_.size()); ++k) {
-    const Item& it = item(order_[static_cast<size_t>(k)]);
-    if (groups_.empty() || groups_.back().mesh != it.mesh || groups_.back().receives != it.receives ||
-        groups_.back().coarse != it.coarse)
-      groups_.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse});
-    ++groups_.back().count;
+  const PixelRect whole{0, 0, sceneWidth_, sceneHeight_};
+  passCount_ = partial ? static_cast<int>(damage_.rects().size()) : 1;
+  if (passes_.size() < static_cast<size_t>(passCount_)) passes_.resize(static_cast<size_t>(passCount_));
+  for (int p = 0; p < passCount_; ++p) {
+    Pass& pass = passes_[static_cast<size_t>(p)];
+    pass.rect = partial ? damage_.rects()[static_cast<size_t>(p)] : whole;
+    pass.lit.clear();
+    pass.outlines.clear();
+    order_.clear();
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+      if (item(i).visible && (!partial || item(i).drawn.Overlaps(pass.rect))) order_.push_back(i);
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+      if (item(a).mesh != item(b).mesh) return item(a).mesh < item(b).mesh;
+      if (item(a).receives != item(b).receives) return item(a).receives;
+      if (item(a).coarse != item(b).coarse) return item(a).coarse;
+      return item(a).depth < item(b).depth;
+    });
+    // Groups (mesh, receives, coarse) in order of their nearest instance; `first` is first
+    // the start in order_, then, once the groups are sorted, the start in the instance buffer.
+    for (int k = 0; k < static_cast<int>(order_.size()); ++k) {
+      const Item& it = item(order_[static_cast<size_t>(k)]);
+      if (pass.lit.empty() || pass.lit.back().mesh != it.mesh || pass.lit.back().receives != it.receives ||
+          pass.lit.back().coarse != it.coarse)
+        pass.lit.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse});
+      ++pass.lit.back().count;
+    }
+    std::sort(pass.lit.begin(), pass.lit.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
+    for (Group& g : pass.lit) {
+      const int from = g.first;
+      g.first = static_cast<int>(instances_.size());
+      for (int k = 0; k < g.count; ++k) instances_.push_back(item(order_[static_cast<size_t>(from + k)]).instance);
+      stats_.meshes += g.count;
+    }
+    for (int i : order_) {
+      if (!item(i).outline) continue;
+      if (pass.outlines.empty() || pass.outlines.back().mesh != item(i).mesh)
+        pass.outlines.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
+      Instance inst = item(i).instance;
+      Store(inst.color, item(i).outlineColor);
+      inst.params[2] = item(i).outlineWidth;
+      instances_.push_back(inst);
+      ++pass.outlines.back().count;
+      ++stats_.outlines;
+    }
   }
-  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
-  for (Group& g : groups_) {
-    const int from = g.first;
-    g.first = static_cast<int>(instances_.size());
-    for (int k = 0; k < g.count; ++k) instances_.push_back(item(order_[static_cast<size_t>(from + k)]).instance);
-  }
-  stats_.meshes = static_cast<int>(instances_.size());
 
-  for (int i : order_) {
-    if (!item(i).outline) continue;
-    if (outlineGroups_.empty() || outlineGroups_.back().mesh != item(i).mesh)
-      outlineGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
-    Instance inst = item(i).instance;
-    Store(inst.color, item(i).outlineColor);
-    inst.params[2] = item(i).outlineWidth;
-    instances_.push_back(inst);
-    ++outlineGroups_.back().count;
+  const PixelRect map{0, 0, shadowSize_, shadowSize_};
+  shadowPassCount_ = !anyCaster_ ? 0 : partial ? static_cast<int>(shadowDamage_.rects().size()) : 1;
+  if (shadowPasses_.size() < static_cast<size_t>(shadowPassCount_))
+    shadowPasses_.resize(static_cast<size_t>(shadowPassCount_));
+  for (int p = 0; p < shadowPassCount_; ++p) {
+    Pass& pass = shadowPasses_[static_cast<size_t>(p)];
+    pass.rect = partial ? shadowDamage_.rects()[static_cast<size_t>(p)] : map;
+    pass.lit.clear();
+    order_.clear();
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+      if (item(i).caster && (!partial || item(i).light.Overlaps(pass.rect))) order_.push_back(i);
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).mesh < item(b).mesh; });
+    for (int i : order_) {
+      if (pass.lit.empty() || pass.lit.back().mesh != item(i).mesh)
+        pass.lit.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
+      instances_.push_back(item(i).instance);
+      ++pass.lit.back().count;
+      ++stats_.casters;
+    }
   }
-  stats_.outlines = static_cast<int>(instances_.size()) - stats_.meshes;
-
-  order_.clear();
-  for (int i = 0; i < static_cast<int>(items_.size()); ++i)
-    if (items_[static_cast<size_t>(i)].caster) order_.push_back(i);
-  std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).mesh < item(b).mesh; });
-  for (int i : order_) {
-    if (shadowGroups_.empty() || shadowGroups_.back().mesh != item(i).mesh)
-      shadowGroups_.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
-    instances_.push_back(item(i).instance);
-    ++shadowGroups_.back().count;
-  }
-  stats_.casters = static_cast<int>(order_.size());
   EnsureBuffer(instanceVbo_, instanceCapacity_, instances_.size() * sizeof(Instance), instances_.data());
 }
 
@@ -740,7 +807,8 @@ void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry)
         BindInstances(0);
         m.instanceAttributes |= bit;
       }
-      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count,
+      (geometry == Geometry::Shadow ? stats_.shadowTriangles : stats_.triangles) += indices / 3 * g.count;
+    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count,
                                           static_cast<GLuint>(g.first));
     } else {
       BindInstances(g.first);
@@ -774,15 +842,29 @@ void GlRenderer::FitShadow(const glm::vec3& lightDir) {
   const float pad = 3.f * span / static_cast<float>(shadowSize_);
   lo -= glm::vec3(pad);
   hi += glm::vec3(pad);
-  shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
-  lightViewProj_ = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z - 0.1f, hi.z + kShadowReach) * view;
+  // The last fit is kept while the casters stay inside it and fill most of it: a new fit
+  // moves every shadow texel, and so redraws the whole picture.
+  const float keptSpan = std::max(fitHi_.x - fitLo_.x, fitHi_.y - fitLo_.y);
+  const bool keep = fitValid_ && fitDir_ == lightDir && glm::all(glm::greaterThanEqual(lo, fitLo_)) &&
+                    glm::all(glm::lessThanEqual(hi, fitHi_)) && keptSpan <= kShadowFitSlack * span;
+  if (!keep) {
+    // Depth costs no texels: a whole span of room towards the light keeps a toy lifted out
+    // of the heap inside the fit.
+    const glm::vec3 margin(kShadowFitMargin * span);
+    fitLo_ = lo - glm::vec3(margin.x, margin.y, span);
+    fitHi_ = hi + margin;
+    fitDir_ = lightDir;
+    fitValid_ = true;
+  }
+  shadowTexelWorld_ = std::max(fitHi_.x - fitLo_.x, fitHi_.y - fitLo_.y) / static_cast<float>(shadowSize_);
+  lightViewProj_ =
+      glm::orthoLH_NO(fitLo_.x, fitHi_.x, fitLo_.y, fitHi_.y, fitLo_.z - 0.1f, fitHi_.z + kShadowReach) * view;
 }
 
-void GlRenderer::ShadowPass() {
+void GlRenderer::ShadowPass(bool partial) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -791,8 +873,83 @@ void GlRenderer::ShadowPass() {
   glPolygonOffset(1.5f, 3.f);
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-  DrawGroups(shadowGroups_, Geometry::Shadow);
+  for (int p = 0; p < shadowPassCount_; ++p) {
+    const Pass& pass = shadowPasses_[static_cast<size_t>(p)];
+    Scissor(partial, pass.rect);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawGroups(pass.lit, Geometry::Shadow);
+  }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::Footprints(const glm::mat4& viewProj, const glm::vec3& lightDir) {
+  const glm::vec2 size(static_cast<float>(sceneWidth_), static_cast<float>(sceneHeight_));
+  // Outline widths are in pixels of a reference-height frame; the scene target may be smaller.
+  const float outlinePixels = static_cast<float>(height_) / kReferenceHeight *
+                              std::max(size.x / static_cast<float>(width_), size.y / static_cast<float>(height_));
+  const glm::mat3 lightLinear(glm::abs(glm::vec3(lightViewProj_[0])), glm::abs(glm::vec3(lightViewProj_[1])),
+                              glm::abs(glm::vec3(lightViewProj_[2])));
+  const float map = static_cast<float>(shadowSize_);
+  const float spread = kShadowSpreadTexels * shadowTexelWorld_;
+  // A light from near the horizon throws shadows too far to bound usefully.
+  const bool lowLight = lightDir.y > -0.2f;
+  for (Item& it : items_) {
+    // A little over the mesh's bounds: its coarse and shadow stand-ins stay within them but
+    // for rounding.
+    const glm::vec3 e = it.extent * 1.02f + glm::vec3(1e-3f);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    it.whole = !ScreenBounds(viewProj, it.centre, e, size, lo, hi);
+    const int margin = it.outline ? static_cast<int>(std::ceil(it.outlineWidth * outlinePixels)) + 2 : 1;
+    it.drawn = Widened(lo, hi, margin);
+    it.reach = it.drawn;
+    it.light = {};
+    if (!it.caster) continue;
+    // Its shadow falls away from the light, at most down to the lowest receiver: inside the
+    // box swept from where it is to where its top would meet that level.
+    const glm::vec3 es = e + glm::vec3(spread);
+    const float drop = std::max(0.f, (it.centre.y + es.y - floorY_) / -lightDir.y);
+    it.whole = it.whole || lowLight || !ScreenBounds(viewProj, it.centre, es, size, lo, hi) ||
+               !ScreenBounds(viewProj, it.centre + lightDir * drop, es, size, lo, hi);
+    it.reach = it.reach.Union(Widened(lo, hi, margin));
+    const glm::vec3 c = glm::vec3(lightViewProj_ * glm::vec4(it.centre, 1.f));
+    const glm::vec3 r = lightLinear * e;
+    it.light = Widened((glm::vec2(c - r) * 0.5f + 0.5f) * map, (glm::vec2(c + r) * 0.5f + 0.5f) * map, 2);
+  }
+}
+
+bool GlRenderer::CollectDamage() {
+  damage_.Clear();
+  shadowDamage_.Clear();
+  if (particlesWhole_) return false;
+  auto sameLook = [](const Item& a, const Item& b) {
+    return a.mesh == b.mesh && a.vao == b.vao && a.visible == b.visible && a.caster == b.caster &&
+           a.outline == b.outline && a.receives == b.receives && a.coarse == b.coarse &&
+           std::memcmp(&a.instance, &b.instance, sizeof a.instance) == 0 &&
+           (!a.outline || (a.outlineColor == b.outlineColor && a.outlineWidth == b.outlineWidth));
+  };
+  auto add = [this](const Item& it) {
+    if (it.whole) return false;
+    damage_.Add(it.reach.Clipped(sceneWidth_, sceneHeight_));
+    if (it.caster) shadowDamage_.Add(it.light.Clipped(shadowSize_, shadowSize_));
+    return true;
+  };
+  seen_.assign(drawnItems_.size(), 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const int j = match_[i];
+    if (j >= 0) {
+      seen_[static_cast<size_t>(j)] = 1;
+      const Item& drawn = drawnItems_[static_cast<size_t>(j)];
+      if (sameLook(items_[i], drawn)) continue;
+      if (!add(drawn)) return false;
+    }
+    if (!add(items_[i])) return false;
+  }
+  for (size_t j = 0; j < drawnItems_.size(); ++j)
+    if (!seen_[j] && !add(drawnItems_[j])) return false;
+  for (const PixelRect& r : particleRects_) damage_.Add(r.Clipped(sceneWidth_, sceneHeight_));
+  for (const PixelRect& r : drawnParticleRects_) damage_.Add(r.Clipped(sceneWidth_, sceneHeight_));
+  return true;
 }
 
 void GlRenderer::DrawScene(const Renderer& renderer) {
@@ -805,6 +962,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   const unsigned sceneFbo = samples_ > 1 ? msaaFbo_ : sceneFbo_;
   if (!camera) {
     sceneValid_ = false;
+    smoothAll_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, sceneWidth_, sceneHeight_);
     glClearColor(clear.r, clear.g, clear.b, 1.f);
@@ -817,12 +975,14 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   glFrontFace(GL_CW);
   const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
   const glm::mat4 view = camera->worldToCameraMatrix();
-  const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
+  const glm::mat4 projection = camera->projectionMatrix(aspect);
+  const glm::mat4 viewProj = projection * view;
   const glm::vec3 camPos = camera->transform().position();
   const glm::quat camRot = camera->transform().rotation();
   // Pixels per world unit at view depth 1 (the projection's vertical scale over half the height).
-  const float pixelsPerUnit = camera->projectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height_);
+  const float pixelsPerUnit = projection[1][1] * 0.5f * static_cast<float>(height_);
   GatherMeshes(renderer, viewProj, camPos, camRot * glm::vec3(0, 0, 1), pixelsPerUnit);
+  MatchDrawn();
   HoldSubPixelMoves(pixelsPerUnit);
 
   const Light* light = renderer.mainLight();
@@ -836,44 +996,64 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     // receives.
     for (Item& item : items_) item.caster = item.receives = false;
   }
-  BuildSignature(viewProj, camPos, clear, light);
-  const bool particles = std::any_of(renderer.particleBursts().begin(), renderer.particleBursts().end(),
-                                     [](const ParticleBurst* b) { return !b->particles().empty(); });
-  const bool unchanged = sceneValid_ && !particles && signature_ == lastSignature_;
+  floorY_ = std::numeric_limits<float>::max();
+  for (const Item& item : items_)
+    if (item.receives) floorY_ = std::min(floorY_, item.centre.y - item.extent.y);
+  BuildSignature(viewProj, camPos, clear, light, shadowStrength);
+  Footprints(viewProj, lightDir);
+  GatherParticles(renderer, viewProj, camPos);
+  // The kept picture is drawn again only where something changed, if its camera, light and
+  // shadow fit are this frame's.
+  const bool sameView = sceneValid_ && !fullSizeNext_ && signature_ == lastSignature_;
+  const bool bounded = sameView && CollectDamage();
+  const bool unchanged = bounded && damage_.empty() && shadowDamage_.empty();
   const bool drawnSmall = sceneWidth_ != width_ || sceneHeight_ != height_;
   if (unchanged && !drawnSmall) {
-    fullSizeNext_ = false;
     stats_ = lastDrawnStats_;
     stats_.reused = true;
+    stats_.partial = false;
+    stats_.redrawn = 0.f;
     glBindVertexArray(0);
     return;
   }
-  // Smaller while the picture moves; a still picture (the same content as the last one) is
-  // drawn at full size, and that one is kept.
-  float scale = dynamicResolution_ && samples_ == 1 && !unchanged && !fullSizeNext_ ? governor_.scale() : 1.f;
-  fullSizeNext_ = false;
-  if (samples_ == 1) {
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
-    if (!SizeSceneTarget(w, h)) {
-      Log::Error(Concat("scene target ", w, "x", h, " incomplete"));
-      scale = 1.f;
-      SizeSceneTarget(width_, height_);
+  const bool partial = bounded && !unchanged && samples_ == 1 &&
+                       static_cast<float>(damage_.area()) <=
+                           kMostlyDamaged * static_cast<float>(sceneWidth_) * static_cast<float>(sceneHeight_);
+  float scale = static_cast<float>(sceneWidth_) / static_cast<float>(width_);
+  if (!partial) {
+    // Smaller while the picture moves; a still picture (the same content as the last one)
+    // is drawn at full size, and that one is kept.
+    scale = dynamicResolution_ && samples_ == 1 && !unchanged && !fullSizeNext_ ? governor_.scale() : 1.f;
+    if (samples_ == 1) {
+      const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+      if (w != sceneWidth_ || h != sceneHeight_) {
+        if (!SizeSceneTarget(w, h)) {
+          Log::Error(Concat("scene target ", w, "x", h, " incomplete"));
+          scale = 1.f;
+          SizeSceneTarget(width_, height_);
+        }
+        // Kept footprints must be in the kept picture's pixels.
+        Footprints(viewProj, lightDir);
+        GatherParticles(renderer, viewProj, camPos);
+      }
     }
   }
+  fullSizeNext_ = false;
   stats_.sceneScale = scale;
+  stats_.partial = partial;
+  stats_.redrawn = partial ? static_cast<float>(damage_.area()) /
+                                 (static_cast<float>(sceneWidth_) * static_cast<float>(sceneHeight_))
+                           : 1.f;
   std::swap(signature_, lastSignature_);
-  // Set again once the frame is drawn; particles change every frame, so such a frame is
-  // never kept.
   sceneValid_ = false;
-  BuildBatches();
-  if (shadowStrength > 0.f) ShadowPass();
+  BuildBatches(partial);
+  if (shadowStrength > 0.f) ShadowPass(partial);
 
   glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? msaaFbo_ : sceneFbo_);
   glViewport(0, 0, sceneWidth_, sceneHeight_);
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -899,33 +1079,57 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     glUniform2f(lit->Uniform("uShadowTexel"), 1.f / static_cast<float>(shadowSize_),
                 1.f / static_cast<float>(shadowSize_));
   }
+  outline_.Use();
+  glUniformMatrix4fv(outline_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  const float pixelScale = static_cast<float>(height_) / kReferenceHeight;
+  glUniform2f(outline_.Uniform("uPixelsToClip"), 2.f * pixelScale / static_cast<float>(width_),
+              2.f * pixelScale / static_cast<float>(height_));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  DrawGroups(groups_, Geometry::Full);
-
-  // Outlines: the back faces of a hull pushed out along the smoothed normals; the object
-  // itself hides the inner part, leaving a rim of the given pixel width.
-  if (!outlineGroups_.empty()) {
-    outline_.Use();
-    glUniformMatrix4fv(outline_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    const float pixelScale = static_cast<float>(height_) / kReferenceHeight;
-    glUniform2f(outline_.Uniform("uPixelsToClip"), 2.f * pixelScale / static_cast<float>(width_),
-                2.f * pixelScale / static_cast<float>(height_));
-    glCullFace(GL_FRONT);
-    DrawGroups(outlineGroups_, Geometry::Hull);
-    glCullFace(GL_BACK);
+  for (int p = 0; p < passCount_; ++p) {
+    const Pass& pass = passes_[static_cast<size_t>(p)];
+    Scissor(partial, pass.rect);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawGroups(pass.lit, Geometry::Full);
+    // Outlines: the back faces of a hull pushed out along the smoothed normals; the object
+    // itself hides the inner part, leaving a rim of the given pixel width.
+    if (!pass.outlines.empty()) {
+      outline_.Use();
+      glCullFace(GL_FRONT);
+      DrawGroups(pass.outlines, Geometry::Hull);
+      glCullFace(GL_BACK);
+    }
+    DrawParticles(viewProj, camRot * glm::vec3(1, 0, 0), camRot * glm::vec3(0, 1, 0));
   }
-
-  DrawParticles(renderer, viewProj, camPos, camRot * glm::vec3(1, 0, 0), camRot * glm::vec3(0, 1, 0));
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
-  sceneValid_ = !particles;
+
+  // The smoothing pass filters again what changed, and the neighbours its taps reach.
+  if (partial && !smoothAll_) {
+    const float sx = static_cast<float>(width_) / static_cast<float>(sceneWidth_);
+    const float sy = static_cast<float>(height_) / static_cast<float>(sceneHeight_);
+    for (const PixelRect& r : damage_.rects()) {
+      const PixelRect e = r.Expanded(2);
+      smoothRects_.push_back(Widened({static_cast<float>(e.x0) * sx, static_cast<float>(e.y0) * sy},
+                                     {static_cast<float>(e.x1) * sx, static_cast<float>(e.y1) * sy}, 1)
+                                 .Clipped(width_, height_));
+    }
+    // Frames drawn without a resolve between them pile up rectangles: then filter it all.
+    if (smoothRects_.size() > 4 * static_cast<size_t>(DamageList::kMax)) smoothAll_ = true;
+  } else if (!partial) {
+    smoothAll_ = true;
+  }
+  sceneValid_ = true;
   lastDrawnStats_ = stats_;
   drawnItems_ = items_;
-  drawnOwners_ = owners_;
+  drawnIndex_.clear();
+  for (size_t i = 0; i < owners_.size(); ++i) drawnIndex_.emplace_back(owners_[i], static_cast<int>(i));
+  std::sort(drawnIndex_.begin(), drawnIndex_.end());
+  drawnParticleRects_ = particleRects_;
 }
 
 void GlRenderer::BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear,
-                                const Light* light) {
+                                const Light* light, float shadowStrength) {
   signature_.clear();
   auto put = [this](const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
@@ -949,32 +1153,29 @@ void GlRenderer::BuildSignature(const glm::mat4& viewProj, const glm::vec3& camP
     putValue(light->groundColor());
     putValue(light->shadowStrength());
   }
-  for (const Item& it : items_) {
-    putValue(it.mesh);
-    putValue(it.mesh->vao);
-    put(&it.instance, sizeof it.instance);
-    const unsigned char flags = static_cast<unsigned char>((it.visible ? 1 : 0) | (it.caster ? 2 : 0) |
-                                                           (it.outline ? 4 : 0) | (it.receives ? 8 : 0) |
-                                                           (it.coarse ? 16 : 0));
-    putValue(flags);
-    if (it.outline) {
-      putValue(it.outlineColor);
-      putValue(it.outlineWidth);
-    }
-  }
+  putValue(shadowStrength);
+  putValue(floorY_);
 }
 
-void GlRenderer::DrawParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
-                               const glm::vec3& camRight, const glm::vec3& camUp) {
+void GlRenderer::GatherParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos) {
   additive_.clear();
   alphaSort_.clear();
+  particleRects_.clear();
+  particlesWhole_ = false;
+  const glm::vec2 size(static_cast<float>(sceneWidth_), static_cast<float>(sceneHeight_));
+  // A billboard of side s turned any way reaches s / sqrt(2) from its centre; in pixels at
+  // clip w that is that times the projection's scale over w.
+  const float perUnit = std::max(std::abs(viewProj[0][0]) + std::abs(viewProj[1][0]) + std::abs(viewProj[2][0]),
+                                 std::abs(viewProj[0][1]) + std::abs(viewProj[1][1]) + std::abs(viewProj[2][1])) *
+                        0.5f * std::max(size.x, size.y);
   for (const ParticleBurst* b : renderer.particleBursts()) {
     const bool add = b->settings().blend == ParticleBurst::Blend::Additive;
     const float shape = b->settings().shape == ParticleBurst::Shape::Star ? 1.f : 0.f;
+    glm::vec2 lo(1e30f), hi(-1e30f);
     for (const ParticleBurst::Particle& p : b->particles()) {
       ParticleInstance inst;
-      const float size = b->SizeOf(p);
-      Store(inst.posSize, glm::vec4(p.position, size));
+      const float size1 = b->SizeOf(p);
+      Store(inst.posSize, glm::vec4(p.position, size1));
       Store(inst.color, b->ColorOf(p));
       Store(inst.misc, glm::vec4(glm::radians(p.rotation), shape, 0.f, 0.f));
       if (add) {
@@ -982,16 +1183,32 @@ void GlRenderer::DrawParticles(const Renderer& renderer, const glm::mat4& viewPr
       } else {
         alphaSort_.push_back({glm::dot(p.position - camPos, p.position - camPos), inst});
       }
+      const glm::vec4 clip = viewProj * glm::vec4(p.position, 1.f);
+      if (clip.w < 1e-3f) {
+        particlesWhole_ = true;
+        continue;
+      }
+      const glm::vec2 at = glm::clamp((glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size, -1e6f, 1e6f);
+      const float radius = std::min(size1 * 0.7072f * perUnit / clip.w, 1e6f);
+      lo = glm::min(lo, at - radius);
+      hi = glm::max(hi, at + radius);
     }
+    if (lo.x <= hi.x) particleRects_.push_back(Widened(lo, hi, 2));
   }
-  if (additive_.empty() && alphaSort_.empty()) return;
   std::sort(alphaSort_.begin(), alphaSort_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   alpha_.clear();
   for (const auto& [d, inst] : alphaSort_) alpha_.push_back(inst);
-  const size_t addCount = additive_.size();
+  additiveCount_ = additive_.size();
   additive_.insert(additive_.end(), alpha_.begin(), alpha_.end());
-  EnsureBuffer(particleVbo_, particleCapacity_, additive_.size() * sizeof(ParticleInstance), additive_.data());
+  if (!additive_.empty())
+    EnsureBuffer(particleVbo_, particleCapacity_, additive_.size() * sizeof(ParticleInstance), additive_.data());
+}
+
+// Draws the gathered particles (into the pass's scissor, if any).
+void GlRenderer::DrawParticles(const glm::mat4& viewProj, const glm::vec3& camRight, const glm::vec3& camUp) {
+  if (additive_.empty()) return;
   stats_.particles = static_cast<int>(additive_.size());
+  const size_t addCount = additiveCount_;
 
   particle_.Use();
   glUniformMatrix4fv(particle_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -1030,33 +1247,35 @@ void GlRenderer::Resolve() {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return;
   }
-  // A kept picture was smoothed when it was drawn: copy that (a plain copy of the pixels,
-  // a fraction of the filter's five taps a pixel at full resolution).
-  auto copy = [this](unsigned from, unsigned to) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  };
-  if (stats_.reused && smoothedValid_) {
-    copy(smoothedFbo_, resolveFbo_);
-    return;
+  // The smoothed picture is kept: filter again what changed since it was filtered (all of it
+  // after a whole redraw), then copy it under the overlay.
+  if (smoothAll_ || !smoothedValid_ || !smoothRects_.empty()) {
+    const bool all = smoothAll_ || !smoothedValid_;
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    smooth_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(quadVao_);
+    if (all) smoothRects_.assign(1, PixelRect{0, 0, width_, height_});
+    for (const PixelRect& r : smoothRects_) {
+      if (r.empty()) continue;
+      Scissor(!all, r);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats_.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    smoothRects_.clear();
+    smoothAll_ = false;
+    smoothedValid_ = true;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glViewport(0, 0, width_, height_);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  smooth_.Use();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sceneColor_);
-  glBindVertexArray(quadVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-  glBindVertexArray(0);
-  // Kept for the frames that follow while the picture stays; a frame with particles (never
-  // kept) need not pay the copy.
-  smoothedValid_ = sceneValid_;
-  if (smoothedValid_) copy(resolveFbo_, smoothedFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothedFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderer::BeginOverlay() {

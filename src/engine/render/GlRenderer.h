@@ -29,6 +29,17 @@
 // was drawn (a heap that is awake but resting, its bodies creeping before they sleep) counts
 // as unchanged: it is drawn, if at all, where the kept picture has it, so small moves add up
 // against that picture and not from frame to frame.
+// When only some meshes changed (a toy lifted out of the heap, a highlight, a burst of
+// particles) and the camera, light and shadow fit did not, only the damage is drawn again
+// (DamageList): the old and new footprint of each changed mesh on screen, stretched along
+// the light down to the lowest receiver for a caster (where its shadow can fall), and of
+// each burst of particles this frame and the last. Those rectangles are cleared and redrawn
+// with the scissor on, with only the meshes that reach into them, and the shadow map is
+// redrawn likewise where changed casters were or are; the smoothing pass then runs only
+// around them. Under a software rasteriser every mesh drawn costs vertex and set-up work on
+// the main thread, so a frame that changes a few toys costs a few toys. The shadow fit is
+// held while the casters stay inside it (and fill most of it), so that a moving toy does
+// not shift every shadow texel. More than half the picture damaged draws it all.
 // Dynamic resolution (off unless asked; the window turns it on): while recent frames run
 // over budget the 3D pass draws into a smaller scene target (down to 60 % of the pixels,
 // ResolutionGovernor) that the smoothing pass scales up with bilinear taps; the UI still
@@ -41,6 +52,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/DamageList.h"
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/Renderer.h"
@@ -56,7 +68,11 @@ class GlRenderer : public RenderBackend {
   struct Stats {
     // meshes: drawn in the lit pass (after culling); culled: outside the view.
     int meshes = 0, outlines = 0, particles = 0, drawCalls = 0, culled = 0, casters = 0;
+    // Submitted to the lit and outline passes, and to the shadow pass.
+    int triangles = 0, shadowTriangles = 0;
     bool reused = false;  // the 3D content was unchanged: the last frame's picture was kept
+    bool partial = false;  // only the damaged parts of the kept picture were drawn
+    float redrawn = 0.f;   // share of the scene target's pixels drawn (1 for a whole picture)
     float sceneScale = 1.f;  // of each side of the frame, in the 3D pass that drew the picture
   };
 
@@ -81,7 +97,8 @@ class GlRenderer : public RenderBackend {
   void SetDynamicResolution(bool on);
   bool dynamicResolution() const { return dynamicResolution_; }
   void AddFrameTime(double seconds);
-  // The next frame's 3D pass draws at full size whatever the recent frame times (a screenshot).
+  // The next frame's 3D pass draws the whole picture, at full size whatever the recent frame
+  // times (a screenshot).
   void DrawFullSizeNextFrame() { fullSizeNext_ = true; }
 
   void DrawScene(const Renderer& renderer) override;
@@ -103,6 +120,7 @@ class GlRenderer : public RenderBackend {
   };
   struct Item {
     const GlMesh* mesh;
+    unsigned vao;  // of the mesh when gathered: a swept mesh's slot may hold a new one
     float depth;  // along the camera's view axis, of the bounds' centre
     bool visible, caster, outline, receives;
     bool coarse;  // small on screen: the lit pass draws the mesh's coarse stand-in
@@ -110,6 +128,11 @@ class GlRenderer : public RenderBackend {
     glm::vec4 outlineColor;
     float outlineWidth;
     glm::vec3 centre, extent;  // world bounds
+    // Footprints (Footprints()): drawn pixels in the scene target (outline included); those
+    // and, for a caster, where its shadow can fall; a caster's texels in the shadow map.
+    // whole: the footprint cannot be bounded (a corner behind the camera, a low light).
+    PixelRect drawn, reach, light;
+    bool whole;
   };
   struct Group {
     const GlMesh* mesh;
@@ -117,6 +140,11 @@ class GlRenderer : public RenderBackend {
     float depth;    // nearest instance
     bool receives;  // lit pass: drawn with the shadow-sampling program
     bool coarse;    // lit pass: the coarse stand-in's geometry
+  };
+  // The meshes drawn into one damaged rectangle (or, for a whole picture, all of them).
+  struct Pass {
+    PixelRect rect;
+    std::vector<Group> lit, outlines;
   };
   struct ParticleInstance {
     float posSize[4];
@@ -133,17 +161,28 @@ class GlRenderer : public RenderBackend {
   // Gives items that moved less than kHoldBelowPixels since the last drawn frame that
   // frame's pose (same renderer, mesh and flags, in the same order).
   void HoldSubPixelMoves(float pixelsPerUnitAtDepth1);
-  void BuildBatches();
+  // Pairs every item with its index in drawnItems_ (match_, -1 for a new one).
+  void MatchDrawn();
+  void Footprints(const glm::mat4& viewProj, const glm::vec3& lightDir);
+  // Adds the footprints of everything that changed since the kept picture; false when some
+  // footprint cannot be bounded.
+  bool CollectDamage();
+  // Instance ranges for each pass: the whole picture (members: every visible item, every
+  // caster) or one pass per damaged rectangle with the items that reach into it.
+  void BuildBatches(bool partial);
   void FitShadow(const glm::vec3& lightDir);
-  void ShadowPass();
+  void ShadowPass(bool partial);
   enum class Geometry { Full, Hull, Shadow };  // which of a GlMesh's vertex arrays
   void DrawGroups(const std::vector<Group>& groups, Geometry geometry);
   void BindInstances(int first);
-  void DrawParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
-                     const glm::vec3& camRight, const glm::vec3& camUp);
+  // The frame's particles into the particle buffer, and each burst's footprint into
+  // particleRects_.
+  void GatherParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos);
+  void DrawParticles(const glm::mat4& viewProj, const glm::vec3& camRight, const glm::vec3& camUp);
   void Resolve();
-  // Everything the 3D picture depends on this frame, as bytes (signature_).
-  void BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear, const Light* light);
+  // Everything the whole 3D picture depends on this frame but the meshes, as bytes (signature_).
+  void BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear, const Light* light,
+                      float shadowStrength);
 
   bool ready_ = false;
   // glDrawElementsInstancedBaseInstance is there (desktop GL 4.2 or its extension): each
@@ -177,20 +216,39 @@ class GlRenderer : public RenderBackend {
 
   std::vector<Item> items_;
   std::vector<const MeshRenderer*> owners_;  // of items_, in the same order
-  // The items and owners of the frame whose picture the scene target holds.
+  // The items of the frame whose picture the scene target holds.
   std::vector<Item> drawnItems_;
-  std::vector<const MeshRenderer*> drawnOwners_;
-  std::vector<int> order_;  // indices into items_, sorted per pass
+  std::vector<std::pair<const MeshRenderer*, int>> drawnIndex_;  // their owners, sorted
+  std::vector<int> match_;           // per item: its index in drawnItems_, or -1
+  std::vector<unsigned char> seen_;  // per drawn item: matched this frame
+  std::vector<int> order_, members_;  // indices into items_, per pass
   std::vector<Instance> instances_;
-  std::vector<Group> groups_, shadowGroups_, outlineGroups_;
+  // Passes in use this frame (the vectors keep their capacity across frames).
+  std::vector<Pass> passes_, shadowPasses_;
+  int passCount_ = 0, shadowPassCount_ = 0;
+  DamageList damage_, shadowDamage_;
+  // Bursts' footprints this frame and in the kept picture (erased where they were).
+  std::vector<PixelRect> particleRects_, drawnParticleRects_;
+  // Output pixels the smoothing pass must filter again; smoothAll_ for the whole picture.
+  std::vector<PixelRect> smoothRects_;
+  bool smoothAll_ = true;
+  // The frame's particles: additive ones first (additiveCount_), then alpha-blended ones.
   std::vector<ParticleInstance> additive_, alpha_;
+  size_t additiveCount_ = 0;
+  bool particlesWhole_ = false;  // some particle's footprint cannot be bounded
   std::vector<std::pair<float, ParticleInstance>> alphaSort_;
   glm::mat4 lightViewProj_{1.f};
   float shadowTexelWorld_ = 0.01f;  // world size of one shadow-map texel
   bool anyCaster_ = false;
+  // The fitted box in light space (the casters' bounds, padded) and the direction it was fitted to.
+  glm::vec3 fitLo_{0.f}, fitHi_{0.f}, fitDir_{0.f};
+  bool fitValid_ = false;
+  float floorY_ = 0.f;  // lowest point of any receiver: how far down a shadow can fall
   Stats stats_, lastDrawnStats_;
   std::vector<unsigned char> signature_, lastSignature_;
-  bool sceneValid_ = false;  // the scene target holds the picture of lastSignature_
+  // The scene target holds the picture of lastSignature_ and drawnItems_ (and the shadow map
+  // that picture's shadows).
+  bool sceneValid_ = false;
   ResolutionGovernor governor_;
   bool dynamicResolution_ = false;
   bool fullSizeNext_ = false;

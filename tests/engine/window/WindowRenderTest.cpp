@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,6 +19,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/ResolutionGovernor.h"
 #include "engine/window/Window.h"
@@ -226,6 +229,66 @@ TEST_F(WindowRender, UnchangedSceneKeepsItsPictureAndAnyChangeRedraws) {
   Frame(1);
   EXPECT_TRUE(window->renderer()->stats().reused);
   EXPECT_EQ(pixels, moved) << "a picture kept after a change is the new one";
+}
+
+// After a small change only the damage is drawn again, and those pieces make exactly the
+// picture a whole redraw makes: under a slanted light, so shadows fall on the floor and on
+// neighbours, through moves, turns, a colour, an outline, a mesh hidden, one added and one
+// lifted high (its shadow travels). A burst of particles is erased where it was once it ends.
+TEST_F(WindowRender, DamagedPartsRedrawnMatchAWholeRedraw) {
+  light->transform().SetEulerAngles({62, -30, 0});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.8f, 0.8f, 0.8f, 1}).SetCastShadows(false);
+  std::vector<eng::MeshRenderer*> toys;
+  for (int i = 0; i < 12; ++i) {
+    const glm::vec3 at(-1.5f + static_cast<float>(i % 4), 0.4f + 0.1f * static_cast<float>(i % 3),
+                       -2.f + 1.3f * static_cast<float>(i / 4));
+    const eng::MeshPtr mesh = i % 2 ? eng::Primitives::Sphere(0.4f) : eng::Primitives::Box({0.7f, 0.7f, 0.7f});
+    toys.push_back(&Add(mesh, at, {0.2f + 0.06f * static_cast<float>(i), 0.5f, 0.9f - 0.05f * static_cast<float>(i), 1}));
+  }
+  eng::GlRenderer& gl = *window->renderer();
+  Frame(2);
+
+  auto expectWholeEqualsPieces = [&](const char* what) {
+    EXPECT_TRUE(gl.stats().partial) << what;
+    EXPECT_LT(gl.stats().redrawn, 0.5f) << what;
+    const std::vector<uint8_t> pieces = pixels;
+    gl.DrawFullSizeNextFrame();
+    Frame(1);
+    EXPECT_FALSE(gl.stats().partial) << what;
+    int off = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) off += pixels[i] != pieces[i] ? 1 : 0;
+    EXPECT_EQ(off, 0) << what << ": bytes that differ from a whole redraw";
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"move", [&] { toys[1]->transform().SetPosition(toys[1]->transform().position() + glm::vec3(0.3f, 0, 0.2f)); }},
+      {"turn", [&] { toys[4]->transform().SetEulerAngles({0, 25, 10}); }},
+      {"colour", [&] { toys[6]->SetColor({1, 0.9f, 0.1f, 1}); }},
+      {"outline", [&] { toys[9]->SetOutline(true); }},
+      {"hidden", [&] { toys[10]->gameObject().SetActive(false); }},
+      {"added", [&] { Add(eng::Primitives::Sphere(0.3f), {0.f, 0.3f, 0.f}, {1, 0.3f, 0.3f, 1}); }},
+      {"lifted", [&] { toys[2]->transform().SetPosition({0.5f, 2.5f, -2.f}); }},
+  };
+  for (const auto& [what, change] : steps) {
+    change();
+    Frame(1);
+    expectWholeEqualsPieces(what);
+  }
+
+  auto& fx = h.scene().CreateGameObject("Fx").AddComponent<eng::ParticleBurst>();
+  fx.transform().SetPosition({1.f, 1.f, 0.f});
+  fx.settings().lifetime = {0.2f, 0.3f};
+  fx.Play();
+  Frame(2);
+  EXPECT_GT(gl.stats().particles, 0);
+  EXPECT_TRUE(gl.stats().partial) << "particles damage only where they are";
+  const std::vector<uint8_t> withParticles = pixels;
+  Frame(30);
+  EXPECT_EQ(gl.stats().particles, 0);
+  const std::vector<uint8_t> after = pixels;
+  gl.DrawFullSizeNextFrame();
+  Frame(1);
+  EXPECT_EQ(pixels, after) << "no particle left behind in the kept picture";
+  EXPECT_NE(withParticles, after);
 }
 
 // A mesh that creeps by a fraction of a pixel keeps the kept picture; the creeping adds up
