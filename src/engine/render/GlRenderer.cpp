@@ -38,6 +38,11 @@ constexpr float kShadowFitSlack = 1.3f;
 constexpr float kShadowSpreadTexels = 4.f;
 // Past this share of the scene target damaged, the whole picture is drawn (one pass).
 constexpr float kMostlyDamaged = 0.5f;
+// Under a software rasteriser the main thread transforms and bins every triangle, and the
+// rasteriser threads start on a batch only when it is flushed: flushing every so many
+// triangles lets them shade one batch while the next is binned (a 300-toy frame at 540 x 960
+// went from about 68 to 54 ms) instead of the two taking turns.
+constexpr int kFlushEveryTriangles = 50000;
 // A mesh whose bounds span fewer pixels than this on screen (the diagonal of its box, so a
 // toy about 60 pixels wide spans about 95) is lit with its coarse stand-in: at that size a
 // third fewer segments do not show (its facets stay under about 6 pixels), and under a
@@ -378,7 +383,8 @@ bool BoxInFrustum(const glm::vec4 (&planes)[6], const glm::vec3& c, const glm::v
 }  // namespace
 
 bool GlRenderer::Init(std::string* error, int samples, int shadowMapSize) {
-  if (SoftwareRasteriser()) KeepHeapForDriverBuffers();
+  softwareRasteriser_ = SoftwareRasteriser();
+  if (softwareRasteriser_) KeepHeapForDriverBuffers();
   requestedSamples_ = std::max(1, samples);
   shadowSize_ = std::clamp(shadowMapSize, 256, 4096);
   const std::string inputs = kInstanceInputs;
@@ -808,6 +814,11 @@ void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry)
         m.instanceAttributes |= bit;
       }
       (geometry == Geometry::Shadow ? stats_.shadowTriangles : stats_.triangles) += indices / 3 * g.count;
+    unflushedTriangles_ += indices / 3 * g.count;
+    if (softwareRasteriser_ && unflushedTriangles_ >= kFlushEveryTriangles) {
+      glFlush();
+      unflushedTriangles_ = 0;
+    }
     glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count,
                                           static_cast<GLuint>(g.first));
     } else {

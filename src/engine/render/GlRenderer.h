@@ -252,6 +252,8 @@ class GlRenderer : public RenderBackend {
   ResolutionGovernor governor_;
   bool dynamicResolution_ = false;
   bool fullSizeNext_ = false;
+  bool softwareRasteriser_ = false;  // llvmpipe and its kin (see kFlushEveryTriangles)
+  int unflushedTriangles_ = 0;
 };
 
 }  // namespace eng
