@@ -200,6 +200,64 @@ long MinorFaults() {
   return u.ru_minflt;
 }
 
+// The game's window at 540 x 960 (hidden, 1/60 s of game time a frame); false (and the
+// benchmark skipped) without a display or GL.
+bool OpenGameWindow(benchmark::State& state, eng::Window& window, bool dynamicResolution) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY: run under xvfb-run");
+    return false;
+  }
+  eng::Window::Config config;
+  config.width = 540;
+  config.height = 960;
+  config.hidden = true;
+  config.fixedTimeStep = true;
+  config.dynamicResolution = dynamicResolution;
+  std::string error;
+  if (!window.Open(config, &error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Taps as the built-in player does, through the board's own pointer handling (what the game
+// manager does with the pointer's edges): its pick every `gap` frames, held two frames.
+class Tapper {
+ public:
+  explicit Tapper(int gap) : gap_(gap) {}
+  // Before the frame: feeds the finger. False once no toy is left to pick.
+  bool Before() {
+    if (hold_ > 0 && --hold_ == 0) {
+      eng::Input::FeedPointerUp(point_);
+    } else if (hold_ == 0 && frame_++ % gap_ == 0) {
+      const tt::BoardTapper::Choice c = tt::BoardTapper::Choose(eng::Camera::main(), nullptr);
+      if (!c.object) return false;
+      point_ = c.screenPoint;
+      eng::Input::FeedPointerDown(point_);
+      hold_ = 2;
+      ++taps_;
+    }
+    return true;
+  }
+  void After(tt::GameLogicController& board) const {
+    if (eng::Input::PointerDown()) board.OnPointerDown();
+    if (eng::Input::PointerHeld()) board.OnUpdate();
+    if (eng::Input::PointerUp()) board.OnPointerUp();
+  }
+  int taps() const { return taps_; }
+
+ private:
+  int gap_, hold_ = 0, frame_ = 0, taps_ = 0;
+  glm::vec2 point_{0.f};
+};
+
+double Percentile(std::vector<double> v, int pct) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(pct) / 100)];
+}
+
 // The game's frame in its window: a 100-triple level at 540 x 960 (the default window),
 // settled, with a finger moving over the heap (moving: 1; highlights come and go and the
 // scene is drawn in full every frame), the heap awake as in play (2: every 0.3 s, the rate
@@ -215,23 +273,9 @@ long MinorFaults() {
 // dynres: the window's dynamic resolution on (1, as the game runs) or off (0, every frame at
 // full size); scene_scale is the mean scale of each side in the frames' 3D pass.
 void BM_GameWindowFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no DISPLAY: run under xvfb-run");
-    return;
-  }
   World w({540, 960});
   auto& window = w.scene->Service<eng::Window>();
-  eng::Window::Config config;
-  config.width = 540;
-  config.height = 960;
-  config.hidden = true;
-  config.fixedTimeStep = true;
-  config.dynamicResolution = state.range(1) != 0;
-  std::string error;
-  if (!window.Open(config, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!OpenGameWindow(state, window, state.range(1) != 0)) return;
   // A frame as the game's loop runs it (1/60 s of game time), then the present.
   auto frame = [&] {
     w.app->Frame(eng::App::kFixedStep);
@@ -241,8 +285,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
   for (int i = 0; i < 60 * 60 && (w.level->spawning || i < 60 * 8); ++i) frame();
   const bool stirred = state.range(0) == 2;
   const bool played = state.range(0) == 3;
-  int holdFrames = 0, tapFrame = 0;
-  glm::vec2 tapPoint(0.f);
+  Tapper tapper(24);
   const bool moving = state.range(0) == 1;
   if (moving) {
     eng::Input::FeedPointerDown({270.f, 400.f});
@@ -271,31 +314,13 @@ void BM_GameWindowFrame(benchmark::State& state) {
         rb->SetVelocity({0.f, 4.f, 0.f});
       }
     }
-    if (played) {
-      // Down, two frames held (the board tracks the finger), up: as the built-in player taps.
-      if (holdFrames > 0 && --holdFrames == 0) {
-        eng::Input::FeedPointerUp(tapPoint);
-      } else if (holdFrames == 0 && frameNo++ % 24 == 0) {
-        const tt::BoardTapper::Choice c = tt::BoardTapper::Choose(eng::Camera::main(), nullptr);
-        if (c.object) {
-          tapPoint = c.screenPoint;
-          eng::Input::FeedPointerDown(tapPoint);
-          holdFrames = 2;
-          tapFrame = 1;
-        }
-      }
-    }
+    if (played) tapper.Before();
     const double c0 = ProcessCpuMs();
     const long f0 = MinorFaults();
     const auto t0 = std::chrono::steady_clock::now();
     frame();
     if (moving) w.board->OnUpdate();
-    if (played && tapFrame) {
-      // What the game manager does with the pointer's edges and its held frames.
-      if (eng::Input::PointerDown()) w.board->OnPointerDown();
-      if (eng::Input::PointerHeld()) w.board->OnUpdate();
-      if (eng::Input::PointerUp()) w.board->OnPointerUp();
-    }
+    if (played) tapper.After(*w.board);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     faults += MinorFaults() - f0;
     cpuMs += ProcessCpuMs() - c0;
@@ -334,6 +359,46 @@ BENCHMARK(BM_GameWindowFrame)
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
+
+// A whole 100-triple level played in the window: the built-in player's pick tapped every
+// 0.4 s from the end of the spawn until no toy is left (or the tray is full, or 4 minutes of
+// game time). Reports the median and 99th percentile frame over the level, and over the
+// frames while more or fewer than 150 toys are on the board, with the taps and the share of
+// frames drawn in part. Target under llvmpipe: median 16.7 ms, p99 33 ms.
+void BM_GameWindowLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    World w({540, 960});
+    auto& window = w.scene->Service<eng::Window>();
+    if (!OpenGameWindow(state, window, true)) return;
+    w.board->StartRoutine(w.board->SpawnDraggableObject(kTriples, 0));
+    for (int i = 0; i < 60 * 60 && w.level->spawning; ++i) w.app->Frame(eng::App::kFixedStep), window.Present();
+    Tapper tapper(24);
+    std::vector<double> all, big, small;
+    int partial = 0;
+    for (int i = 0; i < 60 * 240 && !w.board->DragableObjects().empty() && tapper.Before(); ++i) {
+      const size_t toys = w.board->DragableObjects().size();
+      const auto t0 = std::chrono::steady_clock::now();
+      w.app->Frame(eng::App::kFixedStep);
+      window.Present();
+      tapper.After(*w.board);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      all.push_back(ms);
+      (toys > 150 ? big : small).push_back(ms);
+      partial += window.renderer()->stats().partial ? 1 : 0;
+    }
+    state.counters["median_ms"] = Percentile(all, 50);
+    state.counters["p99_ms"] = Percentile(all, 99);
+    state.counters["over150_median_ms"] = Percentile(big, 50);
+    state.counters["over150_p99_ms"] = Percentile(big, 99);
+    state.counters["under150_median_ms"] = Percentile(small, 50);
+    state.counters["under150_p99_ms"] = Percentile(small, 99);
+    state.counters["frames"] = static_cast<double>(all.size());
+    state.counters["taps"] = tapper.taps();
+    state.counters["left"] = static_cast<double>(w.board->DragableObjects().size());
+    state.counters["partial_share"] = all.empty() ? 0 : partial / static_cast<double>(all.size());
+  }
+}
+BENCHMARK(BM_GameWindowLevel)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The board's own query per tracked frame: ray first, then the sphere on the board plane.
 void BM_GetClickedObject(benchmark::State& state) {

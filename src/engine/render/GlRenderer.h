@@ -39,7 +39,9 @@
 // around them. Under a software rasteriser every mesh drawn costs vertex and set-up work on
 // the main thread, so a frame that changes a few toys costs a few toys. The shadow fit is
 // held while the casters stay inside it (and fill most of it), so that a moving toy does
-// not shift every shadow texel. More than half the picture damaged draws it all.
+// not shift every shadow texel. More than half the picture damaged draws it all. Under a
+// software rasteriser draws are flushed every so many triangles, so that its threads shade
+// one batch while the main thread bins the next.
 // Dynamic resolution (off unless asked; the window turns it on): while recent frames run
 // over budget the 3D pass draws into a smaller scene target (down to 60 % of the pixels,
 // ResolutionGovernor) that the smoothing pass scales up with bilinear taps; the UI still
@@ -159,7 +161,7 @@ class GlRenderer : public RenderBackend {
   void GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
                     const glm::vec3& camForward, float pixelsPerUnitAtDepth1);
   // Gives items that moved less than kHoldBelowPixels since the last drawn frame that
-  // frame's pose (same renderer, mesh and flags, in the same order).
+  // frame's pose (the same renderer's item there, with the same mesh and flags).
   void HoldSubPixelMoves(float pixelsPerUnitAtDepth1);
   // Pairs every item with its index in drawnItems_ (match_, -1 for a new one).
   void MatchDrawn();
@@ -167,8 +169,8 @@ class GlRenderer : public RenderBackend {
   // Adds the footprints of everything that changed since the kept picture; false when some
   // footprint cannot be bounded.
   bool CollectDamage();
-  // Instance ranges for each pass: the whole picture (members: every visible item, every
-  // caster) or one pass per damaged rectangle with the items that reach into it.
+  // Instance ranges for each pass: one for the whole picture (every visible item, every
+  // caster) or one per damaged rectangle with the items that reach into it.
   void BuildBatches(bool partial);
   void FitShadow(const glm::vec3& lightDir);
   void ShadowPass(bool partial);
@@ -221,7 +223,7 @@ class GlRenderer : public RenderBackend {
   std::vector<std::pair<const MeshRenderer*, int>> drawnIndex_;  // their owners, sorted
   std::vector<int> match_;           // per item: its index in drawnItems_, or -1
   std::vector<unsigned char> seen_;  // per drawn item: matched this frame
-  std::vector<int> order_, members_;  // indices into items_, per pass
+  std::vector<int> order_;  // indices into items_, sorted per pass
   std::vector<Instance> instances_;
   // Passes in use this frame (the vectors keep their capacity across frames).
   std::vector<Pass> passes_, shadowPasses_;
