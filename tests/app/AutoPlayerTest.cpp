@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScene.h"
+#include "board/BoxManager.h"
 #include "board/ClockController.h"
+#include "board/DragableObject.h"
+#include "board/GameLogicController.h"
 #include "board/GameManager.h"
 #include "levels/RemoteConfigMgr.h"
 #include "screens/ScreenNames.h"
@@ -75,6 +78,45 @@ TEST(AutoPlayerTest, ALostLevelIsContinuedWhileCoinsLastThenRetriedFromFail) {
   EXPECT_FALSE(player.lines()[1].continued);
   for (const AutoPlayer::LevelLine& l : player.lines()) EXPECT_EQ(l.levelIndex, 39);
   EXPECT_GE(GameData::GetLevelFailCount(), 1);
+  eng::Prefs::Close();
+}
+
+// The tray waits for toys that no finger can reach (here every toy left is held above the
+// top of the screen): the built-in player presses Hint, as a person would, rather than wait
+// out the clock.
+TEST(AutoPlayerTest, ToysOutOfReachWithTheTrayWaitingMakeThePlayerPressHint) {
+  GameHarness h;
+  ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 39);
+  eng::Prefs::SetInt(GameData::KEY_HINT, 3);
+  eng::Input::SetScreenSize({540, 960});
+  GameScene::Parts parts = GameScene::Build(h.scene());
+  AutoPlayer player(h.app(), h.scene(), 1);
+  player.printLines = false;
+  GameLogicController& board = *parts.board.board;
+  BoxManager& tray = *parts.board.box;
+  auto inTray = [&] {
+    int live = 0;
+    for (const DragableObject* o : tray.Blocks()) live += o->WillDestroy() ? 0 : 1;
+    return live;
+  };
+  auto hide = [&] {
+    for (DragableObject* o : board.DragableObjects()) {
+      o->DisableRig();
+      o->transform().SetPosition({0.f, 1.f, 40.f});
+    }
+  };
+  // Into play, then until the player has put a toy in the tray.
+  int frame = 0;
+  for (; frame < 60 * 120 && inTray() == 0; ++frame) player.Step();
+  ASSERT_GT(inTray(), 0);
+  ASSERT_FALSE(board.DragableObjects().empty());
+  const int hints = GameData::GetHint();
+  for (int i = 0; i < 60 * 3 && GameData::GetHint() == hints; ++i) {
+    hide();
+    player.Step();
+  }
+  EXPECT_EQ(GameData::GetHint(), hints - 1) << "Hint pressed for the toys out of reach";
   eng::Prefs::Close();
 }
 
