@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/GameScene.h"
 #include "board/BoxManager.h"
 #include "board/ClockController.h"
@@ -83,7 +87,8 @@ TEST(AutoPlayerTest, ALostLevelIsContinuedWhileCoinsLastThenRetriedFromFail) {
 
 // The tray waits for toys that no finger can reach (here every toy left is held above the
 // top of the screen): the built-in player presses Hint, as a person would, rather than wait
-// out the clock.
+// out the clock. Not while the tray is empty (nothing waits), nor while the toys are in reach
+// and the tray has room.
 TEST(AutoPlayerTest, ToysOutOfReachWithTheTrayWaitingMakeThePlayerPressHint) {
   GameHarness h;
   ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
@@ -100,18 +105,41 @@ TEST(AutoPlayerTest, ToysOutOfReachWithTheTrayWaitingMakeThePlayerPressHint) {
     for (const DragableObject* o : tray.Blocks()) live += o->WillDestroy() ? 0 : 1;
     return live;
   };
+  std::vector<std::pair<DragableObject*, glm::vec3>> held;
   auto hide = [&] {
     for (DragableObject* o : board.DragableObjects()) {
+      if (std::none_of(held.begin(), held.end(), [o](const auto& e) { return e.first == o; }))
+        held.emplace_back(o, o->transform().position());
       o->DisableRig();
       o->transform().SetPosition({0.f, 1.f, 40.f});
     }
   };
-  // Into play, then until the player has put a toy in the tray.
-  int frame = 0;
-  for (; frame < 60 * 120 && inTray() == 0; ++frame) player.Step();
-  ASSERT_GT(inTray(), 0);
-  ASSERT_FALSE(board.DragableObjects().empty());
+  auto unhide = [&] {
+    for (auto& [o, at] : held) {
+      o->transform().SetPosition(at);
+      o->EnableRig();
+    }
+    held.clear();
+  };
+  for (int i = 0; i < 60 * 60 && (parts.game->IsSpawning() || parts.game->DisableTouch() ||
+                                  parts.states->CurrentStateName() != ScreenNames::Game);
+       ++i)
+    player.Step();
   const int hints = GameData::GetHint();
+  for (int i = 0; i < 60 * 2; ++i) {
+    hide();
+    player.Step();
+  }
+  EXPECT_EQ(inTray(), 0);
+  EXPECT_EQ(GameData::GetHint(), hints) << "nothing waits in the tray";
+  unhide();
+
+  // Toys in reach, a toy or two in the tray: the player taps on.
+  for (int i = 0; i < 60 * 30 && inTray() == 0; ++i) player.Step();
+  ASSERT_GT(inTray(), 0);
+  for (int i = 0; i < 30 && inTray() < AutoPlayer::kStuckTrayObjects; ++i) player.Step();
+  EXPECT_EQ(GameData::GetHint(), hints) << "the toys are in reach";
+
   for (int i = 0; i < 60 * 3 && GameData::GetHint() == hints; ++i) {
     hide();
     player.Step();
