@@ -507,7 +507,8 @@ void GlRenderer::FreeTargets() {
   glDeleteTextures(1, &smoothedColor_);
   msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
   smoothedFbo_ = smoothedColor_ = 0;
-  smoothedValid_ = false;
+  smoothAll_ = true;
+  smoothRects_.clear();
   targetsBuilt_ = false;
 }
 
@@ -1010,12 +1011,12 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   floorY_ = std::numeric_limits<float>::max();
   for (const Item& item : items_)
     if (item.receives) floorY_ = std::min(floorY_, item.centre.y - item.extent.y);
-  BuildSignature(viewProj, camPos, clear, light, shadowStrength);
+  view_ = ViewOf(viewProj, camPos, clear, light, shadowStrength);
   Footprints(viewProj, lightDir);
   GatherParticles(renderer, viewProj, camPos);
   // The kept picture is drawn again only where something changed, if its camera, light and
   // shadow fit are this frame's.
-  const bool sameView = sceneValid_ && !fullSizeNext_ && signature_ == lastSignature_;
+  const bool sameView = sceneValid_ && !fullSizeNext_ && view_ == drawnView_;
   const bool bounded = sameView && CollectDamage();
   const bool unchanged = bounded && damage_.empty() && shadowDamage_.empty();
   const bool drawnSmall = sceneWidth_ != width_ || sceneHeight_ != height_;
@@ -1056,7 +1057,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   stats_.redrawn = partial ? static_cast<float>(damage_.area()) /
                                  (static_cast<float>(sceneWidth_) * static_cast<float>(sceneHeight_))
                            : 1.f;
-  std::swap(signature_, lastSignature_);
+  drawnView_ = view_;
   sceneValid_ = false;
   BuildBatches(partial);
   if (shadowStrength > 0.f) ShadowPass(partial);
@@ -1116,7 +1117,9 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   glBindVertexArray(0);
 
   // The smoothing pass filters again what changed, and the neighbours its taps reach.
-  if (partial && !smoothAll_) {
+  if (!partial) {
+    smoothAll_ = true;
+  } else if (!smoothAll_) {
     const float sx = static_cast<float>(width_) / static_cast<float>(sceneWidth_);
     const float sy = static_cast<float>(height_) / static_cast<float>(sceneHeight_);
     for (const PixelRect& r : damage_.rects()) {
@@ -1127,8 +1130,6 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     }
     // Frames drawn without a resolve between them pile up rectangles: then filter it all.
     if (smoothRects_.size() > 4 * static_cast<size_t>(DamageList::kMax)) smoothAll_ = true;
-  } else if (!partial) {
-    smoothAll_ = true;
   }
   sceneValid_ = true;
   lastDrawnStats_ = stats_;
@@ -1139,33 +1140,29 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   drawnParticleRects_ = particleRects_;
 }
 
-void GlRenderer::BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear,
-                                const Light* light, float shadowStrength) {
-  signature_.clear();
-  auto put = [this](const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    signature_.insert(signature_.end(), b, b + n);
-  };
-  auto putValue = [&](const auto& v) { put(&v, sizeof v); };
-  putValue(width_);
-  putValue(height_);
-  putValue(viewProj);
-  putValue(camPos);
-  putValue(clear);
-  putValue(lightViewProj_);
-  putValue(shadowTexelWorld_);
-  putValue(anyCaster_);
+GlRenderer::View GlRenderer::ViewOf(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear,
+                                    const Light* light, float shadowStrength) const {
+  View v;
+  v.width = width_;
+  v.height = height_;
+  v.viewProj = viewProj;
+  v.camPos = camPos;
+  v.clear = clear;
+  v.lightViewProj = lightViewProj_;
+  v.shadowTexelWorld = shadowTexelWorld_;
+  v.anyCaster = anyCaster_;
+  v.shadowStrength = shadowStrength;
+  v.floorY = floorY_;
   if (light) {
-    putValue(light->direction());
-    putValue(light->color());
-    putValue(light->intensity());
-    putValue(light->ambientIntensity());
-    putValue(light->skyColor());
-    putValue(light->groundColor());
-    putValue(light->shadowStrength());
+    v.light = true;
+    v.lightDirection = light->direction();
+    v.lightColor = light->color();
+    v.sky = light->skyColor();
+    v.ground = light->groundColor();
+    v.intensity = light->intensity();
+    v.ambient = light->ambientIntensity();
   }
-  putValue(shadowStrength);
-  putValue(floorY_);
+  return v;
 }
 
 void GlRenderer::GatherParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos) {
@@ -1260,8 +1257,7 @@ void GlRenderer::Resolve() {
   }
   // The smoothed picture is kept: filter again what changed since it was filtered (all of it
   // after a whole redraw), then copy it under the overlay.
-  if (smoothAll_ || !smoothedValid_ || !smoothRects_.empty()) {
-    const bool all = smoothAll_ || !smoothedValid_;
+  if (smoothAll_ || !smoothRects_.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -1271,10 +1267,10 @@ void GlRenderer::Resolve() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(quadVao_);
-    if (all) smoothRects_.assign(1, PixelRect{0, 0, width_, height_});
+    if (smoothAll_) smoothRects_.assign(1, PixelRect{0, 0, width_, height_});
     for (const PixelRect& r : smoothRects_) {
       if (r.empty()) continue;
-      Scissor(!all, r);
+      Scissor(!smoothAll_, r);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       ++stats_.drawCalls;
     }
@@ -1282,7 +1278,6 @@ void GlRenderer::Resolve() {
     glBindVertexArray(0);
     smoothRects_.clear();
     smoothAll_ = false;
-    smoothedValid_ = true;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothedFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);

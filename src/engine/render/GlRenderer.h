@@ -182,9 +182,20 @@ class GlRenderer : public RenderBackend {
   void GatherParticles(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos);
   void DrawParticles(const glm::mat4& viewProj, const glm::vec3& camRight, const glm::vec3& camUp);
   void Resolve();
-  // Everything the whole 3D picture depends on this frame but the meshes, as bytes (signature_).
-  void BuildSignature(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear, const Light* light,
-                      float shadowStrength);
+  // Everything the whole 3D picture depends on but the meshes: a change redraws all of it.
+  struct View {
+    int width = 0, height = 0;
+    glm::mat4 viewProj{1.f}, lightViewProj{1.f};
+    glm::vec3 camPos{0.f};
+    glm::vec4 clear{0.f};
+    float shadowTexelWorld = 0.f, shadowStrength = 0.f, floorY = 0.f;
+    bool anyCaster = false, light = false;
+    glm::vec3 lightDirection{0.f}, lightColor{0.f}, sky{0.f}, ground{0.f};
+    float intensity = 0.f, ambient = 0.f;
+    bool operator==(const View&) const = default;
+  };
+  View ViewOf(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::vec4& clear, const Light* light,
+              float shadowStrength) const;
 
   bool ready_ = false;
   // glDrawElementsInstancedBaseInstance is there (desktop GL 4.2 or its extension): each
@@ -203,10 +214,9 @@ class GlRenderer : public RenderBackend {
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;  // of the scene (or MSAA) target
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
-  // Without MSAA: the smoothed 3D picture before the overlay, copied back into resolve on a
-  // frame whose 3D content is kept, so the smoothing filter runs only when the scene changed.
+  // Without MSAA: the smoothed 3D picture before the overlay, kept and copied into resolve
+  // every frame, so the smoothing filter runs only where the scene changed (smoothRects_).
   unsigned smoothedFbo_ = 0, smoothedColor_ = 0;
-  bool smoothedValid_ = false;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
 
   GlShader lit_, litShadowed_, outline_, depth_, particle_, smooth_;
@@ -247,8 +257,8 @@ class GlRenderer : public RenderBackend {
   bool fitValid_ = false;
   float floorY_ = 0.f;  // lowest point of any receiver: how far down a shadow can fall
   Stats stats_, lastDrawnStats_;
-  std::vector<unsigned char> signature_, lastSignature_;
-  // The scene target holds the picture of lastSignature_ and drawnItems_ (and the shadow map
+  View view_, drawnView_;
+  // The scene target holds the picture of drawnView_ and drawnItems_ (and the shadow map
   // that picture's shadows).
   bool sceneValid_ = false;
   ResolutionGovernor governor_;
