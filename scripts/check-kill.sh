@@ -21,7 +21,6 @@
 # Prints one summary line; exits 1 on a broken rule, with seed, kill, moment and the values
 # that differ on stderr. Needs python3 (standard library only).
 set -uo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:?usage: check-kill.sh BUILD_DIR [SIZE]}"
 size="${2:-8}"
 bin="$build/trinket-tray"

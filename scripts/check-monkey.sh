@@ -12,7 +12,6 @@
 # The default SIZE is the CI size (about half a minute under the asan build on two cores);
 # the full size is 100000 events.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:?usage: check-monkey.sh BUILD_DIR [SIZE]}"
 size="${2:-5000}"
 seeds="${MONKEY_SEEDS:-1}"

@@ -337,7 +337,7 @@ void AutoPlayer::PlayLevel() {
     for (const DragableObject* o : box->Blocks()) trayCount += o->WillDestroy() ? 0 : 1;
   const BoardTapper::Choice c =
       BoardTapper::Choose(gm->CameraMain(), &_scene.Service<eng::Canvas>(), &_model, trayCount);
-  if (TryBooster(c.object ? c.inTray : 0, c.object && c.exposed, c.object == nullptr)) return;
+  if (TryBooster(trayCount, c.object ? c.inTray : 0, c.object && c.exposed, c.object == nullptr)) return;
   if (!c.object) return;
   Tap(c.screenPoint);
   _nextTapAt += _model.lastLookSeconds();  // the extra looks before this tap delay the next
@@ -397,13 +397,11 @@ void AutoPlayer::Tap(glm::vec2 screenPoint) {
 // Stuck: the tray is nearly full and the best visible toy adds nothing to a kind it holds, or
 // the tray waits for toys that no finger can reach (one resting under the booster row): the
 // hint flies them in, as a person would press it.
-bool AutoPlayer::TryBooster(int inTrayOfChoice, bool anyExposed, bool noneReachable) {
+bool AutoPlayer::TryBooster(int live, int inTrayOfChoice, bool anyExposed, bool noneReachable) {
   GameManager* gm = GameManager::I();
   BoxManager* box = BoxManager::I();
   ClockController* clock = ClockController::I();
   if (!gm || !box) return false;
-  int live = 0;
-  for (const DragableObject* o : box->Blocks()) live += o->WillDestroy() ? 0 : 1;
   const bool stuck = (live >= kStuckTrayObjects && (inTrayOfChoice == 0 || !anyExposed)) || (noneReachable && live > 0);
   const int level = gm->CurrentLevelIndex();
   if (stuck && GameData::GetHint() > 0 && level + 1 >= StateGame::kHintLevelRequired && gm->CanUseBooster() &&

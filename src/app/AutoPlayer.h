@@ -94,7 +94,8 @@ class AutoPlayer {
   void BeginLevel();
   void EndLevel(const char* result);
   void Report();
-  bool TryBooster(int inTrayOfChoice, bool anyExposed, bool noneReachable);
+  // live: the tray's objects that are not merging away.
+  bool TryBooster(int live, int inTrayOfChoice, bool anyExposed, bool noneReachable);
   bool FollowTutorial();
   void Tap(glm::vec2 screenPoint);
   bool HandleLossPopup(const std::string& name);

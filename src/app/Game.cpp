@@ -275,7 +275,7 @@ int Game::Run(const Options& options) {
     player = std::make_unique<AutoPlayer>(
         app, scene, options.autoplayLevels,
         options.skill.empty() ? PlayerModel::kExpert : *PlayerModel::Find(options.skill),
-        options.seed.value_or(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+        eng::Random::seed());
   // The monkey drives the game from its loader with random input, headless.
   if (options.monkeyEvents > 0) return Monkey(app, scene, options.monkeyEvents, eng::Random::seed()).Run();
   // A window (or, headless, a hidden one) only when something must be drawn.

@@ -26,10 +26,6 @@ class MemoryReport : public eng::Component {
   };
   static Sample Now();
 
-  const Sample& last() const { return _last; }
-  uint64_t heapPeakBytes() const { return _heapPeak; }
-  int64_t frames() const { return _frames; }
-
  protected:
   void LateUpdate() override;
   void OnDestroy() override;

@@ -235,9 +235,11 @@ void Monkey::CheckAfterEvent() {
       _dwellOn = on;
       _dwellSince = _clock;
       _dwellEvents = 0;
-    } else if (++_dwellEvents > 0 && _clock - _dwellSince > kDwellSeconds) {
-      return Fail(eng::Concat("stuck on ", eng::Quoted(on), " for ", static_cast<int>(_clock - _dwellSince),
-                              " s of game time through ", _dwellEvents, " events: its buttons lead nowhere"));
+    } else {
+      ++_dwellEvents;
+      if (_clock - _dwellSince > kDwellSeconds)
+        return Fail(eng::Concat("stuck on ", eng::Quoted(on), " for ", static_cast<int>(_clock - _dwellSince),
+                                " s of game time through ", _dwellEvents, " events: its buttons lead nowhere"));
     }
   }
   if (std::string broken = MonkeyChecks::Conservation(); !broken.empty()) return Fail(broken);

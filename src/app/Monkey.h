@@ -50,7 +50,6 @@ class Monkey {
   Monkey(eng::App& app, eng::Scene& scene, int64_t events, uint64_t seed);
   // 0 when every rule held for every event, 1 at the first broken one.
   int Run();
-  const std::string& fault() const { return _fault; }
   static const char* Name(Kind kind);
 
  private:

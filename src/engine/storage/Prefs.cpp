@@ -308,6 +308,16 @@ bool Load(std::string_view key, ValueType type, Read read) {
   return read(s.get);
 }
 
+// Plays on an in-memory copy of the store at file, which stays exactly as it is.
+bool OpenCopyLocked(PrefsState& s, const fs::path& file) {
+  OpenError err;
+  sqlite3* copy = CopyIntoMemory(file);
+  if (!copy || SetUpLocked(s, copy, "", &err) != OpenResult::kOk) return false;
+  s.file = file;
+  s.readOnlyCopy = true;
+  return true;
+}
+
 }  // namespace
 
 bool Prefs::Open(const fs::path& dir) {
@@ -331,10 +341,7 @@ bool Prefs::Open(const fs::path& dir) {
   if (r == OpenResult::kFailed && fs::exists(file, ec)) {
     // The player's progress is there but cannot be written: play on it rather than on a
     // fresh profile, and leave the file exactly as it is.
-    OpenError copyErr;
-    if (sqlite3* copy = CopyIntoMemory(file); copy && SetUpLocked(s, copy, "", &copyErr) == OpenResult::kOk) {
-      s.file = file;
-      s.readOnlyCopy = true;
+    if (OpenCopyLocked(s, file)) {
       Log::Warning(Concat(kReadOnlyWarning, ": ", Quoted(file.string()), " (", err.message,
                           "); playing on a read-only copy of the profile, this run's progress will not be kept"));
       return true;
@@ -356,13 +363,7 @@ bool Prefs::OpenCopy(const fs::path& dir) {
   s.CloseLocked();
   const fs::path file = dir / kFileName;
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return false;
-  OpenError err;
-  sqlite3* copy = CopyIntoMemory(file);
-  if (!copy || SetUpLocked(s, copy, "", &err) != OpenResult::kOk) return false;
-  s.file = file;
-  s.readOnlyCopy = true;
-  return true;
+  return fs::is_regular_file(file, ec) && OpenCopyLocked(s, file);
 }
 
 void Prefs::SetBeforeWrite(std::function<void()> hook) {
