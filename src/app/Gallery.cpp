@@ -67,18 +67,12 @@ void StageLoader(Gallery::Stage& s, bool notice) {
   s.Step(1.25f);  // the bar part way, well before the loader would open the game
 }
 
-// A booster spotlight: its level started afresh, the spawn over, the dimmer and hand in.
-void StageSpotlight(Gallery::Stage& s, int levelIndex) {
+// A guided level started afresh, the spawn over, then the given seconds: the first level's
+// hand and instruction (1 s), a booster's dimmer and hand (1.5 s).
+void StageGuidedLevel(Gallery::Stage& s, int levelIndex, float seconds) {
   LevelStager::StartLevel(levelIndex);
   s.Settle(true);
-  s.Step(1.5f);
-}
-
-// The first level: started afresh, the hand over its first toy and the instruction shown.
-void StageTutorial(Gallery::Stage& s) {
-  LevelStager::StartLevel(0);
-  s.Settle(true);
-  s.Step(1.f);
+  s.Step(seconds);
 }
 
 // The first level's first match, tapping what the hand points at: the compliment.
@@ -124,11 +118,10 @@ void Gallery::Stage::Settle(bool level) {
 }
 
 void Gallery::Stage::Tap(glm::vec2 screenPoint) {
-  constexpr float kTouchFrame = 1.f / 60.f;
   eng::Input::FeedPointerDown(screenPoint);
-  _app.Frame(kTouchFrame);
+  _app.Frame(eng::App::kFixedStep);
   eng::Input::FeedPointerUp(screenPoint);
-  _app.Frame(kTouchFrame);
+  _app.Frame(eng::App::kFixedStep);
 }
 
 void Gallery::Stage::Popup(const char* name, float settle) {
@@ -186,15 +179,15 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
       // The guided first level and the booster spotlights, each on a level of its own.
       {kTutorialShot, [](Stage& s) {
          AdsGallery::Clear([&s](float seconds) { s.Step(seconds); });  // the consent dialog goes
-         StageTutorial(s);
+         StageGuidedLevel(s, 0, 1.f);
        }},
       {kComplimentShot, StageCompliment},
-      {kHintSpotlightShot, [](Stage& s) { StageSpotlight(s, TutorialManager::kHintTutorialLevelIndex); }},
+      {kHintSpotlightShot, [](Stage& s) { StageGuidedLevel(s, TutorialManager::kHintTutorialLevelIndex, 1.5f); }},
       {kFreezeSpotlightShot, [](Stage& s) {
          // The hint spotlight holds its level until the hint is used: the player did so first.
          s.Press(std::string(N::Game) + "/SafeArea/Boosters/Hint");
          s.Step(1.f);
-         StageSpotlight(s, TutorialManager::kFreezeTutorialLevelIndex);
+         StageGuidedLevel(s, TutorialManager::kFreezeTutorialLevelIndex, 1.5f);
        }},
   };
   return shots;

@@ -51,7 +51,6 @@ class PlayerModel {
   };
 
   explicit PlayerModel(const Skill& skill = kExpert, uint64_t seed = 1);
-  const Skill& skill() const { return _skill; }
   // Game seconds until the next tap may land.
   float NextReaction();
   // The toy to tap: among a look at a few exposed toys (any toy when none is exposed) and

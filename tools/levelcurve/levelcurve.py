@@ -33,6 +33,7 @@ from concurrent.futures import ThreadPoolExecutor
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngplot  # noqa: E402
+from shape import kind as level_kind  # noqa: E402  the designer's class of a level number
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SKILLS = ["casual", "regular", "expert"]
@@ -41,16 +42,6 @@ SKIP_AFTER_FAILS = "3|0|3"  # failures before Skip shows | bonus seconds | skip 
 LINE = re.compile(r"autoplay: level (\d+) \(Lv\. \d+\), ([a-z ]+), time ([\d.]+) of ([\d.]+) s, stars (\d+), "
                   r"boosters (\d+), taps (\d+), coins -(\d+) \+(\d+), chests (\d+) \(boosters (\d+)\), "
                   r"bought (\d+)(, continued)?")
-
-
-def level_kind(n):
-    """The designer's class of level number n: "hard" every tenth, "breather" after a hard
-    level and on the 5th of each ten, else "normal"."""
-    if n % 10 == 0:
-        return "hard"
-    if n % 10 in (1, 5) and n > 10 or n == 5:
-        return "breather"
-    return "normal"
 
 
 def intended_win_rate(n):

@@ -44,6 +44,8 @@ def seconds_per_group(n):
 
 
 def kind(n):
+    """The designer's class of level number n: "hard" every tenth, "breather" after a hard
+    level and on the 5th of each ten, else "normal"."""
     if n % 10 == 0:
         return "hard"
     if n % 10 in (1, 5) and n > 10 or n == 5:
@@ -82,7 +84,6 @@ def table():
     hard_c, hard_t = lists(hard_levels)
     early_c, early_t = lists(range(1, 41))
     early_c[0], early_t[0] = 6, 300  # the tutorial: laid out by hand, the clock does not run
-    late = [n for n in range(41, LAST + 1) if n % 10]
     late_c, late_t = lists(range(41, LAST + 1))
     last_ten_c, last_ten_t = lists(range(LAST - 9, LAST + 1))
     return {"level": {
@@ -92,7 +93,7 @@ def table():
         "to40": {"count": early_c, "time": early_t},
         "from{}".format(LAST + 1): {"count": last_ten_c, "time": last_ten_t},
         "from41": {"count": late_c, "time": late_t},
-    }} if late else {}
+    }}
 
 
 def dump(doc):

@@ -99,12 +99,9 @@ void Upload(unsigned& vao, unsigned& vbo, unsigned& ibo, const void* vertices, s
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
 }
-// Welds a mesh (snapped to cells of `cell` when above 0) and uploads it as a position +
-// outline-normal vertex array; returns the index count.
-int UploadHull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo, float cell = 0.f) {
-  std::vector<HullVertex> hull;
-  std::vector<uint32_t> indices;
-  Weld(mesh, hull, indices, cell);
+// Uploads a welded mesh as a position + outline-normal vertex array; returns the index count.
+int UploadWelded(const std::vector<HullVertex>& hull, const std::vector<uint32_t>& indices, unsigned& vao,
+                 unsigned& vbo, unsigned& ibo) {
   Upload(vao, vbo, ibo, hull.data(), hull.size() * sizeof(HullVertex), indices);
   const auto stride = static_cast<GLsizei>(sizeof(HullVertex));
   glEnableVertexAttribArray(0);
@@ -113,6 +110,12 @@ int UploadHull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(HullVertex, outlineNormal)));
   glBindVertexArray(0);
   return static_cast<int>(indices.size());
+}
+int UploadHull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo) {
+  std::vector<HullVertex> hull;
+  std::vector<uint32_t> indices;
+  Weld(mesh, hull, indices);
+  return UploadWelded(hull, indices, vao, vbo, ibo);
 }
 // Uploads a mesh with its shading attributes; returns the index count.
 int UploadFull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo) {
@@ -156,14 +159,13 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
   const MeshData& caster = proxy ? *proxy : *mesh;
   const glm::vec3 size = caster.boundsMax() - caster.boundsMin();
   const float cell = std::max({size.x, size.y, size.z}) / kShadowCells;
-  m.shadowIndexCount = UploadHull(caster, m.shadowVao, m.shadowVbo, m.shadowIbo, cell);
-  if (m.shadowIndexCount <= 0 || m.shadowIndexCount * 10 > m.hullIndexCount * 9) {
+  std::vector<HullVertex> shadow;
+  std::vector<uint32_t> shadowIndices;
+  Weld(caster, shadow, shadowIndices, cell);
+  if (!shadowIndices.empty() && shadowIndices.size() * 10 <= static_cast<size_t>(m.hullIndexCount) * 9) {
+    m.shadowIndexCount = UploadWelded(shadow, shadowIndices, m.shadowVao, m.shadowVbo, m.shadowIbo);
+  } else {
     // Nothing to gain (a box, a flat slab): draw the hull itself.
-    if (m.shadowVao) {
-      glDeleteVertexArrays(1, &m.shadowVao);
-      glDeleteBuffers(1, &m.shadowVbo);
-      glDeleteBuffers(1, &m.shadowIbo);
-    }
     m.shadowVao = m.hullVao;
     m.shadowVbo = m.hullVbo;
     m.shadowIbo = m.hullIbo;

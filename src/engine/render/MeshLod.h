@@ -1,9 +1,10 @@
 #pragma once
 // MeshLod: coarse stand-ins for meshes, drawn where their detail cannot be seen: the shadow
-// map, whose texels are larger than a toy's facets and whose edges are blurred anyway.
-// Primitives registers a stand-in with fewer segments for each curved shape it builds; the
-// GPU mesh cache looks it up once, when it uploads the mesh. Meshes without a stand-in cast
-// shadows with their own triangles.
+// map, whose texels are larger than a toy's facets and whose edges are blurred anyway, and
+// the lit pass where the mesh is small on screen. Primitives registers a stand-in with fewer
+// segments for each curved shape it builds; the GPU mesh cache looks it up once, when it
+// uploads the mesh. A mesh without one casts its shadow with its own triangles, snapped to a
+// coarse grid (GlMeshCache).
 //
 //   eng::MeshLod::SetShadowProxy(*fine, coarse);       // at build time
 //   eng::MeshPtr p = eng::MeshLod::ShadowProxy(*fine); // null when there is none
