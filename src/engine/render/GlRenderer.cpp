@@ -651,7 +651,9 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     }
     if (!item.visible) ++stats_.culled;
     item.depth = glm::dot(item.centre - camPos, camForward);
-    const float span = 2.f * glm::length(item.extent);
+    // The box's own diagonal, so the choice does not change as the mesh turns (the world box
+    // of a tilted toy is up to 1.7 times longer and would flip it to full detail).
+    const float span = glm::length(glm::mat3(model) * (gpu->boundsMax - gpu->boundsMin));
     item.coarse = span * pixelsPerUnitAtDepth1 < kCoarseBelowPixels * std::max(item.depth, 1e-3f);
     StoreRows(item.instance.model, model);
     Store(item.instance.normal, glm::transpose(glm::inverse(glm::mat3(model))));

@@ -84,6 +84,25 @@ void MeshData::Append(const MeshData& other, const glm::mat4& transform, const g
 
 void MeshData::Finish() {
   for (MeshVertex& v : vertices_) v.normal = SafeNormalize(v.normal, glm::vec3(0, 1, 0));
+  // Triangles without area (a grid row at a pole, the band between a hard edge's doubled
+  // rings: a quarter of a catalogue toy's triangles) cover no pixel but still cost every
+  // draw its vertex and set-up work; they go.
+  // "Without area" is against the mesh's size: a pole's ring is rounded, not exactly zero.
+  glm::vec3 lo = vertices_.empty() ? glm::vec3(0.f) : vertices_.front().position, hi = lo;
+  for (const MeshVertex& v : vertices_) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  const float size2 = glm::dot(hi - lo, hi - lo), tiny = 1e-7f * size2;
+  size_t kept = 0;
+  for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    const glm::vec3 a = vertices_[indices_[t]].position;
+    const glm::vec3 face = glm::cross(vertices_[indices_[t + 1]].position - a, vertices_[indices_[t + 2]].position - a);
+    if (glm::dot(face, face) <= tiny * tiny) continue;
+    for (size_t k = 0; k < 3; ++k) indices_[kept + k] = indices_[t + k];
+    kept += 3;
+  }
+  indices_.resize(kept);
   // Winding: the face's geometric normal must agree with its vertices' normals.
   for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
     const MeshVertex& a = vertices_[indices_[t]];

@@ -54,6 +54,8 @@ TEST(Primitives, ShapesAreClosedOutwardAndUnitNormal) {
       ASSERT_LT(std::max({idx[t], idx[t + 1], idx[t + 2]}), v.size());
       const glm::dvec3 a = v[idx[t]].position, b = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
       const glm::dvec3 cr = glm::cross(b - a, c - a);
+      // No triangle without area: it would cost a draw its set-up and cover nothing.
+      EXPECT_GT(glm::length(cr), 1e-6) << "triangle " << t / 3;
       area += cr;
       totalArea += glm::length(cr);
       volume += glm::dot(a, glm::cross(b, c)) / 6.0;

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshLod.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Primitives.h"
@@ -169,6 +170,25 @@ TEST_F(WindowRender, CasterOutsideTheViewIsCulledButKeepsItsShadow) {
   EXPECT_EQ(stats.meshes, 1) << "only the floor is drawn";
   EXPECT_EQ(stats.casters, 1);
   EXPECT_LT(Pixel(ScreenOf(shadowAt)).r + 40, Pixel(ScreenOf({1.5f, 0, 2.5f})).r);
+}
+
+// A small mesh is lit with its coarse stand-in however it is turned: the choice follows the
+// mesh's own size, not the world box around it, which grows as it tilts (a rod along the
+// diagonal has a box 1.4 times as long as the rod's).
+TEST_F(WindowRender, SmallMeshIsLitCoarseHoweverItIsTurned) {
+  const eng::MeshPtr rod = eng::Primitives::Capsule(0.25f, 3.f);
+  ASSERT_TRUE(eng::MeshLod::ShadowProxy(*rod));
+  const int coarse = static_cast<int>(eng::MeshLod::ShadowProxy(*rod)->triangleCount());
+  auto& r = Add(rod, {0, 0, 0}, {1, 1, 1, 1});
+  r.SetCastShadows(false);
+  const glm::vec3 up(0, 1, 0), diagonal = glm::normalize(glm::vec3(1, 1, 1));
+  const glm::quat tilts[] = {glm::quat(1, 0, 0, 0),
+                             glm::angleAxis(std::acos(glm::dot(up, diagonal)), glm::normalize(glm::cross(up, diagonal)))};
+  for (const glm::quat& q : tilts) {
+    r.transform().SetRotation(q);
+    Frame();
+    EXPECT_EQ(window->renderer()->stats().triangles, coarse) << q.w;
+  }
 }
 
 // Without MSAA the frame goes through the edge-smoothing pass: flat colour stays exact right
