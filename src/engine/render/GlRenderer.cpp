@@ -53,6 +53,15 @@ constexpr float kCoarseBelowPixels = 120.f;
 // A mesh whose every point moved less than this many pixels since the kept picture keeps
 // its drawn pose (a third of a pixel does not show, even on an edge the smoothing softens).
 constexpr float kHoldBelowPixels = 0.33f;
+constexpr int kLeastShadowSize = 256;
+// The shadow map follows the frame: a texel for every two pixels of its longer side, in steps
+// of 256, up to the configured size. A 540 x 960 window's shadows are as sharp on screen with
+// 512 texels as a 1080 x 1920 one's with 1024, and under a software rasteriser every texel a
+// caster covers is written, layer on layer of the heap.
+int ShadowSizeFor(int width, int height, int most) {
+  const int want = (std::max(width, height) / 2 + 255) / 256 * 256;
+  return std::clamp(want, kLeastShadowSize, most);
+}
 
 // ---- shaders (GLSL 3.30 core / ES 3.00 common subset; the version line is added) ----
 
@@ -386,7 +395,8 @@ bool GlRenderer::Init(std::string* error, int samples, int shadowMapSize) {
   softwareRasteriser_ = SoftwareRasteriser();
   if (softwareRasteriser_) KeepHeapForDriverBuffers();
   requestedSamples_ = std::max(1, samples);
-  shadowSize_ = std::clamp(shadowMapSize, 256, 4096);
+  shadowMostSize_ = std::clamp(shadowMapSize, kLeastShadowSize, 4096);
+  shadowSize_ = ShadowSizeFor(width_, height_, shadowMostSize_);
   const std::string inputs = kInstanceInputs;
   const std::string litVs = inputs + kLitVs, outlineVs = inputs + kOutlineVs, depthVs = inputs + kDepthVs;
   const std::string litShadowedFs = std::string("#define RECEIVE_SHADOWS\n") + kLitFs;
@@ -543,6 +553,13 @@ unsigned DepthBuffer(int w, int h, int samples) {
 bool GlRenderer::BuildTargets(std::string* error) {
   FreeTargets();
   sceneValid_ = false;
+  if (const int size = ShadowSizeFor(width_, height_, shadowMostSize_); size != shadowSize_) {
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    fitValid_ = false;
+  }
   samples_ = std::max(1, samples_);
   resolveColor_ = ColorTexture(width_, height_);
   glGenFramebuffers(1, &resolveFbo_);

@@ -202,7 +202,7 @@ class GlRenderer : public RenderBackend {
   // vertex array gets the instance attributes once, and a draw names its first instance
   // instead of re-pointing eleven attributes, which Mesa re-validates on every draw.
   bool baseInstance_ = false;
-  int requestedSamples_ = 1, samples_ = 1, shadowSize_ = 1024;
+  int requestedSamples_ = 1, samples_ = 1, shadowSize_ = 1024, shadowMostSize_ = 1024;
   int width_ = 0, height_ = 0;
   bool targetsBuilt_ = false;
   bool resolved_ = false;

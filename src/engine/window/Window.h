@@ -43,7 +43,7 @@ class Window : public SceneService, public FrameHost {
     // MSAA of the scene target; 1 = off, edges are then smoothed by a post pass instead
     // (under a software rasteriser 4x takes about 40% longer per frame and twice the CPU).
     int samples = 1;
-    int shadowMapSize = 1024;  // texels, fitted to the shadow casters
+    int shadowMapSize = 1024;  // most texels, fitted to the shadow casters (fewer in a small window)
     bool showFps = false;      // a small frame-time overlay in the top-left corner
     std::string frameLog;      // non-empty: one line per frame (number, work ms) to this file
     // While frames run over 1/60 s the 3D pass draws fewer pixels (GlRenderer); a still
