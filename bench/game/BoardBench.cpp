@@ -276,6 +276,7 @@ void BM_GameWindowFrame(benchmark::State& state) {
   World w({540, 960});
   auto& window = w.scene->Service<eng::Window>();
   if (!OpenGameWindow(state, window, state.range(1) != 0)) return;
+  w.app->SetOverlapPhysics(true);  // as the game's windowed loop runs
   // A frame as the game's loop runs it (1/60 s of game time), then the present.
   auto frame = [&] {
     w.app->Frame(eng::App::kFixedStep);
@@ -370,6 +371,7 @@ void BM_GameWindowLevel(benchmark::State& state) {
     World w({540, 960});
     auto& window = w.scene->Service<eng::Window>();
     if (!OpenGameWindow(state, window, true)) return;
+    w.app->SetOverlapPhysics(true);
     w.board->StartRoutine(w.board->SpawnDraggableObject(kTriples, 0));
     for (int i = 0; i < 60 * 60 && w.level->spawning; ++i) w.app->Frame(eng::App::kFixedStep), window.Present();
     Tapper tapper(24);

@@ -109,6 +109,7 @@ std::string AutoPlayer::Format(const LevelLine& l) {
 int AutoPlayer::Run(eng::FrameHost* host) {
   _host = host;
   if (_host) _lastNow = _host->Now();
+  _app.SetOverlapPhysics(_host != nullptr);  // in a window, as the game's own loop runs
   while (!done() && !_app.quitRequested() && !(_host && _host->QuitRequested())) Step();
   return _stalled ? 1 : 0;
 }

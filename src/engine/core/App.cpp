@@ -45,6 +45,11 @@ void App::Frame(float unscaledDelta) {
   fixedAccumulator_ += clock.deltaTime();
   const float step = clock.fixedDeltaTime();
   int steps = 0;
+  if (stepAhead_) {
+    stepAhead_ = false;
+    fixedAccumulator_ -= step;
+    ++steps;
+  }
   while (fixedAccumulator_ >= step && steps < kMaxFixedStepsPerFrame) {
     for (SceneService* s : scene.services()) s->FixedStep(step);
     fixedAccumulator_ -= step;
@@ -60,9 +65,16 @@ void App::Frame(float unscaledDelta) {
   for (SceneService* s : scene.services()) s->TweenStage();
   scene.RunLateUpdate();
 
-  // --- presentation
+  // --- presentation, with the next frame's first fixed step alongside when asked for (only
+  // while scaled time runs and physics is not already ahead)
+  bool overlapped = false;
+  if (overlapPhysics_ && step > 0 && clock.timeScale() > 0 && fixedAccumulator_ >= 0)
+    for (SceneService* s : scene.services()) overlapped = s->StartOverlappedStep(step) || overlapped;
   for (SceneService* s : scene.services()) s->Layout();
   for (SceneService* s : scene.services()) s->Render();
+  if (overlapped)
+    for (SceneService* s : scene.services()) s->JoinOverlappedStep();
+  stepAhead_ = overlapped;
 
   // --- end of frame
   for (SceneService* s : scene.services()) s->EndFrame();
@@ -79,6 +91,8 @@ uint64_t App::RunHeadless(int64_t frames, float delta) {
 }
 
 uint64_t App::Run(FrameHost& host, int64_t frames) {
+  const bool overlap = overlapPhysics_;
+  overlapPhysics_ = true;
   uint64_t n = 0;
   double last = host.Now();
   while (!quit_ && !host.QuitRequested() && (frames < 0 || static_cast<int64_t>(n) < frames)) {
@@ -95,6 +109,7 @@ uint64_t App::Run(FrameHost& host, int64_t frames) {
       if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
   }
+  overlapPhysics_ = overlap;
   return n;
 }
 

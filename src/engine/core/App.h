@@ -9,7 +9,8 @@
 //   5. routines
 //   6. tweens and delayed calls (services' TweenStage)
 //   7. LateUpdate
-//   8. layout, then render (services' Layout, Render)
+//   8. layout, then render (services' Layout, Render); with overlapped physics on, the next
+//      frame's first fixed step runs on a helper thread meanwhile and is joined here
 //   9. end of frame: services' EndFrame, then objects destroyed this frame are deleted
 //
 // Headless, RunHeadless steps a fixed delta as fast as the machine allows. With a window, a
@@ -42,13 +43,24 @@ class App {
   explicit App(Scene& scene);
 
   Scene& scene() const { return *scene_; }
-  void SetScene(Scene& scene) { scene_ = &scene; }
+  void SetScene(Scene& scene) {
+    scene_ = &scene;
+    stepAhead_ = false;
+  }
 
   // One frame of the given unscaled length (seconds).
   void Frame(float unscaledDelta);
   // frames < 0: until Quit(). Returns the number of frames run.
   uint64_t RunHeadless(int64_t frames, float delta = kFixedStep);
+  // Runs with overlapped physics on (see SetOverlapPhysics) for its frames.
   uint64_t Run(FrameHost& host, int64_t frames = -1);
+  // While on, each frame starts the next frame's first fixed step as it is presented, so the
+  // physics of a big heap and the drawing of it share the frame instead of queueing. The step
+  // sees the game as the frame's behaviour left it; input that arrives before the next frame
+  // reaches physics a step later. Physics is then up to one step ahead of the clock, never
+  // more, and no step is started while scaled time stands still. Off by default: headless
+  // runs and tests step exactly as the clock says.
+  void SetOverlapPhysics(bool on) { overlapPhysics_ = on; }
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -64,6 +76,8 @@ class App {
  private:
   Scene* scene_;
   float fixedAccumulator_ = 0;
+  bool overlapPhysics_ = false;
+  bool stepAhead_ = false;  // the last frame already ran this frame's first fixed step
   bool quit_ = false;
   bool background_ = false;
   bool backgroundChanged_ = false;

@@ -18,6 +18,11 @@ class SceneService {
   // After Input latched this frame's pointer: the UI takes first refusal here.
   virtual void PollInput() {}
   virtual void FixedStep(float /*dt*/) {}
+  // The next frame's first fixed step, started on a helper thread so it runs while this
+  // frame is laid out and drawn (true when one started). The loop joins it before the frame
+  // ends; nothing but presentation runs in between.
+  virtual bool StartOverlappedStep(float /*dt*/) { return false; }
+  virtual void JoinOverlappedStep() {}
   // After every fixed step of this frame (physics callbacks are sent here).
   virtual void AfterPhysics() {}
   virtual void TweenStage() {}

@@ -61,7 +61,10 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 glm::vec3 Collider::worldCenter() const {
-  if (body_) return bt::V(body_->object->getWorldTransform().getOrigin());
+  if (body_) {
+    world_->Settle();
+    return bt::V(body_->object->getWorldTransform().getOrigin());
+  }
   const Transform& t = gameObject().transform();
   return t.position() + t.rotation() * (center_ * t.lossyScale());
 }

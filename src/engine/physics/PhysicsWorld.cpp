@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 
@@ -235,6 +237,8 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPoint> rawPoints, points, flipped;
   std::vector<ShapePart> parts;  // scratch for shape descriptions
   std::vector<uint8_t> wasActive;
+  std::future<void> inFlight;  // a step running alongside the frame's presentation
+  uint64_t steps = 0;
 
   Impl() {
     layers.Load();
@@ -500,6 +504,22 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Settings, then the poses the game changed, then velocities clamped: all a step needs
+  // before Bullet runs.
+  void Prepare() {
+    ApplySettings();
+    for (auto& b : bodies) SyncBody(*b);
+    PreStep();
+  }
+
+  // Ends a step in flight: waits for it and writes its poses back.
+  void Settle() {
+    if (!inFlight.valid()) return;
+    inFlight.get();
+    WriteBack();
+    ++steps;
+  }
+
   void WriteBack() {
     for (size_t i = 0; i < bodies.size(); ++i) {
       PhysicsBody& b = *bodies[i];
@@ -668,6 +688,7 @@ PhysicsWorld::~PhysicsWorld() { Shutdown(); }
 
 void PhysicsWorld::Shutdown() {
   if (!impl_) return;
+  impl_->Settle();
   for (auto& b : impl_->bodies) {
     b->collider->world_ = nullptr;
     b->collider->body_ = nullptr;
@@ -679,21 +700,46 @@ void PhysicsWorld::Shutdown() {
 void PhysicsWorld::FixedStep(float dt) {
   if (!impl_ || !(dt > 0)) return;
   Impl& m = *impl_;
-  m.ApplySettings();
-  for (auto& b : m.bodies) m.SyncBody(*b);
-  m.PreStep();
+  m.Settle();
+  m.Prepare();
   m.world.stepSimulation(dt, 0, dt);
   m.WriteBack();
-  ++steps_;
+  ++m.steps;
 }
 
+// Only Bullet's own state moves on the helper thread: transforms are synced before and
+// written back after, on the main thread, and every entry point here settles first.
+bool PhysicsWorld::StartOverlappedStep(float dt) {
+  if (!impl_ || !(dt > 0)) return false;
+  Impl& m = *impl_;
+  m.Settle();
+  m.Prepare();
+  const auto step = [&world = m.world, dt] { world.stepSimulation(dt, 0, dt); };
+  try {
+    m.inFlight = std::async(std::launch::async, step);
+  } catch (const std::system_error&) {
+    m.inFlight = std::async(std::launch::deferred, step);  // no thread to spare: run at the join
+  }
+  return true;
+}
+
+void PhysicsWorld::JoinOverlappedStep() { Settle(); }
+
+void PhysicsWorld::Settle() const {
+  if (impl_) impl_->Settle();
+}
+
+uint64_t PhysicsWorld::stepCount() const { return impl_ ? impl_->steps : 0; }
+
 void PhysicsWorld::AfterPhysics() {
+  Settle();
   if (!impl_) return;
   impl_->GatherTouches();
   impl_->DeliverAll();
 }
 
 void PhysicsWorld::SyncTransforms() {
+  Settle();
   if (!impl_) return;
   impl_->ApplySettings();
   for (auto& b : impl_->bodies) impl_->SyncBody(*b);
@@ -702,6 +748,7 @@ void PhysicsWorld::SyncTransforms() {
 size_t PhysicsWorld::bodyCount() const { return impl_ ? impl_->bodies.size() : 0; }
 
 size_t PhysicsWorld::sleepingBodyCount() const {
+  Settle();
   size_t n = 0;
   if (impl_)
     for (auto& b : impl_->bodies)
@@ -714,6 +761,7 @@ size_t PhysicsWorld::shapeCount() const { return impl_ ? impl_->shapes.size() : 
 // ---- registration
 
 void PhysicsWorld::Register(Collider& c) {
+  Settle();
   if (!impl_ || c.body_) return;
   Impl& m = *impl_;
   if (m.bodies.size() >= kMaxBodies) {
@@ -769,6 +817,7 @@ void PhysicsWorld::Register(Collider& c) {
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
+  Settle();
   if (!impl_ || !c.body_) return;
   Impl& m = *impl_;
   PhysicsBody* b = c.body_;
@@ -787,16 +836,19 @@ void PhysicsWorld::Unregister(Collider& c) {
 }
 
 void PhysicsWorld::RebuildBody(Collider& c) {
+  Settle();
   if (!impl_ || !c.body_) return;
   Unregister(c);
   Register(c);
 }
 
 void PhysicsWorld::RefreshState(Collider& c) {
+  Settle();
   if (impl_ && c.body_) impl_->ApplyState(*c.body_);
 }
 
 void PhysicsWorld::RebuildShape(Collider& c) {
+  Settle();
   if (!impl_ || !c.body_) return;
   PhysicsBody& b = *c.body_;
   const glm::vec3 scale = c.transform().lossyScale();
@@ -806,12 +858,14 @@ void PhysicsWorld::RebuildShape(Collider& c) {
 }
 
 void PhysicsWorld::ApplyMaterial(Collider& c) {
+  Settle();
   if (!c.body_) return;
   c.body_->object->setFriction(c.friction());
   c.body_->object->setRestitution(c.bounciness());
 }
 
 void PhysicsWorld::ApplyBodySettings(RigidBody& rb) {
+  Settle();
   if (!impl_ || !rb.collider_ || !rb.collider_->body_) return;
   PhysicsBody& b = *rb.collider_->body_;
   impl_->ApplyBodySettings(b);
@@ -819,6 +873,7 @@ void PhysicsWorld::ApplyBodySettings(RigidBody& rb) {
 }
 
 void PhysicsWorld::MoveBody(RigidBody& rb, const glm::vec3* position, const glm::quat* rotation) {
+  Settle();
   if (!rb.collider_ || !rb.collider_->body_) return;
   PhysicsBody& b = *rb.collider_->body_;
   if (position && Finite(*position)) {
@@ -835,6 +890,7 @@ void PhysicsWorld::MoveBody(RigidBody& rb, const glm::vec3* position, const glm:
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                            bool queryTriggers) {
+  Settle();
   if (!impl_ || !Finite(ray.origin) || !Finite(ray.direction) || glm::length(ray.direction) < 1e-6f) return false;
   SyncTransforms();
   const glm::vec3 dir = glm::normalize(ray.direction);
@@ -853,6 +909,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
 
 void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance, uint32_t layerMask,
                               bool queryTriggers) {
+  Settle();
   out.clear();
   if (!impl_ || !Finite(ray.origin) || !Finite(ray.direction) || glm::length(ray.direction) < 1e-6f) return;
   SyncTransforms();
@@ -877,6 +934,7 @@ void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, floa
 
 bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                               bool queryTriggers) {
+  Settle();
   if (!impl_ || !Finite(ray.origin) || !Finite(ray.direction) || glm::length(ray.direction) < 1e-6f ||
       !std::isfinite(radius))
     return false;
@@ -899,6 +957,7 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
 
 void PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
                                  uint32_t layerMask, bool queryTriggers) {
+  Settle();
   out.clear();
   if (!impl_ || !std::isfinite(radius)) return;
   SyncTransforms();

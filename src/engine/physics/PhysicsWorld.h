@@ -4,6 +4,9 @@
 // after the frame's last step, AfterPhysics sends the contact and trigger callbacks
 // (enter, stay, exit) to components, in a fixed order.
 //
+// A step may also run on a helper thread while the frame is drawn (StartOverlappedStep):
+// only Bullet's state moves there, and every entry point waits for it first.
+//
 // Each step: settings (gravity, layer matrix) → poses the game changed on transforms
 // (teleports, kinematic motion, scale) → one Bullet step of exactly dt → dynamic poses
 // written back to transforms. Same registrations and same steps give the same result
@@ -35,6 +38,8 @@ class PhysicsWorld : public SceneService {
 
   int order() const override { return -100; }
   void FixedStep(float dt) override;
+  bool StartOverlappedStep(float dt) override;
+  void JoinOverlappedStep() override;
   void AfterPhysics() override;
   void Shutdown() override;
 
@@ -52,7 +57,10 @@ class PhysicsWorld : public SceneService {
   size_t bodyCount() const;
   size_t sleepingBodyCount() const;
   size_t shapeCount() const;
-  uint64_t stepCount() const { return steps_; }
+  uint64_t stepCount() const;
+  // Finishes a step running on the helper thread, if one is (every entry point here and
+  // RigidBody's do this first, so nothing meets the world mid-step).
+  void Settle() const;
 
   // Called by the components.
   void Register(Collider& collider);
@@ -67,7 +75,6 @@ class PhysicsWorld : public SceneService {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  uint64_t steps_ = 0;
 };
 
 }  // namespace eng

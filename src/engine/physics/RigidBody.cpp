@@ -23,7 +23,11 @@ bool Usable(const glm::vec3& v, const GameObject& go, const char* what) {
 
 }  // namespace
 
-PhysicsBody* RigidBody::body() const { return collider_ ? collider_->body_ : nullptr; }
+PhysicsBody* RigidBody::body() const {
+  if (!collider_) return nullptr;
+  if (collider_->world_) collider_->world_->Settle();
+  return collider_->body_;
+}
 PhysicsWorld* RigidBody::world() const { return collider_ ? collider_->world_ : nullptr; }
 
 void RigidBody::Awake() {

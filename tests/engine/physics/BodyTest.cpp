@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CompoundCollider.h"
@@ -281,6 +284,49 @@ TEST(PhysicsBody, SameSeedSameStepsSamePoses) {
     EXPECT_GT(first[i].y, 0.1f);
     EXPECT_LT(first[i].y, 6.f);
   }
+}
+
+// With overlapped physics on (the windowed loop), each frame runs the next frame's first step
+// while it is drawn: the motion is the same step for step as stepping in place, physics is
+// one step ahead of the clock and never more, and no step is taken while time stands still.
+TEST(PhysicsBody, OverlappedStepsGiveTheSameMotionAndStayOneStepAhead) {
+  // Three boxes tumbling onto each other: any step done twice, skipped or out of turn shows.
+  auto run = [](bool overlap, int frames, std::vector<glm::vec3>* poses) {
+    tt::test::GameHarness h;
+    h.app().SetOverlapPhysics(overlap);
+    MakeFloor(h.scene());
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 3; ++i) boxes.push_back(&MakeBox(h.scene(), {0.3f * i, 1.f + 1.2f * i, 0.2f * i}));
+    boxes[2]->GetComponent<RigidBody>()->SetAngularVelocity({2, 0, 1});
+    h.StepFrames(frames);
+    for (GameObject* b : boxes) poses->push_back(b->transform().position());
+    return h.scene().Service<PhysicsWorld>().stepCount();
+  };
+  std::vector<glm::vec3> inPlace, overlapped;
+  EXPECT_EQ(run(false, 41, &inPlace), 41u);
+  EXPECT_EQ(run(true, 40, &overlapped), 41u) << "one step ahead";
+  ASSERT_EQ(inPlace.size(), overlapped.size());
+  for (size_t i = 0; i < inPlace.size(); ++i) EXPECT_EQ(inPlace[i], overlapped[i]) << "box " << i;
+
+  tt::test::GameHarness h;
+  h.app().SetOverlapPhysics(true);
+  MakeFloor(h.scene());
+  GameObject& box = MakeBox(h.scene(), {0, 3, 0});
+  auto& world = h.scene().Service<PhysicsWorld>();
+  h.StepFrames(5);
+  EXPECT_EQ(world.stepCount(), 6u);
+  Time::Main().SetTimeScale(0.f);
+  h.StepFrames(10);
+  EXPECT_EQ(world.stepCount(), 6u) << "time stands still: the step already run counts, no more";
+  const glm::vec3 still = box.transform().position();
+  Time::Main().SetTimeScale(0.5f);
+  for (int i = 0; i < 20; ++i) {
+    h.StepFrames(1);
+    // Half-speed time: a step every other frame, never more than one ahead of the clock.
+    EXPECT_LE(world.stepCount(), 6u + static_cast<uint64_t>(i + 1) / 2 + 1) << i;
+    EXPECT_GE(world.stepCount(), 6u + static_cast<uint64_t>(i + 1) / 2) << i;
+  }
+  EXPECT_LT(box.transform().position().y, still.y);
 }
 
 }  // namespace
