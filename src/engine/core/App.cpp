@@ -46,7 +46,6 @@ void App::Frame(float unscaledDelta) {
   const float step = clock.fixedDeltaTime();
   int steps = 0;
   if (stepAhead_) {
-    stepAhead_ = false;
     fixedAccumulator_ -= step;
     ++steps;
   }
@@ -68,7 +67,7 @@ void App::Frame(float unscaledDelta) {
   // --- presentation, with the next frame's first fixed step alongside when asked for (only
   // while scaled time runs and physics is not already ahead)
   bool overlapped = false;
-  if (overlapPhysics_ && step > 0 && clock.timeScale() > 0 && fixedAccumulator_ >= 0)
+  if (overlapPhysics_ && clock.timeScale() > 0 && fixedAccumulator_ >= 0)
     for (SceneService* s : scene.services()) overlapped = s->StartOverlappedStep(step) || overlapped;
   for (SceneService* s : scene.services()) s->Layout();
   for (SceneService* s : scene.services()) s->Render();

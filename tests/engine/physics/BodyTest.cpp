@@ -313,6 +313,10 @@ TEST(PhysicsBody, OverlappedStepsGiveTheSameMotionAndStayOneStepAhead) {
   MakeFloor(h.scene());
   GameObject& box = MakeBox(h.scene(), {0, 3, 0});
   auto& world = h.scene().Service<PhysicsWorld>();
+  Time::Main().SetTimeScale(0.f);
+  h.StepFrames(3);
+  EXPECT_EQ(world.stepCount(), 0u) << "paused from the start: no step at all";
+  Time::Main().SetTimeScale(1.f);
   h.StepFrames(5);
   EXPECT_EQ(world.stepCount(), 6u);
   Time::Main().SetTimeScale(0.f);
