@@ -1,6 +1,7 @@
 #include "board/CatalogueTemplate.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshLod.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 
 namespace tt {
 namespace {
@@ -32,6 +34,38 @@ std::pair<eng::MeshPtr, glm::vec3> PartMesh(const ObjectTemplate::Part& p) {
     case Shape::Extrude: return {eng::Primitives::Extrude(p.points, p.depth), glm::vec3(1.f)};
   }
   return {eng::Primitives::Box(glm::vec3(0.1f)), glm::vec3(1.f)};
+}
+
+// The part's radius around the axis its segments go round, in model units; 0 for parts
+// without segments (boxes, wedges, outlines).
+float RoundRadius(const ObjectTemplate::Part& p) {
+  switch (p.shape) {
+    case Shape::Sphere: return 0.5f * std::max({p.size.x, p.size.y, p.size.z});
+    case Shape::Cylinder:
+    case Shape::Cone: return 0.5f * std::max(p.size.x, p.size.z);
+    case Shape::Capsule: return p.radius;
+    case Shape::Torus: return p.radius + p.tube;
+    case Shape::Lathe: {
+      float r = 0.f;
+      for (const glm::vec2& q : p.points) r = std::max(r, q.x);
+      return r;
+    }
+    default: return 0.f;
+  }
+}
+
+// The part's primitive with `around` segments round its axis (the rest as PartMesh has it),
+// or null for parts without segments.
+eng::MeshPtr PartWithSegments(const ObjectTemplate::Part& p, int around) {
+  switch (p.shape) {
+    case Shape::Sphere: return eng::Primitives::Sphere(0.5f, around, std::max(4, (around * 9 + 13) / 14));
+    case Shape::Capsule: return eng::Primitives::Capsule(p.radius, p.height, around, 2);
+    case Shape::Cylinder: return eng::Primitives::Cylinder(0.5f, 1.f, around);
+    case Shape::Cone: return eng::Primitives::Cone(0.5f, 1.f, around);
+    case Shape::Torus: return eng::Primitives::Torus(p.radius, p.tube, around, 8);
+    case Shape::Lathe: return eng::Primitives::Lathe(p.points, around);
+    default: return nullptr;
+  }
 }
 
 // Model units -> the copy's local units: the copy's root carries OBJECT_SCALE, so local sizes
@@ -79,19 +113,35 @@ CatalogueTemplate::CatalogueTemplate(ObjectTemplate data) : Prefab(data.name), d
   const glm::mat4 toLocal = glm::scale(glm::mat4(1.f), ModelToLocal());
   // Every part in one mesh, its colour and shine painted on its vertices: one draw per object
   // (a software rasteriser pays for every draw of every instance). The parts' coarse
-  // stand-ins merge the same way into the object's stand-in.
+  // stand-ins merge the same way into the object's stand-in. There a round part gets only as
+  // many segments as its size needs: the stand-in is drawn while the whole object spans
+  // fewer than MeshLod::kCoarseBelowPixels, so a wheel a tenth of the object's size needs
+  // far fewer than the body.
   auto fine = std::make_shared<eng::MeshData>();
   auto coarse = std::make_shared<eng::MeshData>();
+  std::vector<std::pair<eng::MeshPtr, glm::mat4>> placed;  // each part's mesh and pose
   for (const auto& part : data_.parts) {
     auto [mesh, stretch] = PartMesh(part);
-    const glm::mat4 pose = toLocal * glm::translate(glm::mat4(1.f), part.position) *
-                           glm::mat4_cast(ObjectTemplate::Rotation(part.rotation)) * glm::scale(glm::mat4(1.f), stretch);
-    const glm::vec4 paint(part.color, part.shine);
-    fine->Append(*mesh, pose, paint);
-    const eng::MeshPtr proxy = eng::MeshLod::ShadowProxy(*mesh);
-    coarse->Append(proxy ? *proxy : *mesh, pose, paint);
+    placed.emplace_back(mesh, toLocal * glm::translate(glm::mat4(1.f), part.position) *
+                                  glm::mat4_cast(ObjectTemplate::Rotation(part.rotation)) *
+                                  glm::scale(glm::mat4(1.f), stretch));
+    fine->Append(*mesh, placed.back().second, glm::vec4(part.color, part.shine));
   }
   fine->Finish();
+  // The object's diagonal in model units (local units back through the copy's scale).
+  const float diagonal = glm::length((fine->boundsMax() - fine->boundsMin()) / ModelToLocal());
+  for (size_t i = 0; i < data_.parts.size(); ++i) {
+    const auto& part = data_.parts[i];
+    const auto& [mesh, pose] = placed[i];
+    eng::MeshPtr stand = eng::MeshLod::ShadowProxy(*mesh);
+    if (!stand) stand = mesh;
+    if (const float r = RoundRadius(part); r > 0.f && diagonal > 0.f) {
+      const int around = eng::MeshLod::SegmentsAround(r / diagonal * eng::MeshLod::kCoarseBelowPixels);
+      if (eng::MeshPtr fewer = PartWithSegments(part, around); fewer && fewer->triangleCount() < stand->triangleCount())
+        stand = fewer;
+    }
+    coarse->Append(*stand, pose, glm::vec4(part.color, part.shine));
+  }
   coarse->Finish();
   // Appended part by part, the vertex and index lists hold up to twice what they use; the
   // catalogue keeps every unlocked pack's templates for the run (hundreds of meshes late in

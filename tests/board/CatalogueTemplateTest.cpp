@@ -75,6 +75,9 @@ TEST(CatalogueTemplate, CopyIsOneMeshPaintedPartByPart) {
   std::map<Paint, size_t> coarsePaints = PaintCounts(*coarse);
   EXPECT_EQ(coarsePaints.size(), 3u);
   for (const auto& [paint, count] : coarsePaints) EXPECT_TRUE(expected.count(paint)) << std::get<3>(paint);
+  // The small cylinder gets fewer segments than a cylinder's own stand-in: its outline needs
+  // no more at the size where the stand-in is drawn.
+  EXPECT_LT(coarsePaints[PaintOf(parts[2])], eng::MeshLod::ShadowProxy(*cylinder)->vertices().size());
 
   // The catalogue holds every unlocked pack's meshes for the run: no spare capacity in them.
   for (const eng::MeshData* m : {t.mesh().get(), coarse.get()}) {

@@ -19,6 +19,7 @@
 #include "engine/core/Strings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshLod.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 
@@ -43,13 +44,13 @@ constexpr float kMostlyDamaged = 0.5f;
 // triangles lets them shade one batch while the next is binned (a 300-toy frame at 540 x 960
 // went from about 68 to 54 ms) instead of the two taking turns.
 constexpr int kFlushEveryTriangles = 50000;
-// A mesh whose bounds span fewer pixels than this on screen (the diagonal of its box, so a
-// toy about 60 pixels wide spans about 95) is lit with its coarse stand-in: at that size a
-// third fewer segments do not show (its facets stay under about 6 pixels), and under a
-// software rasteriser every triangle costs set-up on the main thread and at least one 4 x 4
-// block of fragment work, however small it is: a 100-triple heap at 540 x 960 drew 380,000
-// triangles of about 3 pixels each. On a 1080 x 1920 screen the toys keep their full detail.
-constexpr float kCoarseBelowPixels = 120.f;
+// A mesh whose bounds span fewer pixels than MeshLod::kCoarseBelowPixels on screen is lit
+// with its coarse stand-in: at that size a third fewer segments do not show (its facets stay
+// under about 6 pixels), and under a software rasteriser every triangle costs set-up on the
+// main thread and at least one 4 x 4 block of fragment work, however small it is: a
+// 100-triple heap at 540 x 960 drew 380,000 triangles of about 3 pixels each. On a
+// 1080 x 1920 screen the toys keep their full detail.
+constexpr float kCoarseBelowPixels = MeshLod::kCoarseBelowPixels;
 // A mesh whose every point moved less than this many pixels since the kept picture keeps
 // its drawn pose (a third of a pixel does not show, even on an edge the smoothing softens).
 constexpr float kHoldBelowPixels = 0.33f;

@@ -19,6 +19,13 @@ namespace eng {
 
 class MeshLod {
  public:
+  // The lit pass draws a mesh's stand-in while the diagonal of its box spans fewer pixels
+  // than this on screen (a toy about 60 pixels wide spans about 95).
+  static constexpr float kCoarseBelowPixels = 120.f;
+  // Segments around a round part of a stand-in whose radius spans `radiusPixels` at most:
+  // as few as keep the outline within 0.75 pixels of the true curve, and at least 6.
+  static int SegmentsAround(float radiusPixels);
+
   static void SetShadowProxy(const MeshData& mesh, std::shared_ptr<const MeshData> proxy);
   static std::shared_ptr<const MeshData> ShadowProxy(const MeshData& mesh);
   static size_t Count();

@@ -140,6 +140,22 @@ TEST(Primitives, CurvedShapesRegisterACoarserClosedShadowStandIn) {
   EXPECT_EQ(eng::MeshLod::Count(), 0u);
 }
 
+// Segments for a stand-in's round part: the fewest whose chords stay within 0.75 pixels of
+// the curve, between 6 and 64.
+TEST(Primitives, StandInSegmentsKeepTheOutlineWithinThreeQuartersOfAPixel) {
+  const auto sag = [](float r, int n) { return r * (1.f - std::cos(kPi / static_cast<float>(n))); };
+  for (float r : {3.f, 8.f, 15.f, 40.f, 120.f}) {
+    const int n = eng::MeshLod::SegmentsAround(r);
+    EXPECT_LE(sag(r, n), 0.75f) << r;
+    if (n > 6) {
+      EXPECT_GT(sag(r, n - 1), 0.75f) << r << ": one fewer would still do";
+    }
+  }
+  EXPECT_EQ(eng::MeshLod::SegmentsAround(0.f), 6);
+  EXPECT_EQ(eng::MeshLod::SegmentsAround(NAN), 6);
+  EXPECT_EQ(eng::MeshLod::SegmentsAround(1e6f), 64);
+}
+
 TEST(Primitives, BadParametersGiveSmallValidMeshes) {
   for (const MeshPtr& m : {Primitives::Box({0, -1, NAN}), Primitives::Sphere(-1.f, 1, 0), Primitives::RoundedBox({1, 1, 1}, 5.f),
                            Primitives::Capsule(0.5f, 0.1f), Primitives::Torus(1, 0.2f, 0, 0)}) {
