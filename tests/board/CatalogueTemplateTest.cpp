@@ -86,5 +86,52 @@ TEST(CatalogueTemplate, CopyIsOneMeshPaintedPartByPart) {
   }
 }
 
+// Every round part keeps its place and size in the coarse stand-in, however few segments its
+// size gives it: part by part (told apart by paint), the stand-in's box matches the mesh's.
+constexpr const char* kRoundParts = R"({
+  "name": "round",
+  "color": "#FF8800",
+  "parts": [
+    {"type": "sphere", "size": [0.6, 0.5, 0.6], "pos": [0, 0, 0], "color": "#100000"},
+    {"type": "capsule", "radius": 0.05, "height": 0.3, "pos": [0.35, 0, 0], "color": "#200000"},
+    {"type": "cylinder", "size": [0.08, 0.2, 0.08], "pos": [-0.35, 0, 0], "rot": [0, 0, 90], "color": "#300000"},
+    {"type": "cone", "size": [0.1, 0.2, 0.1], "pos": [0, 0.35, 0], "color": "#400000"},
+    {"type": "torus", "radius": 0.08, "tube": 0.02, "pos": [0, -0.3, 0.2], "color": "#500000"},
+    {"type": "lathe", "points": [[0, 0], [0.06, 0.02], [0.04, 0.12], [0, 0.14]], "pos": [0.2, 0.2, 0.2], "color": "#600000"}
+  ],
+  "colliders": [{"type": "box", "size": [0.8, 0.8, 0.8]}]
+})";
+
+TEST(CatalogueTemplate, CoarseStandInKeepsEveryRoundPartsPlaceAndSize) {
+  GameHarness h;
+  std::string err;
+  auto data = ObjectTemplate::Parse(kRoundParts, &err);
+  ASSERT_TRUE(data) << err;
+  const CatalogueTemplate t(*data);
+  const auto coarse = eng::MeshLod::ShadowProxy(*t.mesh());
+  ASSERT_TRUE(coarse);
+  using Box = std::pair<glm::vec3, glm::vec3>;
+  const auto boxes = [](const eng::MeshData& m) {
+    std::map<float, Box> out;  // by the part's red
+    for (const auto& v : m.vertices()) {
+      auto [it, fresh] = out.try_emplace(v.color.r, Box{v.position, v.position});
+      it->second = {glm::min(it->second.first, v.position), glm::max(it->second.second, v.position)};
+    }
+    return out;
+  };
+  const auto fine = boxes(*t.mesh()), rough = boxes(*coarse);
+  ASSERT_EQ(fine.size(), data->parts.size());
+  ASSERT_EQ(rough.size(), fine.size());
+  const glm::vec3 span = t.mesh()->boundsMax() - t.mesh()->boundsMin();
+  for (const auto& [red, box] : fine) {
+    SCOPED_TRACE(red);
+    const Box& other = rough.at(red);
+    // Fewer segments cut a little off the curve, never more than a few % of the object.
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(other.first - box.first), 0.03f * span)));
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(other.second - box.second), 0.03f * span)));
+  }
+  EXPECT_LT(coarse->triangleCount() * 2, t.mesh()->triangleCount()) << "small parts need few segments";
+}
+
 }  // namespace
 }  // namespace tt::test
