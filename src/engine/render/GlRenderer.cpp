@@ -44,13 +44,6 @@ constexpr float kMostlyDamaged = 0.5f;
 // triangles lets them shade one batch while the next is binned (a 300-toy frame at 540 x 960
 // went from about 68 to 54 ms) instead of the two taking turns.
 constexpr int kFlushEveryTriangles = 50000;
-// A mesh whose bounds span fewer pixels than MeshLod::kCoarseBelowPixels on screen is lit
-// with its coarse stand-in: at that size a third fewer segments do not show (its facets stay
-// under about 6 pixels), and under a software rasteriser every triangle costs set-up on the
-// main thread and at least one 4 x 4 block of fragment work, however small it is: a
-// 100-triple heap at 540 x 960 drew 380,000 triangles of about 3 pixels each. On a
-// 1080 x 1920 screen the toys keep their full detail.
-constexpr float kCoarseBelowPixels = MeshLod::kCoarseBelowPixels;
 // A mesh whose every point moved less than this many pixels since the kept picture keeps
 // its drawn pose (a third of a pixel does not show, even on an edge the smoothing softens).
 constexpr float kHoldBelowPixels = 0.33f;
@@ -669,10 +662,14 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     }
     if (!item.visible) ++stats_.culled;
     item.depth = glm::dot(item.centre - camPos, camForward);
-    // The box's own diagonal, so the choice does not change as the mesh turns (the world box
-    // of a tilted toy is up to 1.7 times longer and would flip it to full detail).
+    // Small on screen, the mesh is lit with its coarse stand-in: under a software rasteriser
+    // every triangle costs set-up on the main thread and at least one 4 x 4 block of fragment
+    // work, however small (a 100-triple heap at 540 x 960 once drew 380,000 triangles of
+    // about 3 pixels each); on a 1080 x 1920 screen the toys keep their full detail. The
+    // size is the diagonal of the mesh's own box, so the choice does not change as it turns
+    // (the world box of a tilted toy is up to 1.7 times longer).
     const float span = glm::length(glm::mat3(model) * (gpu->boundsMax - gpu->boundsMin));
-    item.coarse = span * pixelsPerUnitAtDepth1 < kCoarseBelowPixels * std::max(item.depth, 1e-3f);
+    item.coarse = span * pixelsPerUnitAtDepth1 < MeshLod::kCoarseBelowPixels * std::max(item.depth, 1e-3f);
     StoreRows(item.instance.model, model);
     Store(item.instance.normal, glm::transpose(glm::inverse(glm::mat3(model))));
     Store(item.instance.color, glm::vec4(ToLinear(glm::vec3(r->color())), 1.f));

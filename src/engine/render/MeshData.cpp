@@ -84,48 +84,38 @@ void MeshData::Append(const MeshData& other, const glm::mat4& transform, const g
 
 void MeshData::Finish() {
   for (MeshVertex& v : vertices_) v.normal = SafeNormalize(v.normal, glm::vec3(0, 1, 0));
-  // Triangles without area (a grid row at a pole, the band between a hard edge's doubled
-  // rings: a quarter of a catalogue toy's triangles) cover no pixel but still cost every
-  // draw its vertex and set-up work; they go.
-  // "Without area" is against the mesh's size: a pole's ring is rounded, not exactly zero.
-  glm::vec3 lo = vertices_.empty() ? glm::vec3(0.f) : vertices_.front().position, hi = lo;
+  boundsMin_ = boundsMax_ = vertices_.empty() ? glm::vec3(0.f) : vertices_.front().position;
   for (const MeshVertex& v : vertices_) {
-    lo = glm::min(lo, v.position);
-    hi = glm::max(hi, v.position);
+    boundsMin_ = glm::min(boundsMin_, v.position);
+    boundsMax_ = glm::max(boundsMax_, v.position);
   }
-  const float size2 = glm::dot(hi - lo, hi - lo), tiny = 1e-7f * size2;
+  // Triangles without area (a grid row at a pole, the band between a hard edge's doubled
+  // rings: a quarter of a catalogue toy's triangles) cover no pixel but still cost every draw
+  // its vertex and set-up work, so they go; "without" is against the mesh's size, as a pole's
+  // ring is rounded, not exactly zero. The rest are wound so that the face's geometric normal
+  // agrees with its vertices' normals.
+  const glm::vec3 span = boundsMax_ - boundsMin_;
+  const float tiny = 1e-7f * glm::dot(span, span);
   size_t kept = 0;
-  for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
-    const glm::vec3 a = vertices_[indices_[t]].position;
-    const glm::vec3 face = glm::cross(vertices_[indices_[t + 1]].position - a, vertices_[indices_[t + 2]].position - a);
-    if (glm::dot(face, face) <= tiny * tiny) continue;
-    for (size_t k = 0; k < 3; ++k) indices_[kept + k] = indices_[t + k];
-    kept += 3;
-  }
-  indices_.resize(kept);
-  // Winding: the face's geometric normal must agree with its vertices' normals.
   for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
     const MeshVertex& a = vertices_[indices_[t]];
     const MeshVertex& b = vertices_[indices_[t + 1]];
     const MeshVertex& c = vertices_[indices_[t + 2]];
     const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-    if (glm::dot(face, a.normal + b.normal + c.normal) < 0.f) std::swap(indices_[t + 1], indices_[t + 2]);
+    if (glm::dot(face, face) <= tiny * tiny) continue;
+    const bool flip = glm::dot(face, a.normal + b.normal + c.normal) < 0.f;
+    const uint32_t ia = indices_[t], ib = indices_[t + 1], ic = indices_[t + 2];
+    indices_[kept] = ia;
+    indices_[kept + 1] = flip ? ic : ib;
+    indices_[kept + 2] = flip ? ib : ic;
+    kept += 3;
   }
+  indices_.resize(kept);
   // Outline normals: average over welded corners.
   std::unordered_map<GridKey, glm::vec3, GridHash> sums;
   sums.reserve(vertices_.size());
   for (const MeshVertex& v : vertices_) sums[KeyOf(v.position)] += v.normal;
   for (MeshVertex& v : vertices_) v.outlineNormal = SafeNormalize(sums[KeyOf(v.position)], v.normal);
-
-  if (vertices_.empty()) {
-    boundsMin_ = boundsMax_ = glm::vec3(0.f);
-    return;
-  }
-  boundsMin_ = boundsMax_ = vertices_.front().position;
-  for (const MeshVertex& v : vertices_) {
-    boundsMin_ = glm::min(boundsMin_, v.position);
-    boundsMax_ = glm::max(boundsMax_, v.position);
-  }
 }
 
 std::vector<glm::vec3> MeshData::positions() const {
