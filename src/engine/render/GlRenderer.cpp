@@ -42,8 +42,9 @@ constexpr float kMostlyDamaged = 0.5f;
 // Under a software rasteriser the main thread transforms and bins every triangle, and the
 // rasteriser threads start on a batch only when it is flushed: flushing every so many
 // triangles lets them shade one batch while the next is binned (a 300-toy frame at 540 x 960
-// went from about 68 to 54 ms) instead of the two taking turns.
-constexpr int kFlushEveryTriangles = 50000;
+// went from about 68 to 54 ms) instead of the two taking turns. A played 300-toy heap is about
+// 200,000 triangles: batches of 25,000 kept a frame about 2 ms shorter than 50,000 did.
+constexpr int kFlushEveryTriangles = 25000;
 // A mesh whose every point moved less than this many pixels since the kept picture keeps
 // its drawn pose (a third of a pixel does not show, even on an edge the smoothing softens).
 constexpr float kHoldBelowPixels = 0.33f;
