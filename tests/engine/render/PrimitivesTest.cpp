@@ -165,6 +165,7 @@ TEST(Primitives, BadParametersGiveSmallValidMeshes) {
   }
   // Too few points to make a solid: an empty mesh, not a crash.
   EXPECT_EQ(Primitives::Extrude({{0, 0}, {1, 0}}, 1.f)->triangleCount(), 0u);
+  EXPECT_EQ(Primitives::Extrude({{0, 0}, {1, 0}}, 1.f)->boundsMax(), glm::vec3(0.f)) << "an empty mesh has no extent";
   EXPECT_EQ(Primitives::Lathe({{1, 1}})->triangleCount(), 0u);
 }
 
