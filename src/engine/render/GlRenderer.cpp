@@ -584,13 +584,6 @@ bool GlRenderer::BuildTargets(std::string* error) {
   sceneHeight_ = height_;
   if (ok && samples_ == 1) {
     ok = SizeSceneTarget(width_, height_);
-    if (ok) {
-      smoothedColor_ = ColorTexture(width_, height_);
-      glGenFramebuffers(1, &smoothedFbo_);
-      glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothedColor_, 0);
-      ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
@@ -611,17 +604,23 @@ bool GlRenderer::SizeSceneTarget(int width, int height) {
   sceneWidth_ = width;
   sceneHeight_ = height;
   sceneColor_ = ColorTexture(width, height);
-  // Smaller than the frame: the smoothing pass scales it up, and bilinear taps keep the
-  // enlarged pixels from showing as steps.
-  if (width != width_ || height != height_) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  }
   sceneDepth_ = DepthBuffer(width, height, 1);
   glGenFramebuffers(1, &sceneFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  // The smoothed picture has the scene's size: the filter works on the pixels the scene was
+  // drawn with (a fraction of the frame's while it is scaled down), and the copy into
+  // resolve scales it up with bilinear taps.
+  glDeleteFramebuffers(1, &smoothedFbo_);
+  glDeleteTextures(1, &smoothedColor_);
+  smoothAll_ = true;
+  smoothRects_.clear();
+  smoothedColor_ = ColorTexture(width, height);
+  glGenFramebuffers(1, &smoothedFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothedColor_, 0);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -1138,14 +1137,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   if (!partial) {
     smoothAll_ = true;
   } else if (!smoothAll_) {
-    const float sx = static_cast<float>(width_) / static_cast<float>(sceneWidth_);
-    const float sy = static_cast<float>(height_) / static_cast<float>(sceneHeight_);
-    for (const PixelRect& r : damage_.rects()) {
-      const PixelRect e = r.Expanded(2);
-      smoothRects_.push_back(Widened({static_cast<float>(e.x0) * sx, static_cast<float>(e.y0) * sy},
-                                     {static_cast<float>(e.x1) * sx, static_cast<float>(e.y1) * sy}, 1)
-                                 .Clipped(width_, height_));
-    }
+    for (const PixelRect& r : damage_.rects()) smoothRects_.push_back(r.Expanded(1).Clipped(sceneWidth_, sceneHeight_));
     // Frames drawn without a resolve between them pile up rectangles: then filter it all.
     if (smoothRects_.size() > 4 * static_cast<size_t>(DamageList::kMax)) smoothAll_ = true;
   }
@@ -1277,7 +1269,7 @@ void GlRenderer::Resolve() {
   // after a whole redraw), then copy it under the overlay.
   if (smoothAll_ || !smoothRects_.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -1285,7 +1277,7 @@ void GlRenderer::Resolve() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(quadVao_);
-    if (smoothAll_) smoothRects_.assign(1, PixelRect{0, 0, width_, height_});
+    if (smoothAll_) smoothRects_.assign(1, PixelRect{0, 0, sceneWidth_, sceneHeight_});
     for (const PixelRect& r : smoothRects_) {
       if (r.empty()) continue;
       Scissor(!smoothAll_, r);
@@ -1299,7 +1291,9 @@ void GlRenderer::Resolve() {
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothedFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool small = sceneWidth_ != width_ || sceneHeight_ != height_;
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                    small ? GL_LINEAR : GL_NEAREST);
 }
 
 void GlRenderer::BeginOverlay() {

@@ -214,8 +214,9 @@ class GlRenderer : public RenderBackend {
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;  // of the scene (or MSAA) target
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
-  // Without MSAA: the smoothed 3D picture before the overlay, kept and copied into resolve
-  // every frame, so the smoothing filter runs only where the scene changed (smoothRects_).
+  // Without MSAA: the smoothed 3D picture before the overlay, at the scene's size, kept and
+  // copied (scaled up) into resolve every frame, so the smoothing filter runs only where the
+  // scene changed (smoothRects_).
   unsigned smoothedFbo_ = 0, smoothedColor_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
 
@@ -241,7 +242,7 @@ class GlRenderer : public RenderBackend {
   DamageList damage_, shadowDamage_;
   // Bursts' footprints this frame and in the kept picture (erased where they were).
   std::vector<PixelRect> particleRects_, drawnParticleRects_;
-  // Output pixels the smoothing pass must filter again; smoothAll_ for the whole picture.
+  // Scene pixels the smoothing pass must filter again; smoothAll_ for the whole picture.
   std::vector<PixelRect> smoothRects_;
   bool smoothAll_ = true;
   // The frame's particles: additive ones first (additiveCount_), then alpha-blended ones.

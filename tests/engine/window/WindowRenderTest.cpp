@@ -388,6 +388,38 @@ TEST_F(WindowRender, SlowFramesDrawASmallerSceneAndAStillOneAtFullSize) {
   EXPECT_EQ(window->screenshotResult(), "ok");
 }
 
+// A picture drawn smaller is smoothed at its own size: a part of it drawn again must be
+// smoothed again with the neighbours the filter reaches, as a whole redraw at that size is.
+TEST_F(WindowRender, DamagedPartsOfASmallerPictureMatchAWholeRedrawAtItsSize) {
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
+  std::vector<eng::MeshRenderer*> toys;
+  for (int i = 0; i < 6; ++i)
+    toys.push_back(&Add(eng::Primitives::Sphere(0.45f), {-1.2f + static_cast<float>(i % 3) * 1.2f, 0.5f, -1.f + static_cast<float>(i / 3) * 1.5f},
+                        {0.9f - 0.12f * static_cast<float>(i), 0.3f, 0.2f + 0.1f * static_cast<float>(i), 1}));
+  eng::GlRenderer& gl = *window->renderer();
+  gl.SetDynamicResolution(true);
+  for (int i = 0; i < 4 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
+  const float floor = eng::ResolutionGovernor::kLevels.back();
+  Frame(1);
+  ASSERT_EQ(gl.stats().sceneScale, floor);
+
+  toys[1]->transform().SetPosition(toys[1]->transform().position() + glm::vec3(0.25f, 0, 0.15f));
+  Frame(1);
+  ASSERT_TRUE(gl.stats().partial);
+  ASSERT_EQ(gl.stats().sceneScale, floor);
+  const std::vector<uint8_t> pieces = pixels;
+  // Another background and back: two whole redraws at the same (smaller) size.
+  camera->SetBackgroundColor({0, 0, 0.9f, 1});
+  Frame(1);
+  camera->SetBackgroundColor({0, 0, 1, 1});
+  Frame(1);
+  ASSERT_FALSE(gl.stats().partial);
+  ASSERT_EQ(gl.stats().sceneScale, floor);
+  int off = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) off += pixels[i] != pieces[i] ? 1 : 0;
+  EXPECT_EQ(off, 0) << "bytes that differ from a whole redraw";
+}
+
 TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
   Add(eng::Primitives::Box({2, 2, 2}), {0, 0, 0}, {1, 0.5f, 0, 1});
   const auto file = h.saveDir() / "shot.png";
