@@ -10,9 +10,16 @@
 namespace eng {
 namespace {
 
-// The shadow stand-in's grid: cells per largest extent of the mesh. A toy about 60 texels
-// across in the map gets cells of about four texels, as wide as the receivers' filter.
-constexpr float kShadowCells = 14.f;
+void FreeShadow(GlMesh& m) {
+  if (m.shadowVao != m.hullVao) {
+    glDeleteVertexArrays(1, &m.shadowVao);
+    glDeleteBuffers(1, &m.shadowVbo);
+    glDeleteBuffers(1, &m.shadowIbo);
+  }
+  m.shadowVao = m.shadowVbo = m.shadowIbo = 0;
+  m.shadowIndexCount = 0;
+}
+
 void Free(GlMesh& m) {
   if (m.coarseVao != m.vao) {
     glDeleteVertexArrays(1, &m.coarseVao);
@@ -22,11 +29,7 @@ void Free(GlMesh& m) {
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
-  if (m.shadowVao != m.hullVao) {
-    glDeleteVertexArrays(1, &m.shadowVao);
-    glDeleteBuffers(1, &m.shadowVbo);
-    glDeleteBuffers(1, &m.shadowIbo);
-  }
+  FreeShadow(m);
   glDeleteVertexArrays(1, &m.hullVao);
   glDeleteBuffers(1, &m.hullVbo);
   glDeleteBuffers(1, &m.hullIbo);
@@ -134,6 +137,44 @@ int UploadFull(const MeshData& mesh, unsigned& vao, unsigned& vbo, unsigned& ibo
 }
 }  // namespace
 
+float GlMeshCache::ShadowCellsFor(int mapSize) {
+  return std::max(kLeastShadowCells, 14.f * static_cast<float>(mapSize) / 1024.f);
+}
+
+// Shadows: the stand-in (or the mesh) snapped to cells of a share of its largest extent.
+// The map's texels are coarser than a toy's facets and the receivers blur the edge, so the
+// silhouette keeps its shape while the pass draws a fraction of the triangles.
+void GlMeshCache::BuildShadow(GlMesh& m, const MeshData& caster) const {
+  const glm::vec3 size = caster.boundsMax() - caster.boundsMin();
+  const float cell = std::max({size.x, size.y, size.z}) / shadowCells_;
+  std::vector<HullVertex> shadow;
+  std::vector<uint32_t> shadowIndices;
+  Weld(caster, shadow, shadowIndices, cell);
+  if (!shadowIndices.empty() && shadowIndices.size() * 10 <= static_cast<size_t>(m.hullIndexCount) * 9) {
+    m.shadowIndexCount = UploadWelded(shadow, shadowIndices, m.shadowVao, m.shadowVbo, m.shadowIbo);
+  } else {
+    // Nothing to gain (a box, a flat slab): draw the hull itself.
+    m.shadowVao = m.hullVao;
+    m.shadowVbo = m.hullVbo;
+    m.shadowIbo = m.hullIbo;
+    m.shadowIndexCount = m.hullIndexCount;
+  }
+  m.instanceAttributes &= ~kShadowAttributesBit;
+}
+
+void GlMeshCache::SetShadowMapSize(int mapSize) {
+  const float cells = ShadowCellsFor(mapSize);
+  if (cells == shadowCells_) return;
+  shadowCells_ = cells;
+  for (auto& [id, m] : meshes_) {
+    const auto mesh = m.source.lock();
+    if (!mesh) continue;  // freed by the next Sweep
+    FreeShadow(m);
+    const auto proxy = MeshLod::ShadowProxy(*mesh);
+    BuildShadow(m, proxy ? *proxy : *mesh);
+  }
+}
+
 const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
   if (!mesh || mesh->indices().empty()) return nullptr;
   if (auto it = meshes_.find(mesh->id()); it != meshes_.end()) return &it->second;
@@ -153,24 +194,7 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
     m.coarseIbo = m.ibo;
     m.coarseIndexCount = m.indexCount;
   }
-  // Shadows: the stand-in (or the mesh) snapped to cells of a fixed share of its largest
-  // extent. The map's texels are coarser than a toy's facets and the receivers blur the
-  // edge, so the silhouette keeps its shape while the pass draws a fraction of the triangles.
-  const MeshData& caster = proxy ? *proxy : *mesh;
-  const glm::vec3 size = caster.boundsMax() - caster.boundsMin();
-  const float cell = std::max({size.x, size.y, size.z}) / kShadowCells;
-  std::vector<HullVertex> shadow;
-  std::vector<uint32_t> shadowIndices;
-  Weld(caster, shadow, shadowIndices, cell);
-  if (!shadowIndices.empty() && shadowIndices.size() * 10 <= static_cast<size_t>(m.hullIndexCount) * 9) {
-    m.shadowIndexCount = UploadWelded(shadow, shadowIndices, m.shadowVao, m.shadowVbo, m.shadowIbo);
-  } else {
-    // Nothing to gain (a box, a flat slab): draw the hull itself.
-    m.shadowVao = m.hullVao;
-    m.shadowVbo = m.hullVbo;
-    m.shadowIbo = m.hullIbo;
-    m.shadowIndexCount = m.hullIndexCount;
-  }
+  BuildShadow(m, proxy ? *proxy : *mesh);
   return &meshes_.emplace(mesh->id(), m).first->second;
 }
 

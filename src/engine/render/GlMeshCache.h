@@ -14,8 +14,10 @@
 // the main thread, and hard-edged shapes have three or more shading vertices per corner,
 // so the hull roughly halves those passes' vertex work for a box or a rounded box. The
 // shadow pass draws the mesh's coarse stand-in (MeshLod) where it has one, else the mesh,
-// welded with its corners snapped to a grid of 14 cells along its largest extent (a toy's
-// shadow geometry shrinks to about a fifth; a box, with nothing to gain, keeps its hull).
+// welded with its corners snapped to a grid along its largest extent whose cells are about
+// four texels of the shadow map (14 cells at a 1,024 map, where a toy spans about 60 texels;
+// a toy's shadow geometry shrinks to a fifth or less; a box, with nothing to gain, keeps its
+// hull). The grid follows the map's size (SetShadowMapSize).
 // The lit pass draws that stand-in itself (with its shading normals) where the mesh is small
 // on screen.
 #include <cstdint>
@@ -51,12 +53,23 @@ struct GlMesh {
 class GlMeshCache {
  public:
   const GlMesh* Get(const std::shared_ptr<const MeshData>& mesh);
+  // Rebuilds the shadow geometry of every cached mesh when the grid changes with it.
+  void SetShadowMapSize(int mapSize);
+  // Grid cells along a mesh's largest extent for a shadow map of that size (at least
+  // kLeastShadowCells, below which a toy's shadow loses its shape).
+  static float ShadowCellsFor(int mapSize);
+  static constexpr float kLeastShadowCells = 7.f;
+  // GlMesh::instanceAttributes: the bit of the shadow vertex array.
+  static constexpr unsigned kShadowAttributesBit = 1u << 2;
   void Sweep();
   void Destroy();
   size_t size() const { return meshes_.size(); }
 
  private:
+  void BuildShadow(GlMesh& m, const MeshData& caster) const;
+
   std::unordered_map<uint64_t, GlMesh> meshes_;
+  float shadowCells_ = ShadowCellsFor(1024);
 };
 
 }  // namespace eng

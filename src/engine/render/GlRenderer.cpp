@@ -392,6 +392,7 @@ bool GlRenderer::Init(std::string* error, int samples, int shadowMapSize) {
   requestedSamples_ = std::max(1, samples);
   shadowMostSize_ = std::clamp(shadowMapSize, kLeastShadowSize, 4096);
   shadowSize_ = ShadowSizeFor(width_, height_, shadowMostSize_);
+  meshes_.SetShadowMapSize(shadowSize_);
   const std::string inputs = kInstanceInputs;
   const std::string litVs = inputs + kLitVs, outlineVs = inputs + kOutlineVs, depthVs = inputs + kDepthVs;
   const std::string litShadowedFs = std::string("#define RECEIVE_SHADOWS\n") + kLitFs;
@@ -554,6 +555,7 @@ bool GlRenderer::BuildTargets(std::string* error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     fitValid_ = false;
+    meshes_.SetShadowMapSize(shadowSize_);
   }
   samples_ = std::max(1, samples_);
   resolveColor_ = ColorTexture(width_, height_);
@@ -826,7 +828,9 @@ void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry)
     if (full) (g.receives ? litShadowed_ : lit_).Use();
     glBindVertexArray(full ? (g.coarse ? m.coarseVao : m.vao) : geometry == Geometry::Hull ? m.hullVao : m.shadowVao);
     if (baseInstance_) {
-      const unsigned bit = 1u << (full ? (g.coarse ? 3 : 0) : geometry == Geometry::Hull ? 1 : 2);
+      const unsigned bit = full ? 1u << (g.coarse ? 3 : 0)
+                           : geometry == Geometry::Hull ? 1u << 1
+                                                        : GlMeshCache::kShadowAttributesBit;
       if (!(m.instanceAttributes & bit)) {
         BindInstances(0);
         m.instanceAttributes |= bit;

@@ -16,6 +16,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlMeshCache.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshLod.h"
@@ -189,6 +190,29 @@ TEST_F(WindowRender, SmallMeshIsLitCoarseHoweverItIsTurned) {
     Frame();
     EXPECT_EQ(window->renderer()->stats().triangles, coarse) << q.w;
   }
+}
+
+// A toy spans the same share of the shadow map at any map size, so the grid its shadow
+// geometry is snapped to keeps cells of about four texels: coarser in a smaller map, and
+// meshes already uploaded are rebuilt (their vertex arrays bound anew) when it changes.
+TEST_F(WindowRender, ShadowGeometryFollowsTheMapSize) {
+  const std::pair<int, float> cells[] = {{256, 7.f}, {512, 7.f}, {768, 10.5f}, {1024, 14.f}, {2048, 28.f}};
+  for (const auto& [map, expected] : cells) EXPECT_EQ(eng::GlMeshCache::ShadowCellsFor(map), expected) << map;
+
+  eng::GlMeshCache cache;
+  const eng::MeshPtr ball = eng::Primitives::Sphere(0.5f, 32, 16);
+  cache.SetShadowMapSize(1024);
+  const eng::GlMesh* m = cache.Get(ball);
+  ASSERT_NE(m, nullptr);
+  const int fine = m->shadowIndexCount;
+  m->instanceAttributes = ~0u;
+  cache.SetShadowMapSize(512);
+  EXPECT_GT(m->shadowIndexCount, 0);
+  EXPECT_LT(m->shadowIndexCount, fine * 3 / 4) << fine;
+  EXPECT_EQ(m->instanceAttributes & eng::GlMeshCache::kShadowAttributesBit, 0u) << "the new array needs its instance attributes";
+  cache.SetShadowMapSize(1024);
+  EXPECT_EQ(m->shadowIndexCount, fine);
+  cache.Destroy();
 }
 
 // Without MSAA the frame goes through the edge-smoothing pass: flat colour stays exact right
