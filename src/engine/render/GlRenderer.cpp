@@ -46,8 +46,10 @@ constexpr float kMostlyDamaged = 0.5f;
 // 200,000 triangles: batches of 25,000 kept a frame about 2 ms shorter than 50,000 did.
 constexpr int kFlushEveryTriangles = 25000;
 // A mesh whose every point moved less than this many pixels since the kept picture keeps
-// its drawn pose (a third of a pixel does not show, even on an edge the smoothing softens).
-constexpr float kHoldBelowPixels = 0.33f;
+// its drawn pose. Half a pixel does not show, even on an edge the smoothing softens; a heap
+// woken by a tap creeps as it settles, and with a third of a pixel (as this was) 30 to 50
+// of its toys crossed the line every frame, scattered enough to redraw the whole picture.
+constexpr float kHoldBelowPixels = 0.5f;
 constexpr int kLeastShadowSize = 256;
 // The shadow map follows the frame: a texel for every two pixels of its longer side, in steps
 // of 256, up to the configured size. A 540 x 960 window's shadows are as sharp on screen with

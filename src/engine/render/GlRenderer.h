@@ -25,7 +25,7 @@
 // colours, outlines; no particles) is not drawn again: the scene target still holds it, and
 // only a copy of the last smoothed picture (or the MSAA resolve) and the overlay run. A
 // settled heap under a software rasteriser then costs a few milliseconds a frame instead of
-// a full redraw. A mesh that moved by less than a third of a pixel since the kept picture
+// a full redraw. A mesh that moved by less than half a pixel since the kept picture
 // was drawn (a heap that is awake but resting, its bodies creeping before they sleep) counts
 // as unchanged: it is drawn, if at all, where the kept picture has it, so small moves add up
 // against that picture and not from frame to frame.
