@@ -376,7 +376,8 @@ void BM_GameWindowLevel(benchmark::State& state) {
     for (int i = 0; i < 60 * 60 && w.level->spawning; ++i) w.app->Frame(eng::App::kFixedStep), window.Present();
     Tapper tapper(24);
     std::vector<double> all, big, small;
-    int partial = 0;
+    int partial = 0, whole = 0;
+    double wholeScale = 0;
     for (int i = 0; i < 60 * 240 && !w.board->DragableObjects().empty() && tapper.Before(); ++i) {
       const size_t toys = w.board->DragableObjects().size();
       const auto t0 = std::chrono::steady_clock::now();
@@ -386,7 +387,9 @@ void BM_GameWindowLevel(benchmark::State& state) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       all.push_back(ms);
       (toys > 150 ? big : small).push_back(ms);
-      partial += window.renderer()->stats().partial ? 1 : 0;
+      const eng::GlRenderer::Stats& drawn = window.renderer()->stats();
+      partial += drawn.partial ? 1 : 0;
+      if (!drawn.partial && !drawn.reused) ++whole, wholeScale += drawn.sceneScale;
     }
     state.counters["median_ms"] = Percentile(all, 50);
     state.counters["p99_ms"] = Percentile(all, 99);
@@ -398,6 +401,9 @@ void BM_GameWindowLevel(benchmark::State& state) {
     state.counters["taps"] = tapper.taps();
     state.counters["left"] = static_cast<double>(w.board->DragableObjects().size());
     state.counters["partial_share"] = all.empty() ? 0 : partial / static_cast<double>(all.size());
+    // Frames that drew the whole picture, and the mean scale of each side they drew it at.
+    state.counters["whole_share"] = all.empty() ? 0 : whole / static_cast<double>(all.size());
+    state.counters["whole_scale"] = whole ? wholeScale / whole : 0;
   }
 }
 BENCHMARK(BM_GameWindowLevel)->Unit(benchmark::kSecond)->Iterations(1);

@@ -634,7 +634,7 @@ void GlRenderer::SetDynamicResolution(bool on) {
 }
 
 void GlRenderer::AddFrameTime(double seconds) {
-  if (dynamicResolution_) governor_.AddFrame(seconds);
+  if (dynamicResolution_ && wholeAtPickedScale_) governor_.AddFrame(seconds);
 }
 
 void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
@@ -991,6 +991,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   if (!ready_ || !targetsBuilt_) return;
   stats_ = Stats{};
   resolved_ = false;
+  wholeAtPickedScale_ = false;
   meshes_.Sweep();
   Camera* camera = renderer.mainCamera();
   const glm::vec4 clear = camera ? camera->backgroundColor() : glm::vec4(0.1f, 0.1f, 0.12f, 1.f);
@@ -1075,6 +1076,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     }
   }
   fullSizeNext_ = false;
+  wholeAtPickedScale_ = !partial && dynamicResolution_ && scale == governor_.scale();
   stats_.sceneScale = scale;
   stats_.partial = partial;
   stats_.redrawn = partial ? static_cast<float>(damage_.area()) /

@@ -96,6 +96,10 @@ class GlRenderer : public RenderBackend {
 
   // Dynamic resolution: on, the length of each frame (seconds of wall time, the whole frame
   // and not only its drawing) is reported with AddFrameTime and picks the next frames' scale.
+  // Only frames that drew the whole picture at the picked scale count: a kept, partly drawn
+  // or full-size still picture says nothing of what a moving one costs at that scale (with
+  // them counted, the still moments between taps stepped the scale back up, and each tap's
+  // first frames were drawn at full size).
   void SetDynamicResolution(bool on);
   bool dynamicResolution() const { return dynamicResolution_; }
   void AddFrameTime(double seconds);
@@ -264,6 +268,7 @@ class GlRenderer : public RenderBackend {
   bool sceneValid_ = false;
   ResolutionGovernor governor_;
   bool dynamicResolution_ = false;
+  bool wholeAtPickedScale_ = false;  // the last frame drew the whole picture at governor_.scale()
   bool fullSizeNext_ = false;
   bool softwareRasteriser_ = false;  // llvmpipe and its kin (see kFlushEveryTriangles)
   int unflushedTriangles_ = 0;

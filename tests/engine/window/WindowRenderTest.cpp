@@ -370,13 +370,15 @@ TEST_F(WindowRender, SubPixelMovesKeepThePictureUntilTheyAddUp) {
 // fills the frame and looks like the full-size one. As soon as the content stops changing it is
 // drawn once more at full size and that picture is kept; a screenshot is always full size.
 TEST_F(WindowRender, SlowFramesDrawASmallerSceneAndAStillOneAtFullSize) {
-  auto& box = Add(eng::Primitives::Box({2, 2, 2}), {0, 1, 0}, {1, 0, 0, 1});
+  auto& box = Add(eng::Primitives::Box({2, 2, 2}), {0, 1, -1}, {1, 0, 0, 1});
   Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
   eng::GlRenderer& gl = *window->renderer();
   gl.SetDynamicResolution(true);
+  Frame(1);  // a whole picture at the scale in use: its frame (and the slow ones after it) count
   for (int i = 0; i < 4 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
   const float floor = eng::ResolutionGovernor::kLevels.back();
 
+  box.transform().SetPosition({0, 1, 0});
   Frame(1);
   EXPECT_EQ(gl.stats().sceneScale, floor);
   const std::vector<uint8_t> small = pixels;
@@ -401,6 +403,10 @@ TEST_F(WindowRender, SlowFramesDrawASmallerSceneAndAStillOneAtFullSize) {
     for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(small[i + c], full[i + c], 6) << corner.x << "," << corner.y;
   }
 
+  // The quick frames that keep a still picture say nothing of what a moving one costs: however
+  // long it stays still, the scale stays where moving frames put it.
+  Frame(3 * eng::ResolutionGovernor::kWindow);
+  EXPECT_TRUE(gl.stats().reused);
   box.transform().SetPosition({1, 1, 0});
   Frame(1);
   EXPECT_EQ(gl.stats().sceneScale, floor) << "moving again: smaller";
@@ -422,8 +428,11 @@ TEST_F(WindowRender, DamagedPartsOfASmallerPictureMatchAWholeRedrawAtItsSize) {
                         {0.9f - 0.12f * static_cast<float>(i), 0.3f, 0.2f + 0.1f * static_cast<float>(i), 1}));
   eng::GlRenderer& gl = *window->renderer();
   gl.SetDynamicResolution(true);
+  camera->SetBackgroundColor({0, 0, 0.9f, 1});
+  Frame(1);
   for (int i = 0; i < 4 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
   const float floor = eng::ResolutionGovernor::kLevels.back();
+  camera->SetBackgroundColor({0, 0, 1, 1});
   Frame(1);
   ASSERT_EQ(gl.stats().sceneScale, floor);
 
