@@ -1,7 +1,7 @@
 #pragma once
 // ResolutionGovernor: picks the share of the window's pixels the 3D pass draws, from the
 // lengths of recent frames. When frames run over the budget it steps the scene down (to a
-// floor of 60 % of the pixels); when they run well under it, it steps back up. The scene is
+// floor of half the pixels); when they run well under it, it steps back up. The scene is
 // then scaled up in the resolve, the UI stays at full resolution. Under a software
 // rasteriser most of a moving frame is fragment work, so fewer pixels is the biggest lever.
 //
@@ -19,8 +19,9 @@ namespace eng {
 
 class ResolutionGovernor {
  public:
-  // Scale of each side, from full size down to about sqrt(0.6) (60 % of the pixels).
-  static constexpr std::array<float, 3> kLevels = {1.f, 0.875f, 0.775f};
+  // Scale of each side, from full size down to 0.7 (49 % of the pixels). A software
+  // rasteriser with four threads draws a full heap's moving frames at the lowest level.
+  static constexpr std::array<float, 4> kLevels = {1.f, 0.875f, 0.775f, 0.7f};
   static constexpr double kBudgetSeconds = 1.0 / 60.0;
   // Frames averaged before a decision, and the wait after a step before the next one.
   static constexpr int kWindow = 8;

@@ -15,20 +15,21 @@ constexpr float kFloor = ResolutionGovernor::kLevels.back();
 constexpr int kWindow = ResolutionGovernor::kWindow;
 
 // Slow frames step the scene down one level a window at a time, never below the floor of
-// about 60 % of the pixels; fast frames bring it back; frames that just fill a 60 Hz display
+// about half the pixels; fast frames bring it back; frames that just fill a 60 Hz display
 // (vsync) or sit in between leave it alone.
 TEST(ResolutionGovernor, StepsDownWhenSlowUpWhenFastAndHoldsInBetween) {
   EXPECT_EQ(ResolutionGovernor{}.scale(), 1.f);
   EXPECT_EQ(After(kWindow - 1, 0.1).scale(), 1.f) << "one window of frames before a decision";
   EXPECT_EQ(After(kWindow, 0.1).scale(), ResolutionGovernor::kLevels[1]);
   EXPECT_EQ(After(2 * kWindow - 1, 0.1).scale(), ResolutionGovernor::kLevels[1]) << "a level is held a window";
-  EXPECT_EQ(After(2 * kWindow, 0.1).scale(), kFloor);
+  EXPECT_EQ(After(2 * kWindow, 0.1).scale(), ResolutionGovernor::kLevels[2]);
+  EXPECT_EQ(After(3 * kWindow, 0.1).scale(), kFloor);
   EXPECT_EQ(After(10 * kWindow, 0.1).scale(), kFloor);
-  EXPECT_NEAR(kFloor * kFloor, 0.6f, 0.005f);
+  EXPECT_NEAR(kFloor * kFloor, 0.49f, 0.005f);
 
-  const ResolutionGovernor low = After(2 * kWindow, 0.1);
-  EXPECT_EQ(After(kWindow, 0.005, low).scale(), ResolutionGovernor::kLevels[1]);
-  EXPECT_EQ(After(2 * kWindow, 0.005, low).scale(), 1.f);
+  const ResolutionGovernor low = After(3 * kWindow, 0.1);
+  EXPECT_EQ(After(kWindow, 0.005, low).scale(), ResolutionGovernor::kLevels[2]);
+  EXPECT_EQ(After(3 * kWindow, 0.005, low).scale(), 1.f);
   EXPECT_EQ(After(10 * kWindow, 0.013, low).scale(), kFloor) << "13 ms would not fit with more pixels";
   EXPECT_EQ(After(10 * kWindow, 1.0 / 60.0).scale(), 1.f) << "a vsync-paced frame is not slow";
   EXPECT_EQ(After(10 * kWindow, 0.002).scale(), 1.f) << "fast frames at full size stay there";
