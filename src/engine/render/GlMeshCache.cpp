@@ -159,7 +159,8 @@ void GlMeshCache::BuildShadow(GlMesh& m, const MeshData& caster) const {
     m.shadowIbo = m.hullIbo;
     m.shadowIndexCount = m.hullIndexCount;
   }
-  m.instanceAttributes &= ~kShadowAttributesBit;
+  // The shadow array may be new: every array binds the instance attributes again (once).
+  m.instanceAttributes = 0;
 }
 
 void GlMeshCache::SetShadowMapSize(int mapSize) {

@@ -59,8 +59,6 @@ class GlMeshCache {
   // kLeastShadowCells, below which a toy's shadow loses its shape).
   static float ShadowCellsFor(int mapSize);
   static constexpr float kLeastShadowCells = 7.f;
-  // GlMesh::instanceAttributes: the bit of the shadow vertex array.
-  static constexpr unsigned kShadowAttributesBit = 1u << 2;
   void Sweep();
   void Destroy();
   size_t size() const { return meshes_.size(); }

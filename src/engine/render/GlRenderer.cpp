@@ -534,6 +534,14 @@ unsigned ColorTexture(int w, int h) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return t;
 }
+// A framebuffer drawing into the given colour texture, left bound.
+unsigned ColorFramebuffer(unsigned texture) {
+  unsigned fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  return fbo;
+}
 // Depth only: nothing uses stencil, and a packed depth-stencil buffer makes every depth
 // clear and depth write keep the stencil bits (read-modify-write) under a software rasteriser.
 unsigned DepthBuffer(int w, int h, int samples) {
@@ -561,9 +569,7 @@ bool GlRenderer::BuildTargets(std::string* error) {
   }
   samples_ = std::max(1, samples_);
   resolveColor_ = ColorTexture(width_, height_);
-  glGenFramebuffers(1, &resolveFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
+  resolveFbo_ = ColorFramebuffer(resolveColor_);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (ok && samples_ > 1) {
     glGenRenderbuffers(1, &msaaColor_);
@@ -609,9 +615,7 @@ bool GlRenderer::SizeSceneTarget(int width, int height) {
   sceneHeight_ = height;
   sceneColor_ = ColorTexture(width, height);
   sceneDepth_ = DepthBuffer(width, height, 1);
-  glGenFramebuffers(1, &sceneFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  sceneFbo_ = ColorFramebuffer(sceneColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
   // The smoothed picture has the scene's size: the filter works on the pixels the scene was
@@ -622,9 +626,7 @@ bool GlRenderer::SizeSceneTarget(int width, int height) {
   smoothAll_ = true;
   smoothRects_.clear();
   smoothedColor_ = ColorTexture(width, height);
-  glGenFramebuffers(1, &smoothedFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothedColor_, 0);
+  smoothedFbo_ = ColorFramebuffer(smoothedColor_);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -830,9 +832,7 @@ void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry)
     if (full) (g.receives ? litShadowed_ : lit_).Use();
     glBindVertexArray(full ? (g.coarse ? m.coarseVao : m.vao) : geometry == Geometry::Hull ? m.hullVao : m.shadowVao);
     if (baseInstance_) {
-      const unsigned bit = full ? 1u << (g.coarse ? 3 : 0)
-                           : geometry == Geometry::Hull ? 1u << 1
-                                                        : GlMeshCache::kShadowAttributesBit;
+      const unsigned bit = 1u << (full ? (g.coarse ? 3 : 0) : geometry == Geometry::Hull ? 1 : 2);
       if (!(m.instanceAttributes & bit)) {
         BindInstances(0);
         m.instanceAttributes |= bit;

@@ -209,7 +209,7 @@ TEST_F(WindowRender, ShadowGeometryFollowsTheMapSize) {
   cache.SetShadowMapSize(512);
   EXPECT_GT(m->shadowIndexCount, 0);
   EXPECT_LT(m->shadowIndexCount, fine * 3 / 4) << fine;
-  EXPECT_EQ(m->instanceAttributes & eng::GlMeshCache::kShadowAttributesBit, 0u) << "the new array needs its instance attributes";
+  EXPECT_EQ(m->instanceAttributes, 0u) << "the new array needs its instance attributes";
   cache.SetShadowMapSize(1024);
   EXPECT_EQ(m->shadowIndexCount, fine);
   cache.Destroy();
