@@ -378,6 +378,7 @@ void BM_GameWindowLevel(benchmark::State& state) {
     std::vector<double> all, big, small;
     int partial = 0, whole = 0;
     double wholeScale = 0;
+    int unfiltered = 0;
     for (int i = 0; i < 60 * 240 && !w.board->DragableObjects().empty() && tapper.Before(); ++i) {
       const size_t toys = w.board->DragableObjects().size();
       const auto t0 = std::chrono::steady_clock::now();
@@ -389,7 +390,7 @@ void BM_GameWindowLevel(benchmark::State& state) {
       (toys > 150 ? big : small).push_back(ms);
       const eng::GlRenderer::Stats& drawn = window.renderer()->stats();
       partial += drawn.partial ? 1 : 0;
-      if (!drawn.partial && !drawn.reused) ++whole, wholeScale += drawn.sceneScale;
+      if (!drawn.partial && !drawn.reused) ++whole, wholeScale += drawn.sceneScale, unfiltered += drawn.smoothed ? 0 : 1;
     }
     state.counters["median_ms"] = Percentile(all, 50);
     state.counters["p99_ms"] = Percentile(all, 99);
@@ -404,6 +405,8 @@ void BM_GameWindowLevel(benchmark::State& state) {
     // Frames that drew the whole picture, and the mean scale of each side they drew it at.
     state.counters["whole_share"] = all.empty() ? 0 : whole / static_cast<double>(all.size());
     state.counters["whole_scale"] = whole ? wholeScale / whole : 0;
+    // Of those, the ones the edge filter did not run on.
+    state.counters["whole_unfiltered_share"] = whole ? unfiltered / static_cast<double>(whole) : 0;
   }
 }
 BENCHMARK(BM_GameWindowLevel)->Unit(benchmark::kSecond)->Iterations(1);

@@ -636,7 +636,7 @@ void GlRenderer::SetDynamicResolution(bool on) {
 }
 
 void GlRenderer::AddFrameTime(double seconds) {
-  if (dynamicResolution_ && wholeAtPickedScale_) governor_.AddFrame(seconds);
+  if (dynamicResolution_ && wholeAtPickedLevel_) governor_.AddFrame(seconds);
 }
 
 void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewProj, const glm::vec3& camPos,
@@ -991,7 +991,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   if (!ready_ || !targetsBuilt_) return;
   stats_ = Stats{};
   resolved_ = false;
-  wholeAtPickedScale_ = false;
+  wholeAtPickedLevel_ = false;
   meshes_.Sweep();
   Camera* camera = renderer.mainCamera();
   const glm::vec4 clear = camera ? camera->backgroundColor() : glm::vec4(0.1f, 0.1f, 0.12f, 1.f);
@@ -1055,11 +1055,15 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   const bool partial = bounded && !unchanged && samples_ == 1 &&
                        static_cast<float>(damage_.area()) <=
                            kMostlyDamaged * static_cast<float>(sceneWidth_) * static_cast<float>(sceneHeight_);
+  // A partial redraw keeps the kept picture's size and filtering.
   float scale = static_cast<float>(sceneWidth_) / static_cast<float>(width_);
+  bool smooth = sceneSmoothed_;
   if (!partial) {
     // Smaller while the picture moves; a still picture (the same content as the last one)
-    // is drawn at full size, and that one is kept.
-    scale = dynamicResolution_ && samples_ == 1 && !unchanged && !fullSizeNext_ ? governor_.scale() : 1.f;
+    // is drawn at full size and filtered, and that one is kept.
+    const bool governed = dynamicResolution_ && samples_ == 1 && !unchanged && !fullSizeNext_;
+    scale = governed ? governor_.scale() : 1.f;
+    smooth = !governed || governor_.smoothEdges();
     if (samples_ == 1) {
       const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
       const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
@@ -1076,8 +1080,11 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     }
   }
   fullSizeNext_ = false;
-  wholeAtPickedScale_ = !partial && dynamicResolution_ && scale == governor_.scale();
+  wholeAtPickedLevel_ =
+      !partial && dynamicResolution_ && scale == governor_.scale() && smooth == governor_.smoothEdges();
+  sceneSmoothed_ = smooth;
   stats_.sceneScale = scale;
+  stats_.smoothed = smooth;
   stats_.partial = partial;
   stats_.redrawn = partial ? static_cast<float>(damage_.area()) /
                                  (static_cast<float>(sceneWidth_) * static_cast<float>(sceneHeight_))
@@ -1274,8 +1281,9 @@ void GlRenderer::Resolve() {
     return;
   }
   // The smoothed picture is kept: filter again what changed since it was filtered (all of it
-  // after a whole redraw), then copy it under the overlay.
-  if (smoothAll_ || !smoothRects_.empty()) {
+  // after a whole redraw), then copy it under the overlay. An unfiltered picture is copied as
+  // it is; it was drawn whole, so the next filtered one is filtered all over.
+  if (sceneSmoothed_ && (smoothAll_ || !smoothRects_.empty())) {
     glBindFramebuffer(GL_FRAMEBUFFER, smoothedFbo_);
     glViewport(0, 0, sceneWidth_, sceneHeight_);
     glDisable(GL_DEPTH_TEST);
@@ -1297,7 +1305,7 @@ void GlRenderer::Resolve() {
     smoothRects_.clear();
     smoothAll_ = false;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothedFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneSmoothed_ ? smoothedFbo_ : sceneFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   const bool small = sceneWidth_ != width_ || sceneHeight_ != height_;
   glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

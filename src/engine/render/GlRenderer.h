@@ -76,6 +76,7 @@ class GlRenderer : public RenderBackend {
     bool partial = false;  // only the damaged parts of the kept picture were drawn
     float redrawn = 0.f;   // share of the scene target's pixels drawn (1 for a whole picture)
     float sceneScale = 1.f;  // of each side of the frame, in the 3D pass that drew the picture
+    bool smoothed = true;    // the edge filter ran on that picture
   };
 
   GlRenderer() = default;
@@ -96,7 +97,8 @@ class GlRenderer : public RenderBackend {
 
   // Dynamic resolution: on, the length of each frame (seconds of wall time, the whole frame
   // and not only its drawing) is reported with AddFrameTime and picks the next frames' scale.
-  // Only frames that drew the whole picture at the picked scale count: a kept, partly drawn
+  // At the lowest level the edge filter is skipped too.
+  // Only frames that drew the whole picture at the picked level count: a kept, partly drawn
   // or full-size still picture says nothing of what a moving one costs at that scale (with
   // them counted, the still moments between taps stepped the scale back up, and each tap's
   // first frames were drawn at full size).
@@ -268,7 +270,9 @@ class GlRenderer : public RenderBackend {
   bool sceneValid_ = false;
   ResolutionGovernor governor_;
   bool dynamicResolution_ = false;
-  bool wholeAtPickedScale_ = false;  // the last frame drew the whole picture at governor_.scale()
+  // The last frame drew the whole picture at the governor's level (its scale and filtering).
+  bool wholeAtPickedLevel_ = false;
+  bool sceneSmoothed_ = true;  // the kept picture is shown through the edge filter
   bool fullSizeNext_ = false;
   bool softwareRasteriser_ = false;  // llvmpipe and its kin (see kFlushEveryTriangles)
   int unflushedTriangles_ = 0;

@@ -7,8 +7,8 @@ namespace {
 // Down a level when the mean frame runs this much over the budget: a frame that waits for a
 // 60 Hz display takes the whole budget, and must not count as slow.
 constexpr double kStepDownAbove = 1.15;
-// Back up a level only when frames would still fit the budget with the extra pixels
-// (a level has about 1.3 times the pixels of the one below it).
+// Back up a level only when frames would still fit the budget with the extra work (a level
+// has about 1.3 times the pixels of the one below it, or the edge filter on top).
 constexpr double kStepUpBelow = 0.6;
 }  // namespace
 

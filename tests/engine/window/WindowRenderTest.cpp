@@ -376,7 +376,7 @@ TEST_F(WindowRender, SlowFramesDrawASmallerSceneAndAStillOneAtFullSize) {
   gl.SetDynamicResolution(true);
   Frame(1);  // a whole picture at the scale in use: its frame (and the slow ones after it) count
   for (int i = 0; i < 4 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
-  const float floor = eng::ResolutionGovernor::kLevels.back();
+  const float floor = eng::ResolutionGovernor::kLevels.back().scale;
 
   box.transform().SetPosition({0, 1, 0});
   Frame(1);
@@ -420,6 +420,7 @@ TEST_F(WindowRender, SlowFramesDrawASmallerSceneAndAStillOneAtFullSize) {
 
 // A picture drawn smaller is smoothed at its own size: a part of it drawn again must be
 // smoothed again with the neighbours the filter reaches, as a whole redraw at that size is.
+// At the lowest level the filter is off, for the parts drawn again too.
 TEST_F(WindowRender, DamagedPartsOfASmallerPictureMatchAWholeRedrawAtItsSize) {
   Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
   std::vector<eng::MeshRenderer*> toys;
@@ -427,30 +428,45 @@ TEST_F(WindowRender, DamagedPartsOfASmallerPictureMatchAWholeRedrawAtItsSize) {
     toys.push_back(&Add(eng::Primitives::Sphere(0.45f), {-1.2f + static_cast<float>(i % 3) * 1.2f, 0.5f, -1.f + static_cast<float>(i / 3) * 1.5f},
                         {0.9f - 0.12f * static_cast<float>(i), 0.3f, 0.2f + 0.1f * static_cast<float>(i), 1}));
   eng::GlRenderer& gl = *window->renderer();
-  gl.SetDynamicResolution(true);
-  camera->SetBackgroundColor({0, 0, 0.9f, 1});
-  Frame(1);
-  for (int i = 0; i < 4 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
-  const float floor = eng::ResolutionGovernor::kLevels.back();
-  camera->SetBackgroundColor({0, 0, 1, 1});
-  Frame(1);
-  ASSERT_EQ(gl.stats().sceneScale, floor);
+  const glm::vec3 home = toys[1]->transform().position();
+  // The two lowest levels: the smallest scale with the edge filter, then without it.
+  const int lowest = static_cast<int>(eng::ResolutionGovernor::kLevels.size()) - 1;
+  std::vector<uint8_t> whole[2];
+  for (const bool filtered : {true, false}) {
+    SCOPED_TRACE(filtered ? "filtered" : "unfiltered");
+    gl.SetDynamicResolution(true);
+    camera->SetBackgroundColor({0, 0, 0.8f, 1});
+    Frame(1);
+    for (int i = 0; i < (filtered ? lowest - 1 : lowest) * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
+    camera->SetBackgroundColor({0, 0, 0.9f, 1});
+    Frame(1);
+    ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
+    ASSERT_EQ(gl.stats().smoothed, filtered);
 
-  toys[1]->transform().SetPosition(toys[1]->transform().position() + glm::vec3(0.25f, 0, 0.15f));
-  Frame(1);
-  ASSERT_TRUE(gl.stats().partial);
-  ASSERT_EQ(gl.stats().sceneScale, floor);
-  const std::vector<uint8_t> pieces = pixels;
-  // Another background and back: two whole redraws at the same (smaller) size.
-  camera->SetBackgroundColor({0, 0, 0.9f, 1});
-  Frame(1);
-  camera->SetBackgroundColor({0, 0, 1, 1});
-  Frame(1);
-  ASSERT_FALSE(gl.stats().partial);
-  ASSERT_EQ(gl.stats().sceneScale, floor);
-  int off = 0;
-  for (size_t i = 0; i < pixels.size(); ++i) off += pixels[i] != pieces[i] ? 1 : 0;
-  EXPECT_EQ(off, 0) << "bytes that differ from a whole redraw";
+    toys[1]->transform().SetPosition(home + glm::vec3(0.25f, 0, 0.15f));
+    Frame(1);
+    ASSERT_TRUE(gl.stats().partial);
+    ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
+    EXPECT_EQ(gl.stats().smoothed, filtered) << "a partial redraw keeps the picture's filtering";
+    const std::vector<uint8_t> pieces = pixels;
+    // Another background and back: two whole redraws at the same (smaller) size.
+    camera->SetBackgroundColor({0, 0, 0.8f, 1});
+    Frame(1);
+    camera->SetBackgroundColor({0, 0, 0.9f, 1});
+    Frame(1);
+    ASSERT_FALSE(gl.stats().partial);
+    ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
+    int off = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) off += pixels[i] != pieces[i] ? 1 : 0;
+    EXPECT_EQ(off, 0) << "bytes that differ from a whole redraw";
+    whole[filtered ? 0 : 1] = pixels;
+    toys[1]->transform().SetPosition(home);
+  }
+  // The same scene with and without the filter: only its edges differ.
+  int edges = 0;
+  for (size_t i = 0; i < whole[0].size(); ++i) edges += whole[0][i] != whole[1][i] ? 1 : 0;
+  EXPECT_GT(edges, 0);
+  EXPECT_LT(edges, static_cast<int>(whole[0].size()) / 10);
 }
 
 TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
