@@ -20,8 +20,8 @@ import sys
 
 LAST = 500            # levels written one by one; from LAST + 1 the last ten repeat
 BREATHER = 0.7
-HARD = 1.45
-HARD_MOST = 12        # a hard level has at most this many groups over its base
+HARD = 1.6
+HARD_MOST = 16        # a hard level has at most this many groups over its base
 RISE = {1: -3, 2: -2, 3: -1, 4: 0, 6: 1, 7: 2, 8: 3, 9: 4}  # groups over the base, by place in the ten
 CLOCK_BASE = 30
 
