@@ -418,6 +418,41 @@ TEST_F(WindowRender, SlowFramesDrawASmallerSceneAndAStillOneAtFullSize) {
   EXPECT_EQ(window->screenshotResult(), "ok");
 }
 
+// The governor learns only from frames that drew the whole picture at its level: a partial
+// redraw at its scale and a full-size still picture teach it nothing, however quick they are.
+TEST_F(WindowRender, OnlyWholeFramesAtTheGovernorsLevelTeachIt) {
+  auto& box = Add(eng::Primitives::Box({1, 1, 1}), {0, 0.5f, 0}, {1, 0, 0, 1});
+  Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).SetCastShadows(false);
+  eng::GlRenderer& gl = *window->renderer();
+  gl.SetDynamicResolution(true);
+  Frame(1);
+  // The smallest scale with the edge filter on.
+  const int level = static_cast<int>(eng::ResolutionGovernor::kLevels.size()) - 2;
+  const auto [scale, filtered] = eng::ResolutionGovernor::kLevels[static_cast<size_t>(level)];
+  for (int i = 0; i < level * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
+  box.transform().SetPosition({0.5f, 0.5f, 0});
+  Frame(1);
+  ASSERT_EQ(gl.stats().sceneScale, scale);
+  ASSERT_EQ(gl.stats().smoothed, filtered);
+  auto quick = [&] {
+    for (int i = 0; i < 2 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.001);
+  };
+  box.transform().SetPosition({0.55f, 0.5f, 0});
+  Frame(1);
+  ASSERT_TRUE(gl.stats().partial);
+  ASSERT_EQ(gl.stats().sceneScale, scale);
+  quick();
+  Frame(1);
+  ASSERT_EQ(gl.stats().sceneScale, 1.f) << "still: full size";
+  ASSERT_TRUE(gl.stats().smoothed);
+  quick();
+  box.transform().SetPosition({-1.f, 0.5f, 0});
+  Frame(1);
+  ASSERT_FALSE(gl.stats().partial);
+  EXPECT_EQ(gl.stats().sceneScale, scale) << "the governor kept its level";
+  EXPECT_EQ(gl.stats().smoothed, filtered);
+}
+
 // A picture drawn smaller is smoothed at its own size: a part of it drawn again must be
 // smoothed again with the neighbours the filter reaches, as a whole redraw at that size is.
 // At the lowest level the filter is off, for the parts drawn again too.
