@@ -31,8 +31,8 @@ def base_groups(n):
     if n <= 10:
         return 8 + 0.8 * n                       # 8.8 at level 1, 16 at level 10
     if n <= 60:
-        return 16 + (n - 10) * 0.22              # 27 at level 60
-    return 27 + (n - 60) * 0.02                  # 35.8 at level 500
+        return 16 + (n - 10) * 0.28              # 30 at level 60
+    return 30 + (n - 60) * 0.02                  # 38.8 at level 500
 
 
 def seconds_per_group(n):
