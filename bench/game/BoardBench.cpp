@@ -376,9 +376,8 @@ void BM_GameWindowLevel(benchmark::State& state) {
     for (int i = 0; i < 60 * 60 && w.level->spawning; ++i) w.app->Frame(eng::App::kFixedStep), window.Present();
     Tapper tapper(24);
     std::vector<double> all, big, small;
-    int partial = 0, whole = 0;
+    int partial = 0, whole = 0, unfiltered = 0;
     double wholeScale = 0;
-    int unfiltered = 0;
     for (int i = 0; i < 60 * 240 && !w.board->DragableObjects().empty() && tapper.Before(); ++i) {
       const size_t toys = w.board->DragableObjects().size();
       const auto t0 = std::chrono::steady_clock::now();

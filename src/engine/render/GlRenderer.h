@@ -96,12 +96,12 @@ class GlRenderer : public RenderBackend {
   int samples() const { return samples_; }
 
   // Dynamic resolution: on, the length of each frame (seconds of wall time, the whole frame
-  // and not only its drawing) is reported with AddFrameTime and picks the next frames' scale.
-  // At the lowest level the edge filter is skipped too.
-  // Only frames that drew the whole picture at the picked level count: a kept, partly drawn
-  // or full-size still picture says nothing of what a moving one costs at that scale (with
-  // them counted, the still moments between taps stepped the scale back up, and each tap's
-  // first frames were drawn at full size).
+  // and not only its drawing) is reported with AddFrameTime and picks the next frames' scale
+  // (and, at the lowest level, skips the edge filter). Only frames that drew the whole
+  // picture at the picked level count: a kept, partly drawn or full-size still picture says
+  // nothing of what a moving one costs at that level (with them counted, the still moments
+  // between taps stepped the scale back up, and each tap's first frames were drawn at full
+  // size).
   void SetDynamicResolution(bool on);
   bool dynamicResolution() const { return dynamicResolution_; }
   void AddFrameTime(double seconds);

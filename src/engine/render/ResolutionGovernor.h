@@ -13,7 +13,7 @@
 // Steps are coarse (a few levels) and each is held for a while, so targets are rebuilt
 // rarely and the picture does not pump. It knows nothing of GL or of what is on screen; the
 // renderer decides when a still picture is drawn at full size anyway, and reports only the
-// frames that drew the whole picture at the scale picked here.
+// frames that drew the whole picture at the level picked here.
 #include <array>
 #include <cstddef>
 
