@@ -89,17 +89,13 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 out vec3 vNormal;
-out vec3 vWorld;
 out vec3 vShadow;
-flat out vec3 vAlbedo;
-flat out float vSpecular;
+flat out vec4 vSurface;  // albedo, specular
 void main() {
   vec3 world = ToWorld(aPos);
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vNormal = n;
-  vWorld = world;
-  vAlbedo = iColor.rgb * aColor.rgb;
-  vSpecular = iParams.x * aColor.a;
+  vSurface = vec4(iColor.rgb * aColor.rgb, iParams.x * aColor.a);
   vShadow = (uLightViewProj * vec4(world + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -110,15 +106,17 @@ void main() {
 // taps would otherwise cost every pixel, receiver or not.
 const char* kLitFs = R"(
 in vec3 vNormal;
-in vec3 vWorld;
 in vec3 vShadow;
-flat in vec3 vAlbedo;
-flat in float vSpecular;
+flat in vec4 vSurface;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform vec3 uCameraPos;
+// The view ray through a pixel, affine in its window position: the direction to the eye
+// needs no interpolated world position (one smooth varying fewer to set up per triangle).
+uniform vec3 uRay0;
+uniform vec3 uRayX;
+uniform vec3 uRayY;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -140,7 +138,7 @@ float Shadow(vec3 p) {
 
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 v = -normalize(uRay0 + uRayX * gl_FragCoord.x + uRayY * gl_FragCoord.y);
   // Wrapped diffuse keeps the dark side soft, as toys under a big window light look.
   float ndl = dot(n, uToLight);
   float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
@@ -154,10 +152,11 @@ void main() {
   // Specular power 48 by squaring (x^16 cubed): exact, and far cheaper than pow().
   float x = max(dot(n, h), 0.0);
   float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
-  float spec = x16 * x16 * x16 * vSpecular * step(0.0, ndl);
+  float spec = x16 * x16 * x16 * vSurface.a * step(0.0, ndl);
   float f = 1.0 - max(dot(n, v), 0.0);
   float rim = f * f * f * 0.18;
-  vec3 color = vAlbedo * (ambient + uLightColor * diffuse * lit) + uLightColor * spec * lit + uSky * rim * vAlbedo;
+  vec3 albedo = vSurface.rgb;
+  vec3 color = albedo * (ambient + uLightColor * diffuse * lit) + uLightColor * spec * lit + uSky * rim * albedo;
   // Linear to display gamma (1/2.2) within 2.5/255 of pow(), for one square root.
   color = clamp(color, 0.0, 1.0);
   fragColor = vec4(1.154 * sqrt(color) - 0.154 * color, 1.0);
@@ -1109,6 +1108,17 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   const float ambient = light ? light->ambientIntensity() : 0.6f;
   const glm::vec3 sky = light ? light->skyColor() : glm::vec3(0.8f, 0.88f, 1.f);
   const glm::vec3 ground = light ? light->groundColor() : glm::vec3(0.6f, 0.55f, 0.5f);
+  // The view ray through window position (x, y) of the scene target, from its near point
+  // to its far one: affine in x and y for a perspective or an orthographic camera alike.
+  const glm::mat4 inverseViewProj = glm::inverse(viewProj);
+  const auto ray = [&](float x, float y) {
+    const glm::vec2 ndc(2.f * x / static_cast<float>(sceneWidth_) - 1.f, 2.f * y / static_cast<float>(sceneHeight_) - 1.f);
+    const glm::vec4 nearPoint = inverseViewProj * glm::vec4(ndc, -1.f, 1.f);
+    const glm::vec4 farPoint = inverseViewProj * glm::vec4(ndc, 1.f, 1.f);
+    return glm::vec3(farPoint) / farPoint.w - glm::vec3(nearPoint) / nearPoint.w;
+  };
+  const glm::vec3 ray0 = ray(0.f, 0.f);
+  const glm::vec3 rayX = ray(1.f, 0.f) - ray0, rayY = ray(0.f, 1.f) - ray0;
   for (const GlShader* lit : {&lit_, &litShadowed_}) {
     lit->Use();
     glUniformMatrix4fv(lit->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -1118,7 +1128,9 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     glUniform3fv(lit->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(lit->Uniform("uSky"), 1, glm::value_ptr(ToLinear(sky) * ambient));
     glUniform3fv(lit->Uniform("uGround"), 1, glm::value_ptr(ToLinear(ground) * ambient));
-    glUniform3fv(lit->Uniform("uCameraPos"), 1, glm::value_ptr(camPos));
+    glUniform3fv(lit->Uniform("uRay0"), 1, glm::value_ptr(ray0));
+    glUniform3fv(lit->Uniform("uRayX"), 1, glm::value_ptr(rayX));
+    glUniform3fv(lit->Uniform("uRayY"), 1, glm::value_ptr(rayY));
     glUniform1f(lit->Uniform("uShadowStrength"), shadowStrength);
     glUniform2f(lit->Uniform("uShadowTexel"), 1.f / static_cast<float>(shadowSize_),
                 1.f / static_cast<float>(shadowSize_));
