@@ -1043,7 +1043,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   const bool bounded = sameView && CollectDamage();
   const bool unchanged = bounded && damage_.empty() && shadowDamage_.empty();
   const bool drawnSmall = sceneWidth_ != width_ || sceneHeight_ != height_;
-  if (unchanged && !drawnSmall) {
+  if (unchanged && !drawnSmall && !shadowsStale_) {
     stats_ = lastDrawnStats_;
     stats_.reused = true;
     stats_.partial = false;
@@ -1051,7 +1051,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     glBindVertexArray(0);
     return;
   }
-  const bool partial = bounded && !unchanged && samples_ == 1 &&
+  const bool partial = bounded && !unchanged && !shadowsStale_ && samples_ == 1 &&
                        static_cast<float>(damage_.area()) <=
                            kMostlyDamaged * static_cast<float>(sceneWidth_) * static_cast<float>(sceneHeight_);
   // A partial redraw keeps the kept picture's size and filtering.
@@ -1082,6 +1082,16 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   wholeAtPickedLevel_ =
       !partial && dynamicResolution_ && scale == governor_.scale() && smooth == governor_.smoothEdges();
   sceneSmoothed_ = smooth;
+  // At the lowest level the lit pass samples the shadow map as the last frame left it (of
+  // the kept picture's casters), and the map is drawn for this frame's casters after the lit
+  // pass, while the rasteriser threads finish the picture. Under a software rasteriser the
+  // first draw that samples a freshly drawn map waits for it, and the main thread sat idle at
+  // the end of the frame: a played full heap's frame went from about 27 to 23.5 ms. The
+  // shadows are a frame behind only while the whole heap moves; the next picture that is not
+  // at this level, or is kept, has them right again.
+  const bool shadowsBehind = wholeAtPickedLevel_ && !smooth && shadowStrength > 0.f && sameView;
+  shadowsStale_ = shadowsBehind && !(bounded && shadowDamage_.empty());
+  stats_.shadowsBehind = shadowsBehind;
   stats_.sceneScale = scale;
   stats_.smoothed = smooth;
   stats_.partial = partial;
@@ -1091,7 +1101,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   drawnView_ = view_;
   sceneValid_ = false;
   BuildBatches(partial);
-  if (shadowStrength > 0.f) ShadowPass(partial);
+  if (shadowStrength > 0.f && !shadowsBehind) ShadowPass(partial);
 
   glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? msaaFbo_ : sceneFbo_);
   glViewport(0, 0, sceneWidth_, sceneHeight_);
@@ -1158,6 +1168,11 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     DrawParticles(viewProj, camRot * glm::vec3(1, 0, 0), camRot * glm::vec3(0, 1, 0));
   }
   glDisable(GL_SCISSOR_TEST);
+  if (shadowsBehind) {
+    ShadowPass(false);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+  }
   glBindVertexArray(0);
 
   // The smoothing pass filters again what changed, and the neighbours its taps reach.

@@ -77,6 +77,7 @@ class GlRenderer : public RenderBackend {
     float redrawn = 0.f;   // share of the scene target's pixels drawn (1 for a whole picture)
     float sceneScale = 1.f;  // of each side of the frame, in the 3D pass that drew the picture
     bool smoothed = true;    // the edge filter ran on that picture
+    bool shadowsBehind = false;  // lit with the last frame's shadow map (see DrawScene)
   };
 
   GlRenderer() = default;
@@ -273,6 +274,9 @@ class GlRenderer : public RenderBackend {
   // The last frame drew the whole picture at the governor's level (its scale and filtering).
   bool wholeAtPickedLevel_ = false;
   bool sceneSmoothed_ = true;  // the kept picture is shown through the edge filter
+  // The kept picture's shadows are of its casters a frame before it: it cannot be kept, nor
+  // drawn again in part.
+  bool shadowsStale_ = false;
   bool fullSizeNext_ = false;
   bool softwareRasteriser_ = false;  // llvmpipe and its kin (see kFlushEveryTriangles)
   int unflushedTriangles_ = 0;

@@ -529,3 +529,103 @@ TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
 }
 
 }  // namespace
+
+// At the lowest level the lit pass uses the shadow map the last frame left, and the map is
+// drawn for this frame's casters after it: the shadows of a moving picture follow a frame
+// late. Such a picture is never drawn again in part while its shadows lag its casters, and a
+// change of light draws them afresh at once.
+TEST_F(WindowRender, AtTheLowestLevelShadowsFollowAFrameLateAndComeRight) {
+  light->transform().SetEulerAngles({62, -30, 0});
+  auto& floor = Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.8f, 0.8f, 0.8f, 1});
+  floor.SetCastShadows(false);
+  auto& caster = Add(eng::Primitives::Box({0.8f, 0.8f, 0.8f}), {-0.5f, 1.2f, 0}, {0.9f, 0.3f, 0.2f, 1});
+  // Two casters that stay put hold the shadow fit while the other one moves between them.
+  Add(eng::Primitives::Box({0.6f, 0.6f, 0.6f}), {-2.5f, 1.6f, -3.f}, {0.3f, 0.3f, 0.9f, 1});
+  Add(eng::Primitives::Box({0.6f, 0.6f, 0.6f}), {2.5f, 0.3f, 3.f}, {0.3f, 0.3f, 0.9f, 1});
+  auto& marker = Add(eng::Primitives::Sphere(0.2f), {1.2f, 0.2f, 2.5f}, {0.2f, 0.9f, 0.3f, 1});
+  marker.SetCastShadows(false);
+  eng::GlRenderer& gl = *window->renderer();
+  gl.SetDynamicResolution(true);
+  Frame(1);
+  const int lowest = static_cast<int>(eng::ResolutionGovernor::kLevels.size()) - 1;
+  auto slow = [&](int levels) {
+    for (int i = 0; i < levels * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
+  };
+  slow(lowest);
+  camera->SetBackgroundColor({0, 0, 0.9f, 1});
+  Frame(1);
+  ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
+  ASSERT_FALSE(gl.stats().smoothed);
+  // The same scene drawn whole with fresh shadows: a new background twice is a new view.
+  auto fresh = [&] {
+    camera->SetBackgroundColor({0, 0, 0.8f, 1});
+    Frame(1);
+    slow(1);
+    camera->SetBackgroundColor({0, 0, 1, 1});
+    Frame(1);
+    slow(1);
+    EXPECT_FALSE(gl.stats().shadowsBehind) << "a new view draws its shadows first";
+    return pixels;
+  };
+  auto differ = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int off = 0;
+    for (size_t i = 0; i < a.size(); ++i) off += a[i] != b[i] ? 1 : 0;
+    return off;
+  };
+  // A new colour of the floor under everything is a change all over: a whole redraw.
+  float grey = 0.8f;
+  auto wholeFrame = [&] {
+    grey = grey > 0.79f ? 0.78f : 0.8f;
+    floor.SetColor({grey, grey, grey, 1});
+    Frame(1);
+    slow(1);
+    EXPECT_FALSE(gl.stats().partial);
+  };
+  fresh();
+
+  caster.transform().SetPosition({0.5f, 1.2f, 0});
+  wholeFrame();
+  EXPECT_TRUE(gl.stats().shadowsBehind);
+  const std::vector<uint8_t> late = pixels;
+  const std::vector<uint8_t> right = fresh();
+  EXPECT_GT(differ(late, right), 0) << "the shadow is where the caster was";
+  EXPECT_LT(differ(late, right), static_cast<int>(late.size()) / 10) << "and nothing else differs";
+
+  // The caster moves, then only the marker, by a little: the picture is drawn whole (its
+  // shadow lagged), and the map drawn after the last frame is this one's.
+  caster.transform().SetPosition({1.f, 1.2f, 0.3f});
+  wholeFrame();
+  marker.transform().SetPosition({1.25f, 0.2f, 2.5f});
+  Frame(1);
+  slow(1);
+  EXPECT_FALSE(gl.stats().partial) << "the kept shadows lagged their caster";
+  EXPECT_TRUE(gl.stats().shadowsBehind);
+  const std::vector<uint8_t> redrawn = pixels;
+  EXPECT_EQ(differ(redrawn, fresh()), 0) << "bytes that differ from fresh shadows";
+
+  // A frame drawn whole in which no caster moved leaves nothing behind: the next small change
+  // is drawn in part again.
+  wholeFrame();
+  ASSERT_TRUE(gl.stats().shadowsBehind);
+  marker.transform().SetPosition({1.2f, 0.2f, 2.5f});
+  Frame(1);
+  slow(1);
+  EXPECT_TRUE(gl.stats().partial);
+
+  // A turned light is a new shadow fit: the old map does not fit it.
+  light->transform().SetEulerAngles({60, -20, 0});
+  Frame(1);
+  slow(1);
+  EXPECT_FALSE(gl.stats().shadowsBehind);
+  const std::vector<uint8_t> turned = pixels;
+  EXPECT_EQ(differ(turned, fresh()), 0) << "bytes that differ from fresh shadows";
+
+  // Still: drawn again at full size with its shadows right, and that picture is kept.
+  Frame(1);
+  EXPECT_EQ(gl.stats().sceneScale, 1.f);
+  EXPECT_FALSE(gl.stats().shadowsBehind);
+  const std::vector<uint8_t> still = pixels;
+  gl.DrawFullSizeNextFrame();
+  Frame(1);
+  EXPECT_EQ(pixels, still);
+}
