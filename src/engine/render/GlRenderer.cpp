@@ -1168,11 +1168,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     DrawParticles(viewProj, camRot * glm::vec3(1, 0, 0), camRot * glm::vec3(0, 1, 0));
   }
   glDisable(GL_SCISSOR_TEST);
-  if (shadowsBehind) {
-    ShadowPass(false);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, sceneWidth_, sceneHeight_);
-  }
+  if (shadowsBehind) ShadowPass(false);
   glBindVertexArray(0);
 
   // The smoothing pass filters again what changed, and the neighbours its taps reach.
