@@ -830,19 +830,19 @@ void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry)
     if (indices <= 0) continue;
     if (full) (g.receives ? litShadowed_ : lit_).Use();
     glBindVertexArray(full ? (g.coarse ? m.coarseVao : m.vao) : geometry == Geometry::Hull ? m.hullVao : m.shadowVao);
+    (geometry == Geometry::Shadow ? stats_.shadowTriangles : stats_.triangles) += indices / 3 * g.count;
+    unflushedTriangles_ += indices / 3 * g.count;
+    if (softwareRasteriser_ && unflushedTriangles_ >= kFlushEveryTriangles) {
+      glFlush();
+      unflushedTriangles_ = 0;
+    }
     if (baseInstance_) {
       const unsigned bit = 1u << (full ? (g.coarse ? 3 : 0) : geometry == Geometry::Hull ? 1 : 2);
       if (!(m.instanceAttributes & bit)) {
         BindInstances(0);
         m.instanceAttributes |= bit;
       }
-      (geometry == Geometry::Shadow ? stats_.shadowTriangles : stats_.triangles) += indices / 3 * g.count;
-    unflushedTriangles_ += indices / 3 * g.count;
-    if (softwareRasteriser_ && unflushedTriangles_ >= kFlushEveryTriangles) {
-      glFlush();
-      unflushedTriangles_ = 0;
-    }
-    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count,
+      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count,
                                           static_cast<GLuint>(g.first));
     } else {
       BindInstances(g.first);
