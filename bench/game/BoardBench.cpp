@@ -376,7 +376,7 @@ void BM_GameWindowLevel(benchmark::State& state) {
     for (int i = 0; i < 60 * 60 && w.level->spawning; ++i) w.app->Frame(eng::App::kFixedStep), window.Present();
     Tapper tapper(24);
     std::vector<double> all, big, small;
-    int partial = 0, whole = 0, unfiltered = 0;
+    int partial = 0, whole = 0, unfiltered = 0, behind = 0;
     double wholeScale = 0;
     for (int i = 0; i < 60 * 240 && !w.board->DragableObjects().empty() && tapper.Before(); ++i) {
       const size_t toys = w.board->DragableObjects().size();
@@ -390,6 +390,7 @@ void BM_GameWindowLevel(benchmark::State& state) {
       const eng::GlRenderer::Stats& drawn = window.renderer()->stats();
       partial += drawn.partial ? 1 : 0;
       if (!drawn.partial && !drawn.reused) ++whole, wholeScale += drawn.sceneScale, unfiltered += drawn.smoothed ? 0 : 1;
+      behind += drawn.shadowsBehind ? 1 : 0;
     }
     state.counters["median_ms"] = Percentile(all, 50);
     state.counters["p99_ms"] = Percentile(all, 99);
@@ -406,6 +407,8 @@ void BM_GameWindowLevel(benchmark::State& state) {
     state.counters["whole_scale"] = whole ? wholeScale / whole : 0;
     // Of those, the ones the edge filter did not run on.
     state.counters["whole_unfiltered_share"] = whole ? unfiltered / static_cast<double>(whole) : 0;
+    // Frames lit with the last frame's shadow map (all of them at the lowest level).
+    state.counters["shadows_behind_share"] = all.empty() ? 0 : behind / static_cast<double>(all.size());
   }
 }
 BENCHMARK(BM_GameWindowLevel)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1051,9 +1051,11 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
     glBindVertexArray(0);
     return;
   }
-  const bool partial = bounded && !unchanged && !shadowsStale_ && samples_ == 1 &&
-                       static_cast<float>(damage_.area()) <=
-                           kMostlyDamaged * static_cast<float>(sceneWidth_) * static_cast<float>(sceneHeight_);
+  const bool fewDamaged = bounded && !unchanged && samples_ == 1 &&
+                          static_cast<float>(damage_.area()) <=
+                              kMostlyDamaged * static_cast<float>(sceneWidth_) * static_cast<float>(sceneHeight_);
+  // A kept picture whose shadows lag its casters is drawn again whole (see shadowsStale_).
+  const bool partial = fewDamaged && !shadowsStale_;
   // A partial redraw keeps the kept picture's size and filtering.
   float scale = static_cast<float>(sceneWidth_) / static_cast<float>(width_);
   bool smooth = sceneSmoothed_;
@@ -1082,14 +1084,17 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   wholeAtPickedLevel_ =
       !partial && dynamicResolution_ && scale == governor_.scale() && smooth == governor_.smoothEdges();
   sceneSmoothed_ = smooth;
-  // At the lowest level the lit pass samples the shadow map as the last frame left it (of
-  // the kept picture's casters), and the map is drawn for this frame's casters after the lit
-  // pass, while the rasteriser threads finish the picture. Under a software rasteriser the
-  // first draw that samples a freshly drawn map waits for it, and the main thread sat idle at
-  // the end of the frame: a played full heap's frame went from about 27 to 23.5 ms. The
-  // shadows are a frame behind only while the whole heap moves; the next picture that is not
-  // at this level, or is kept, has them right again.
-  const bool shadowsBehind = wholeAtPickedLevel_ && !smooth && shadowStrength > 0.f && sameView;
+  // In a run of whole pictures at the lowest level (a whole heap moving) the lit pass samples
+  // the shadow map as the last frame left it (of the kept picture's casters), and the map is
+  // drawn for this frame's casters after the lit pass, while the rasteriser threads finish the
+  // picture. Under a software rasteriser the first draw that samples a freshly drawn map waits
+  // for it, and the main thread sat idle at the end of the frame: a played full heap's frame
+  // went from about 27 to 23.5 ms. The shadows trail by a frame only while the picture keeps
+  // being drawn whole: the first whole picture of a run, and one drawn whole only because the
+  // kept one's shadows lag, draw their shadows first, so the next small change is drawn in
+  // part again.
+  const bool shadowsBehind = wholeAtPickedLevel_ && !smooth && shadowStrength > 0.f && sameView && !fewDamaged &&
+                             !lastDrawnStats_.partial && !lastDrawnStats_.smoothed;
   shadowsStale_ = shadowsBehind && !(bounded && shadowDamage_.empty());
   stats_.shadowsBehind = shadowsBehind;
   stats_.sceneScale = scale;

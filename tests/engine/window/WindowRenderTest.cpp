@@ -528,13 +528,12 @@ TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
   EXPECT_FALSE(window->screenshotResult().empty());
 }
 
-}  // namespace
 
-// At the lowest level the lit pass uses the shadow map the last frame left, and the map is
-// drawn for this frame's casters after it: the shadows of a moving picture follow a frame
-// late. Such a picture is never drawn again in part while its shadows lag its casters, and a
-// change of light draws them afresh at once.
-TEST_F(WindowRender, AtTheLowestLevelShadowsFollowAFrameLateAndComeRight) {
+// In a run of whole pictures at the lowest level the lit pass uses the shadow map the last
+// frame left, and the map is drawn for this frame's casters after it: the shadows of a moving
+// picture follow a frame late. A picture whose shadows lag is drawn again whole, with its
+// shadows first, and a change of light draws them afresh at once.
+TEST_F(WindowRender, InARunOfWholePicturesAtTheLowestLevelShadowsFollowAFrameLate) {
   light->transform().SetEulerAngles({62, -30, 0});
   auto& floor = Add(eng::Primitives::Box({20, 0.2f, 20}), {0, -0.1f, 0}, {0.8f, 0.8f, 0.8f, 1});
   floor.SetCastShadows(false);
@@ -551,11 +550,6 @@ TEST_F(WindowRender, AtTheLowestLevelShadowsFollowAFrameLateAndComeRight) {
   auto slow = [&](int levels) {
     for (int i = 0; i < levels * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
   };
-  slow(lowest);
-  camera->SetBackgroundColor({0, 0, 0.9f, 1});
-  Frame(1);
-  ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
-  ASSERT_FALSE(gl.stats().smoothed);
   // The same scene drawn whole with fresh shadows: a new background twice is a new view.
   auto fresh = [&] {
     camera->SetBackgroundColor({0, 0, 0.8f, 1});
@@ -581,7 +575,23 @@ TEST_F(WindowRender, AtTheLowestLevelShadowsFollowAFrameLateAndComeRight) {
     slow(1);
     EXPECT_FALSE(gl.stats().partial);
   };
-  fresh();
+  auto nudge = [&](eng::MeshRenderer& r, glm::vec3 by) {
+    r.transform().SetPosition(r.transform().position() + by);
+    Frame(1);
+    slow(1);
+  };
+
+  // The smallest scale with the filter, then (slow frames) without it.
+  slow(lowest - 1);
+  camera->SetBackgroundColor({0, 0, 0.9f, 1});
+  Frame(1);
+  ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
+  ASSERT_TRUE(gl.stats().smoothed);
+  wholeFrame();
+  EXPECT_FALSE(gl.stats().shadowsBehind) << "filtered: not the lowest level";
+  wholeFrame();
+  ASSERT_FALSE(gl.stats().smoothed);
+  EXPECT_FALSE(gl.stats().shadowsBehind) << "the first whole picture at the lowest level";
 
   caster.transform().SetPosition({0.5f, 1.2f, 0});
   wholeFrame();
@@ -591,28 +601,34 @@ TEST_F(WindowRender, AtTheLowestLevelShadowsFollowAFrameLateAndComeRight) {
   EXPECT_GT(differ(late, right), 0) << "the shadow is where the caster was";
   EXPECT_LT(differ(late, right), static_cast<int>(late.size()) / 10) << "and nothing else differs";
 
-  // The caster moves, then only the marker, by a little: the picture is drawn whole (its
-  // shadow lagged), and the map drawn after the last frame is this one's.
+  // After a late picture the caster moves by a little: that frame is drawn whole, with its
+  // shadows first, and the next little move is drawn in part again.
   caster.transform().SetPosition({1.f, 1.2f, 0.3f});
   wholeFrame();
-  marker.transform().SetPosition({1.25f, 0.2f, 2.5f});
-  Frame(1);
-  slow(1);
+  ASSERT_TRUE(gl.stats().shadowsBehind);
+  nudge(caster, {0.1f, 0, 0});
   EXPECT_FALSE(gl.stats().partial) << "the kept shadows lagged their caster";
-  EXPECT_TRUE(gl.stats().shadowsBehind);
-  const std::vector<uint8_t> redrawn = pixels;
-  EXPECT_EQ(differ(redrawn, fresh()), 0) << "bytes that differ from fresh shadows";
+  EXPECT_FALSE(gl.stats().shadowsBehind);
+  nudge(caster, {0.1f, 0, 0});
+  EXPECT_TRUE(gl.stats().partial);
+  const std::vector<uint8_t> moved = pixels;
+  EXPECT_EQ(differ(moved, fresh()), 0) << "bytes that differ from fresh shadows";
 
-  // A frame drawn whole in which no caster moved leaves nothing behind: the next small change
-  // is drawn in part again.
+  // A run in which no caster moved leaves nothing behind: the next small change is drawn in
+  // part. The first whole picture after a partial one draws its shadows first.
+  nudge(marker, {0.05f, 0, 0});
+  ASSERT_TRUE(gl.stats().partial);
+  wholeFrame();
+  EXPECT_FALSE(gl.stats().shadowsBehind) << "the first of a run";
   wholeFrame();
   ASSERT_TRUE(gl.stats().shadowsBehind);
-  marker.transform().SetPosition({1.2f, 0.2f, 2.5f});
-  Frame(1);
-  slow(1);
+  nudge(marker, {-0.05f, 0, 0});
   EXPECT_TRUE(gl.stats().partial);
 
   // A turned light is a new shadow fit: the old map does not fit it.
+  wholeFrame();
+  wholeFrame();
+  ASSERT_TRUE(gl.stats().shadowsBehind);
   light->transform().SetEulerAngles({60, -20, 0});
   Frame(1);
   slow(1);
@@ -629,3 +645,5 @@ TEST_F(WindowRender, AtTheLowestLevelShadowsFollowAFrameLateAndComeRight) {
   Frame(1);
   EXPECT_EQ(pixels, still);
 }
+
+}  // namespace
