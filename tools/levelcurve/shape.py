@@ -10,7 +10,9 @@ so single levels may still be edited by hand afterwards (re-run the measurement 
 Per block of ten levels: a breather on the 1st (after the hard level) and on the 5th, the rest
 rising, the 10th hard. The groups of a normal level grow with the level number (fast at first,
 then slowly, without a plateau up to level 500); a breather has BREATHER times a normal level's
-groups, a hard level HARD times, but at most HARD_MOST groups more. The clock gives SECONDS_PER_GROUP seconds per group, falling
+groups, a hard level HARD times, but at most hard_most(n) groups more: HARD_MOST up to level 200, easing
+to HARD_MOST_LATE by level 300 (past 200 the regular player lost hard levels 9-12 points more often
+than intended with HARD_MOST). The clock gives SECONDS_PER_GROUP seconds per group, falling
 from the first levels to the late ones, plus a fixed CLOCK_BASE.
 """
 
@@ -21,7 +23,8 @@ import sys
 LAST = 500            # levels written one by one; from LAST + 1 the last ten repeat
 BREATHER = 0.7
 HARD = 1.6
-HARD_MOST = 16        # a hard level has at most this many groups over its base
+HARD_MOST = 16        # a hard level has at most this many groups over its base up to level 200,
+HARD_MOST_LATE = 14   # and this many from level 300 on (a straight line in between)
 RISE = {1: -3, 2: -2, 3: -1, 4: 0, 6: 1, 7: 2, 8: 3, 9: 4}  # groups over the base, by place in the ten
 CLOCK_BASE = 30
 
@@ -33,6 +36,11 @@ def base_groups(n):
     if n <= 60:
         return 16 + (n - 10) * 0.28              # 30 at level 60
     return 30 + (n - 60) * 0.02                  # 38.8 at level 500
+
+
+def hard_most(n):
+    t = min(max((n - 200) / 100.0, 0.0), 1.0)
+    return HARD_MOST + (HARD_MOST_LATE - HARD_MOST) * t
 
 
 def seconds_per_group(n):
@@ -65,7 +73,7 @@ def level(n):
     base = base_groups(n)
     k = kind(n)
     if k == "hard":
-        groups = base + min(base * (HARD - 1), HARD_MOST)
+        groups = base + min(base * (HARD - 1), hard_most(n))
     elif k == "breather":
         groups = base * BREATHER
     else:
