@@ -1043,7 +1043,7 @@ void GlRenderer::DrawScene(const Renderer& renderer) {
   const bool bounded = sameView && CollectDamage();
   const bool unchanged = bounded && damage_.empty() && shadowDamage_.empty();
   const bool drawnSmall = sceneWidth_ != width_ || sceneHeight_ != height_;
-  if (unchanged && !drawnSmall && !shadowsStale_) {
+  if (unchanged && !drawnSmall) {
     stats_ = lastDrawnStats_;
     stats_.reused = true;
     stats_.partial = false;

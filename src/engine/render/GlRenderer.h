@@ -274,8 +274,8 @@ class GlRenderer : public RenderBackend {
   // The last frame drew the whole picture at the governor's level (its scale and filtering).
   bool wholeAtPickedLevel_ = false;
   bool sceneSmoothed_ = true;  // the kept picture is shown through the edge filter
-  // The kept picture's shadows are of its casters a frame before it: it cannot be kept, nor
-  // drawn again in part.
+  // The kept picture's shadows are of its casters a frame before it: it is not drawn again in
+  // part (drawn at the lowest level, it is a small picture, which is never kept either).
   bool shadowsStale_ = false;
   bool fullSizeNext_ = false;
   bool softwareRasteriser_ = false;  // llvmpipe and its kin (see kFlushEveryTriangles)

@@ -77,6 +77,16 @@ class WindowRender : public ::testing::Test {
     h.app().Run(*window, frames);
     window->renderer()->ReadPixels(pixels);
   }
+  // Frame times for `windows` of the governor's decision windows, as if the last frame
+  // took `seconds`: eight slow ones step it a level down.
+  void ReportFrames(int windows, double seconds) {
+    for (int i = 0; i < windows * eng::ResolutionGovernor::kWindow; ++i) window->renderer()->AddFrameTime(seconds);
+  }
+  static int BytesThatDiffer(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int off = 0;
+    for (size_t i = 0; i < a.size(); ++i) off += a[i] != b[i] ? 1 : 0;
+    return off;
+  }
   glm::ivec3 Pixel(glm::ivec2 p) const {
     const size_t i = (static_cast<size_t>(p.y) * kW + static_cast<size_t>(p.x)) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
@@ -299,9 +309,7 @@ TEST_F(WindowRender, DamagedPartsRedrawnMatchAWholeRedraw) {
     gl.DrawFullSizeNextFrame();
     Frame(1);
     EXPECT_FALSE(gl.stats().partial) << what;
-    int off = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) off += pixels[i] != pieces[i] ? 1 : 0;
-    EXPECT_EQ(off, 0) << what << ": bytes that differ from a whole redraw";
+    EXPECT_EQ(BytesThatDiffer(pixels, pieces), 0) << what << ": bytes that differ from a whole redraw";
   };
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"move", [&] { toys[1]->transform().SetPosition(toys[1]->transform().position() + glm::vec3(0.3f, 0, 0.2f)); }},
@@ -375,7 +383,7 @@ TEST_F(WindowRender, SlowFramesDrawASmallerSceneAndAStillOneAtFullSize) {
   eng::GlRenderer& gl = *window->renderer();
   gl.SetDynamicResolution(true);
   Frame(1);  // a whole picture at the scale in use: its frame (and the slow ones after it) count
-  for (int i = 0; i < 4 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
+  ReportFrames(4, 0.1);
   const float floor = eng::ResolutionGovernor::kLevels.back().scale;
 
   box.transform().SetPosition({0, 1, 0});
@@ -429,13 +437,13 @@ TEST_F(WindowRender, OnlyWholeFramesAtTheGovernorsLevelTeachIt) {
   // The smallest scale with the edge filter on.
   const int level = static_cast<int>(eng::ResolutionGovernor::kLevels.size()) - 2;
   const auto [scale, filtered] = eng::ResolutionGovernor::kLevels[static_cast<size_t>(level)];
-  for (int i = 0; i < level * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
+  ReportFrames(level, 0.1);
   box.transform().SetPosition({0.5f, 0.5f, 0});
   Frame(1);
   ASSERT_EQ(gl.stats().sceneScale, scale);
   ASSERT_EQ(gl.stats().smoothed, filtered);
   auto quick = [&] {
-    for (int i = 0; i < 2 * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.001);
+    ReportFrames(2, 0.001);
   };
   box.transform().SetPosition({0.55f, 0.5f, 0});
   Frame(1);
@@ -472,7 +480,7 @@ TEST_F(WindowRender, DamagedPartsOfASmallerPictureMatchAWholeRedrawAtItsSize) {
     gl.SetDynamicResolution(true);
     camera->SetBackgroundColor({0, 0, 0.8f, 1});
     Frame(1);
-    for (int i = 0; i < (filtered ? lowest - 1 : lowest) * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
+    ReportFrames(filtered ? lowest - 1 : lowest, 0.1);
     camera->SetBackgroundColor({0, 0, 0.9f, 1});
     Frame(1);
     ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
@@ -491,15 +499,12 @@ TEST_F(WindowRender, DamagedPartsOfASmallerPictureMatchAWholeRedrawAtItsSize) {
     Frame(1);
     ASSERT_FALSE(gl.stats().partial);
     ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
-    int off = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) off += pixels[i] != pieces[i] ? 1 : 0;
-    EXPECT_EQ(off, 0) << "bytes that differ from a whole redraw";
+    EXPECT_EQ(BytesThatDiffer(pixels, pieces), 0) << "bytes that differ from a whole redraw";
     whole[filtered ? 0 : 1] = pixels;
     toys[1]->transform().SetPosition(home);
   }
   // The same scene with and without the filter: only its edges differ.
-  int edges = 0;
-  for (size_t i = 0; i < whole[0].size(); ++i) edges += whole[0][i] != whole[1][i] ? 1 : 0;
+  const int edges = BytesThatDiffer(whole[0], whole[1]);
   EXPECT_GT(edges, 0);
   EXPECT_LT(edges, static_cast<int>(whole[0].size()) / 10);
 }
@@ -547,24 +552,16 @@ TEST_F(WindowRender, InARunOfWholePicturesAtTheLowestLevelShadowsFollowAFrameLat
   gl.SetDynamicResolution(true);
   Frame(1);
   const int lowest = static_cast<int>(eng::ResolutionGovernor::kLevels.size()) - 1;
-  auto slow = [&](int levels) {
-    for (int i = 0; i < levels * eng::ResolutionGovernor::kWindow; ++i) gl.AddFrameTime(0.1);
-  };
   // The same scene drawn whole with fresh shadows: a new background twice is a new view.
   auto fresh = [&] {
     camera->SetBackgroundColor({0, 0, 0.8f, 1});
     Frame(1);
-    slow(1);
+    ReportFrames(1, 0.1);
     camera->SetBackgroundColor({0, 0, 1, 1});
     Frame(1);
-    slow(1);
+    ReportFrames(1, 0.1);
     EXPECT_FALSE(gl.stats().shadowsBehind) << "a new view draws its shadows first";
     return pixels;
-  };
-  auto differ = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    int off = 0;
-    for (size_t i = 0; i < a.size(); ++i) off += a[i] != b[i] ? 1 : 0;
-    return off;
   };
   // A new colour of the floor under everything is a change all over: a whole redraw.
   float grey = 0.8f;
@@ -572,17 +569,17 @@ TEST_F(WindowRender, InARunOfWholePicturesAtTheLowestLevelShadowsFollowAFrameLat
     grey = grey > 0.79f ? 0.78f : 0.8f;
     floor.SetColor({grey, grey, grey, 1});
     Frame(1);
-    slow(1);
+    ReportFrames(1, 0.1);
     EXPECT_FALSE(gl.stats().partial);
   };
   auto nudge = [&](eng::MeshRenderer& r, glm::vec3 by) {
     r.transform().SetPosition(r.transform().position() + by);
     Frame(1);
-    slow(1);
+    ReportFrames(1, 0.1);
   };
 
   // The smallest scale with the filter, then (slow frames) without it.
-  slow(lowest - 1);
+  ReportFrames(lowest - 1, 0.1);
   camera->SetBackgroundColor({0, 0, 0.9f, 1});
   Frame(1);
   ASSERT_EQ(gl.stats().sceneScale, eng::ResolutionGovernor::kLevels.back().scale);
@@ -598,8 +595,8 @@ TEST_F(WindowRender, InARunOfWholePicturesAtTheLowestLevelShadowsFollowAFrameLat
   EXPECT_TRUE(gl.stats().shadowsBehind);
   const std::vector<uint8_t> late = pixels;
   const std::vector<uint8_t> right = fresh();
-  EXPECT_GT(differ(late, right), 0) << "the shadow is where the caster was";
-  EXPECT_LT(differ(late, right), static_cast<int>(late.size()) / 10) << "and nothing else differs";
+  EXPECT_GT(BytesThatDiffer(late, right), 0) << "the shadow is where the caster was";
+  EXPECT_LT(BytesThatDiffer(late, right), static_cast<int>(late.size()) / 10) << "and nothing else differs";
 
   // After a late picture the caster moves by a little: that frame is drawn whole, with its
   // shadows first, and the next little move is drawn in part again.
@@ -612,7 +609,7 @@ TEST_F(WindowRender, InARunOfWholePicturesAtTheLowestLevelShadowsFollowAFrameLat
   nudge(caster, {0.1f, 0, 0});
   EXPECT_TRUE(gl.stats().partial);
   const std::vector<uint8_t> moved = pixels;
-  EXPECT_EQ(differ(moved, fresh()), 0) << "bytes that differ from fresh shadows";
+  EXPECT_EQ(BytesThatDiffer(moved, fresh()), 0) << "bytes that differ from fresh shadows";
 
   // A run in which no caster moved leaves nothing behind: the next small change is drawn in
   // part. The first whole picture after a partial one draws its shadows first.
@@ -631,10 +628,10 @@ TEST_F(WindowRender, InARunOfWholePicturesAtTheLowestLevelShadowsFollowAFrameLat
   ASSERT_TRUE(gl.stats().shadowsBehind);
   light->transform().SetEulerAngles({60, -20, 0});
   Frame(1);
-  slow(1);
+  ReportFrames(1, 0.1);
   EXPECT_FALSE(gl.stats().shadowsBehind);
   const std::vector<uint8_t> turned = pixels;
-  EXPECT_EQ(differ(turned, fresh()), 0) << "bytes that differ from fresh shadows";
+  EXPECT_EQ(BytesThatDiffer(turned, fresh()), 0) << "bytes that differ from fresh shadows";
 
   // Still: drawn again at full size with its shadows right, and that picture is kept.
   Frame(1);
