@@ -204,6 +204,29 @@ TEST_F(AdsWiring, TutorialStartAndEndAndTimeUpAreReported) {
   ExpectInOrder(Read(kAnalyticsLog), {{"START", {{"level", "3"}}}, {"TimeUp", {{"Level", "3"}}}});
 }
 
+// Both pre-boosters chosen: each start is reported once, when the level starts from the
+// booster selection (the spawn's end uses them without a second report).
+TEST_F(AdsWiring, PreBoosterStartsAreReportedOncePerLevel) {
+  eng::Prefs::SetInt(GameData::KEY_MAGNET, 2);
+  eng::Prefs::SetInt(GameData::KEY_TIME_BOOSTER, 2);
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, StateBoosterSelection::kTimeUnlockLevelIndex);
+  SettleScreens();
+  ASSERT_TRUE(Press("Home/Panel/Play"));
+  SettleScreens();
+  const std::string boosters = std::string(ScreenNames::BoosterSelect) + "/Panel/Boosters/";
+  ASSERT_TRUE(Press(boosters + StateBoosterSelection::kMagnetButton));
+  ASSERT_TRUE(Press(boosters + StateBoosterSelection::kTimeButton));
+  PressPlay();
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
+  h->Step(3.f);
+  ASSERT_EQ(GameData::GetMagnet(), 1);
+  ASSERT_EQ(GameData::GetTimeBooster(), 1);
+  const auto analytics = Read(kAnalyticsLog);
+  for (const char* event : {"startWithMagnet", "startWithExtraTime"})
+    EXPECT_EQ(std::count_if(analytics.begin(), analytics.end(), [&](const Logged& e) { return e.name == event; }), 1)
+        << event;
+}
+
 // The ad break: the popup, then the interstitial with the game and its sound stopped; play
 // and sound come back whatever the ad did.
 TEST_F(AdsWiring, AnAdBreakStopsTheGameAndAlwaysResumesIt) {
