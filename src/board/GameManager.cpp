@@ -304,7 +304,6 @@ bool GameManager::StartMagnet() {
   MagnetManager* magnet = MagnetManager::I();
   if (!magnet) return false;
   preBoosterMagnet = false;
-  Track(GameEventLog::kStartWithMagnetEvent);
   GameData::IncreaseMagnet(-1);
   magnet->DoMagnetThing(0.f);
   _extraTimePending = preBoosterTime;
@@ -317,7 +316,6 @@ void GameManager::AfterSpawn() {
   }, true);
   if (!preBoosterTime) return;
   preBoosterTime = false;
-  Track(GameEventLog::kStartWithExtraTimeEvent);
   GameData::IncreaseExtraTime(-1);
   ClockController* clock = ClockController::I();
   if (!clock) return;
