@@ -90,9 +90,21 @@ void ClockController::StartFreeze() {
     img->gameObject().SetActive(true);
     img->color.a = 0.f;
     eng::Tweens::Kill(img->gameObject());
-    eng::UiTweens::Fade(*img, 1.f, fadeDuration);
+    eng::UiTweens::Fade(*img, FrostAlpha(*img), fadeDuration);
   }
   freezeTimeCounter = 0.f;
+}
+
+void ClockController::AddFreezeImage(eng::Image& image) {
+  _frostAlpha.emplace_back(&image, image.color.a);
+  image.color.a = 0.f;
+  FreezeImages.push_back(&image);
+}
+
+float ClockController::FrostAlpha(const eng::Image& image) const {
+  for (const auto& [img, alpha] : _frostAlpha)
+    if (img == &image) return alpha;
+  return 1.f;
 }
 
 void ClockController::EndFreeze() {

@@ -299,7 +299,6 @@ bool GameManager::StartMagnet() {
   MagnetManager* magnet = MagnetManager::I();
   if (!magnet) return false;
   preBoosterMagnet = false;
-  Track(GameEventLog::kStartWithMagnetEvent);
   GameData::IncreaseMagnet(-1);
   magnet->DoMagnetThing(0.f);
   _extraTimePending = preBoosterTime;
@@ -312,7 +311,6 @@ void GameManager::AfterSpawn() {
   }, true);
   if (!preBoosterTime) return;
   preBoosterTime = false;
-  Track(GameEventLog::kStartWithExtraTimeEvent);
   GameData::IncreaseExtraTime(-1);
   ClockController* clock = ClockController::I();
   if (!clock) return;

@@ -73,7 +73,7 @@ class RemoteConfigMgr : public eng::Component {
   static inline bool isFinish = false;
   // The two interstitial gaps in seconds (ads pacing: active play between two ad breaks,
   // any two full-screen ads). Registered as defaults with their current values and published
-  // through OnAdIntervalsRead after the read (the ads pacing fills the hook).
+  // through OnAdIntervalsRead after the read (ServiceObjects::Build points it at the ads pacing).
   static inline float adBreakTime = 100.f;
   static inline float adInterTime = 30.f;
   static inline std::function<void(float adBreakTime, float adInterTime)> OnAdIntervalsRead;
