@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/AdsGallery.h"
+#include "app/CommandLine.h"
 #include "app/LevelStager.h"
 #include "board/DragableObject.h"
 #include "board/GameLogicController.h"
@@ -193,7 +194,11 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
   return shots;
 }
 
-int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir) {
+glm::ivec2 Gallery::Size(const Options& options) {
+  return options.windowGiven ? glm::ivec2{options.windowWidth, options.windowHeight} : glm::ivec2{kWidth, kHeight};
+}
+
+int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir, glm::ivec2 size) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -202,8 +207,8 @@ int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& 
   }
   eng::Window& window = scene.Service<eng::Window>();
   eng::Window::Config config;
-  config.width = kWidth;
-  config.height = kHeight;
+  config.width = size.x;
+  config.height = size.y;
   config.hidden = true;
   config.vsync = false;
   config.fixedTimeStep = true;
