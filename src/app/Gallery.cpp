@@ -7,6 +7,7 @@
 #include "app/AdsGallery.h"
 #include "app/CommandLine.h"
 #include "app/LevelStager.h"
+#include "board/ClockController.h"
 #include "board/DragableObject.h"
 #include "board/GameLogicController.h"
 #include "board/GameManager.h"
@@ -70,7 +71,19 @@ void StageLoader(Gallery::Stage& s, bool notice) {
 
 // A guided level started afresh, the spawn over, then the given seconds: the first level's
 // hand and instruction (1 s), a booster's dimmer and hand (1.5 s).
+// It is started from home, as live play reaches it: entering the in-level screen is what
+// hides the first level's clock.
 void StageGuidedLevel(Gallery::Stage& s, int levelIndex, float seconds) {
+  StateManager* sm = StateManager::I();
+  if (sm && sm->CurrentStateName() != N::Home) {
+    if (sm->TopPopup()) {
+      sm->ExitPopUpAll();
+      s.Step(0.5f);
+    }
+    sm->LoadState(N::Home);
+    if (GameManager* gm = GameManager::I()) gm->OnGameToHome();
+    s.Settle();
+  }
   LevelStager::StartLevel(levelIndex);
   s.Settle(true);
   s.Step(seconds);
@@ -149,7 +162,14 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
          s.Step(1.5f);  // the clock has started, the toys have landed
        }},
       {N::Pause, [](Stage& s) { s.Popup(N::Pause); }},
-      {N::TimeUp, [](Stage& s) { s.Popup(N::TimeUp); }},
+      {N::TimeUp, [](Stage& s) {
+         // The clock runs out, through its own path: the popup shows the time-up variant.
+         if (ClockController* clock = ClockController::I()) {
+           clock->_Reset();
+           clock->OnTimeUp();
+         }
+         s.Step(0.6f);
+       }},
       {N::Fail, [](Stage& s) { s.Popup(N::Fail); }},
       {N::StarMultiple, [](Stage& s) {
          if (StateGame* g = StateGame::I()) g->StarCount = 12;

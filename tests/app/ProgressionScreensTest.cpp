@@ -239,14 +239,12 @@ TEST_F(ProgressionScreens, CoinShopHandsOutFreeCoinsThenCountsDown) {
 }
 
 TEST_F(ProgressionScreens, LeaderboardButtonSignsInThenShowsTheStoredLevels) {
+  Prefs::SetInt(GameData::KEY_LEVEL, 4);  // cleared before signing in
   GamesServiceMgr::OnLeaderboardClicked();
   eng::MainThread::Drain();
-  EXPECT_FALSE(Showing(ScreenNames::Leaderboard));  // the first press only signs in
-  GamesServiceMgr::PostTotalLevel(7);
-  GamesServiceMgr::OnLeaderboardClicked();
   h.Step(0.5f);
-  ASSERT_TRUE(Showing(ScreenNames::Leaderboard));
-  EXPECT_EQ(Popup<StateLeaderboard>(ScreenNames::Leaderboard)->rowsShown(), 1);
+  ASSERT_TRUE(Showing(ScreenNames::Leaderboard)) << "the press that signs in shows the board";
+  EXPECT_EQ(Popup<StateLeaderboard>(ScreenNames::Leaderboard)->rowsShown(), 1);  // not empty
   ASSERT_TRUE(Press("Leaderboard/Panel/OK"));
   h.Step(0.5f);
   EXPECT_FALSE(Showing(ScreenNames::Leaderboard));
@@ -292,9 +290,8 @@ TEST_F(ProgressionScreens, HomeButtonsOpenTheShopAndTheLeaderboard) {
   EXPECT_TRUE(Showing(ScreenNames::Shop));
   Press("Shop/Panel/Close");
   h.Step(0.5f);
-  ASSERT_TRUE(Press("Home/Panel/Leaderboard"));  // signs in
+  ASSERT_TRUE(Press("Home/Panel/Leaderboard"));  // signs in, then shows the board
   eng::MainThread::Drain();
-  ASSERT_TRUE(Press("Home/Panel/Leaderboard"));
   h.Step(0.5f);
   EXPECT_TRUE(Showing(ScreenNames::Leaderboard));
 }
