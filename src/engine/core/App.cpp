@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputTape.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 
@@ -21,6 +22,7 @@ App* App::Current() { return g_current; }
 
 void App::SetBackground(bool background) {
   if (background == background_) return;
+  if (!InputTape::Admit({background ? InputEvent::Kind::Background : InputEvent::Kind::Foreground})) return;
   background_ = background;
   backgroundChanged_ = true;
 }
@@ -28,9 +30,13 @@ void App::SetBackground(bool background) {
 void App::Frame(float unscaledDelta) {
   Scene& scene = *scene_;
   // --- input, lifecycle, work handed over from other threads
-  for (SceneService* s : scene.services()) s->PumpEvents();
+  latched_ = false;
+  scene.ForEachService([&](SceneService& s) { s.PumpEvents(); });
+  InputTape* tape = InputTape::Current();
+  if (tape) tape->BeginFrame(frame_, &unscaledDelta);
   Input::BeginFrame();
-  for (SceneService* s : scene.services()) s->PollInput();
+  latched_ = true;
+  scene.ForEachService([&](SceneService& s) { s.PollInput(); });
   if (backgroundChanged_) {
     backgroundChanged_ = false;
     scene.SendApplicationPause(background_);
@@ -50,34 +56,37 @@ void App::Frame(float unscaledDelta) {
     ++steps;
   }
   while (fixedAccumulator_ >= step && steps < kMaxFixedStepsPerFrame) {
-    for (SceneService* s : scene.services()) s->FixedStep(step);
+    scene.ForEachService([&](SceneService& s) { s.FixedStep(step); });
     fixedAccumulator_ -= step;
     ++steps;
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // do not spiral after a stall
   if (steps > 0)
-    for (SceneService* s : scene.services()) s->AfterPhysics();
+    scene.ForEachService([&](SceneService& s) { s.AfterPhysics(); });
 
   // --- behaviour
   scene.RunUpdate();
   scene.RunRoutines();
-  for (SceneService* s : scene.services()) s->TweenStage();
+  scene.ForEachService([&](SceneService& s) { s.TweenStage(); });
   scene.RunLateUpdate();
 
   // --- presentation, with the next frame's first fixed step alongside when asked for (only
   // while scaled time runs and physics is not already ahead)
   bool overlapped = false;
   if (overlapPhysics_ && clock.timeScale() > 0 && fixedAccumulator_ >= 0)
-    for (SceneService* s : scene.services()) overlapped = s->StartOverlappedStep(step) || overlapped;
-  for (SceneService* s : scene.services()) s->Layout();
-  for (SceneService* s : scene.services()) s->Render();
+    scene.ForEachService([&](SceneService& s) { overlapped = s.StartOverlappedStep(step) || overlapped; });
+  scene.ForEachService([&](SceneService& s) { s.Layout(); });
+  scene.ForEachService([&](SceneService& s) { s.Render(); });
   if (overlapped)
-    for (SceneService* s : scene.services()) s->JoinOverlappedStep();
+    scene.ForEachService([&](SceneService& s) { s.JoinOverlappedStep(); });
   stepAhead_ = overlapped;
 
   // --- end of frame
-  for (SceneService* s : scene.services()) s->EndFrame();
+  scene.ForEachService([&](SceneService& s) { s.EndFrame(); });
   scene.FlushDestroyed();
+  if (tape && tape == InputTape::Current()) tape->EndFrame(frame_);
+  ++frame_;
+  latched_ = false;
 }
 
 uint64_t App::RunHeadless(int64_t frames, float delta) {
