@@ -171,10 +171,14 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
     window.ScheduleScreenshot(options.screenshot, static_cast<uint64_t>(frames));
   }
   int code = 0;
-  if (player)
+  if (player) {
     code = player->Run(&window);
-  else
+  } else {
+    // SIGTERM and SIGINT quit as the close button does: through the background (the level's
+    // snapshot is saved), then out.
+    eng::App::InstallQuitSignals();
     app.Run(window, frames);
+  }
   if (!options.screenshot.empty() && window.screenshotResult() != "ok") {
     std::fprintf(stderr, "trinket-tray: %s\n",
                  window.screenshotResult().empty() ? "screenshot not taken" : window.screenshotResult().c_str());
@@ -282,6 +286,7 @@ int Game::Run(const Options& options) {
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     if (player) return player->Run(nullptr);
+    eng::App::InstallQuitSignals();
     app.RunHeadless(options.frames);
     if (PopupStager::ExitCode()) return PopupStager::ExitCode();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;
