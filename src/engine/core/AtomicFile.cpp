@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
@@ -37,6 +38,23 @@ constexpr size_t kSlice = 64 * 1024;
 }  // namespace
 
 fs::path AtomicFile::TempPathFor(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+
+fs::path AtomicFile::MoveAside(const fs::path& file, std::string* error) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  const std::string base = Concat(file.string(), ".corrupt-", stamp);
+  fs::path target = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = Concat(base, "-", n);
+  if (::rename(file.c_str(), target.c_str()) != 0) {
+    Fail(error, file, "cannot move aside", errno);
+    return {};
+  }
+  return target;
+}
 
 void AtomicFile::SetInterruptHookForTest(std::function<bool(size_t)> hook) {
   (void)registered;

@@ -29,6 +29,10 @@ class AtomicFile {
   static std::optional<std::string> Read(const std::filesystem::path& file, size_t maxBytes,
                                          std::string* error = nullptr);
   static std::filesystem::path TempPathFor(const std::filesystem::path& file);
+  // Renames whatever lies at `file` (a damaged file, a link, a FIFO, a folder: never followed)
+  // to "<file>.corrupt-<UTC stamp>[-n]" beside it, so a fresh file can start while the old
+  // one is kept for a person to look at. The new name, or empty (with *error set) on failure.
+  static std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* error = nullptr);
 
   // Test hook: called with the bytes written so far to the temporary file; returning false
   // stops the write on the spot, as a crash would (the temporary is left behind, the target

@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
@@ -229,29 +230,17 @@ sqlite3* CopyIntoMemory(const fs::path& file) {
   return nullptr;
 }
 
-std::string UtcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 // Moves <file> (and its -wal/-shm/-journal companions, which must not be replayed into the
 // fresh store) to <file>.corrupt-<UTC stamp>[-n]. Returns the new name, empty on failure.
 fs::path MoveAside(const fs::path& file) {
-  const std::string base = Concat(file.string(), ".corrupt-", UtcStamp());
-  fs::path target = base;
+  const fs::path target = AtomicFile::MoveAside(file);
+  if (target.empty()) return {};
   std::error_code ec;
-  for (int n = 1; fs::exists(target, ec); ++n) target = Concat(base, "-", n);
-  fs::rename(file, target, ec);
-  if (ec) return {};
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const fs::path side = file.string() + suffix;
-    if (!fs::exists(side, ec)) continue;
+    if (!fs::exists(fs::symlink_status(side, ec))) continue;
     fs::rename(side, target.string() + suffix, ec);
-    if (ec) fs::remove(side, ec);
+    if (ec) fs::remove_all(side, ec);
   }
   return target;
 }
