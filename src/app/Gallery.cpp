@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "app/AdsGallery.h"
+#include "app/CommandLine.h"
 #include "app/LevelStager.h"
+#include "board/ClockController.h"
 #include "board/DragableObject.h"
 #include "board/GameLogicController.h"
 #include "board/GameManager.h"
@@ -69,7 +71,19 @@ void StageLoader(Gallery::Stage& s, bool notice) {
 
 // A guided level started afresh, the spawn over, then the given seconds: the first level's
 // hand and instruction (1 s), a booster's dimmer and hand (1.5 s).
+// It is started from home, as live play reaches it: entering the in-level screen is what
+// hides the first level's clock.
 void StageGuidedLevel(Gallery::Stage& s, int levelIndex, float seconds) {
+  StateManager* sm = StateManager::I();
+  if (sm && sm->CurrentStateName() != N::Home) {
+    if (sm->TopPopup()) {
+      sm->ExitPopUpAll();
+      s.Step(0.5f);
+    }
+    sm->LoadState(N::Home);
+    if (GameManager* gm = GameManager::I()) gm->OnGameToHome();
+    s.Settle();
+  }
   LevelStager::StartLevel(levelIndex);
   s.Settle(true);
   s.Step(seconds);
@@ -148,7 +162,14 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
          s.Step(1.5f);  // the clock has started, the toys have landed
        }},
       {N::Pause, [](Stage& s) { s.Popup(N::Pause); }},
-      {N::TimeUp, [](Stage& s) { s.Popup(N::TimeUp); }},
+      {N::TimeUp, [](Stage& s) {
+         // The clock runs out, through its own path: the popup shows the time-up variant.
+         if (ClockController* clock = ClockController::I()) {
+           clock->_Reset();
+           clock->OnTimeUp();
+         }
+         s.Step(0.6f);
+       }},
       {N::Fail, [](Stage& s) { s.Popup(N::Fail); }},
       {N::StarMultiple, [](Stage& s) {
          if (StateGame* g = StateGame::I()) g->StarCount = 12;
@@ -193,7 +214,11 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
   return shots;
 }
 
-int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir) {
+glm::ivec2 Gallery::Size(const Options& options) {
+  return options.windowGiven ? glm::ivec2{options.windowWidth, options.windowHeight} : glm::ivec2{kWidth, kHeight};
+}
+
+int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir, glm::ivec2 size) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -202,8 +227,8 @@ int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& 
   }
   eng::Window& window = scene.Service<eng::Window>();
   eng::Window::Config config;
-  config.width = kWidth;
-  config.height = kHeight;
+  config.width = size.x;
+  config.height = size.y;
   config.hidden = true;
   config.vsync = false;
   config.fixedTimeStep = true;

@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Workers.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
@@ -224,10 +225,10 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
     std::fprintf(stderr, "trinket-tray: cannot write the sound log %s\n", eng::Quoted(options.soundLog).c_str());
   else
     code = Run(options);
-  // Service workers may still be writing into the save folder (identity, cached values);
-  // they finish before the folder is closed, or removed for a temporary profile.
-  AppServices::JoinWorkers();
-  RemoteConfigService::JoinWorker();
+  // Service workers may still be writing into the save folder (identity, cached values) or
+  // posting to the main-thread queue; every one is stopped and joined before the folder is
+  // closed (or removed for a temporary profile) and before static state goes at exit.
+  eng::Workers::StopAll();
   SoundLog::Close();
   eng::Audio::Close();
   eng::Rumble::Close();
@@ -259,7 +260,7 @@ int Game::Run(const Options& options) {
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
     if (!options.galleryDir.empty()) {
       // The gallery stages the game scene's own screens, without the loader's wait.
-      eng::Input::SetScreenSize({Gallery::kWidth, Gallery::kHeight});
+      eng::Input::SetScreenSize(Gallery::Size(options));
       GameScene::Build(scene);
     } else {
       // The game starts at the loader, which builds the game scene when it activates.
@@ -268,7 +269,7 @@ int Game::Run(const Options& options) {
       if (options.playLevel >= 0) scene.CreateGameObject("LevelStager").AddComponent<LevelStager>(options.playLevel);
     }
   }
-  if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir);
+  if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir, Gallery::Size(options));
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplayLevels > 0 && !options.showcase && options.sandboxLevel < 0 && !options.trayDemo)

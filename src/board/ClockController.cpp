@@ -6,6 +6,7 @@
 
 #include "audio/Sfx.h"
 #include "board/ComboBar.h"
+#include "board/GameLogicController.h"
 #include "board/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -72,6 +73,9 @@ void ClockController::_Update(float deltaTime) {
 }
 
 void ClockController::OnTimeUp() {
+  // A board left empty is a cleared level once its last three merge, never a continue offer:
+  // the clock holds at zero until the win (the last taps came in its final moments).
+  if (GameLogicController* board = GameLogicController::I(); board && board->DragableObjects().empty()) return;
   isTimeUp = true;
   if (GameManager* gm = GameManager::I()) gm->timeUpIsTimeOut = true;
   if (SaveLoadManager* saves = SaveLoadManager::I()) saves->ClearSaveGame();
@@ -90,9 +94,21 @@ void ClockController::StartFreeze() {
     img->gameObject().SetActive(true);
     img->color.a = 0.f;
     eng::Tweens::Kill(img->gameObject());
-    eng::UiTweens::Fade(*img, 1.f, fadeDuration);
+    eng::UiTweens::Fade(*img, FrostAlpha(*img), fadeDuration);
   }
   freezeTimeCounter = 0.f;
+}
+
+void ClockController::AddFreezeImage(eng::Image& image) {
+  _frostAlpha.emplace_back(&image, image.color.a);
+  image.color.a = 0.f;
+  FreezeImages.push_back(&image);
+}
+
+float ClockController::FrostAlpha(const eng::Image& image) const {
+  for (const auto& [img, alpha] : _frostAlpha)
+    if (img == &image) return alpha;
+  return 1.f;
 }
 
 void ClockController::EndFreeze() {

@@ -13,6 +13,7 @@
 // tutorial level) and while sound is globally paused (a full-screen ad). Not here: the clock
 // bar's slide (the in-level screen).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -46,6 +47,11 @@ class ClockController : public eng::MonoSingleton<ClockController> {
   // ---- scene data
   eng::Text* TimeText = nullptr;
   std::vector<eng::Image*> FreezeImages;
+  // Adds a frost image built at the alpha it shows while frozen; it starts hidden (alpha 0)
+  // and a Freeze fades it back to that alpha, not to opaque: the board stays in view.
+  void AddFreezeImage(eng::Image& image);
+  // The alpha a frost image shows while frozen (1 for one pushed onto FreezeImages directly).
+  float FrostAlpha(const eng::Image& image) const;
   eng::Button* Freeze = nullptr;
   eng::Image* TimeFill = nullptr;  // the clock bar's fill: remaining / maximum time
   float remainTime = 0.f;
@@ -75,6 +81,7 @@ class ClockController : public eng::MonoSingleton<ClockController> {
   void HideFrostNow();
   eng::Routine IAddStar();
 
+  std::vector<std::pair<const eng::Image*, float>> _frostAlpha;  // each frost image's shown alpha
   float maxTime = 0.f;
   bool isAnimating = false;
   bool isTimeUp = false;

@@ -1,6 +1,8 @@
 #include "screens/GameState.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -8,6 +10,9 @@
 
 namespace tt {
 namespace {
+
+// Takes every press that lands on the entry guard, so none reaches a handler under it.
+class EntryGuard final : public eng::Component, public eng::PointerHandler {};
 
 void Invoke(const std::vector<std::function<void()>>& list) {
   for (const auto& fn : list)
@@ -31,6 +36,26 @@ void GameState::SetCanvasEnabled(bool enabled) {
 }
 
 const std::string& GameState::Name() const { return gameObject().name(); }
+
+void GameState::SetEntering(bool on) {
+  eng::GameObject* guard = _entryGuard.get();
+  if (!guard && !on) return;
+  if (!guard) {
+    guard = &scene().CreateGameObject("EntryGuard", &gameObject().transform());
+    guard->AddComponent<eng::RectTransform>().Stretch();
+    auto& catcher = guard->AddComponent<eng::Image>();
+    catcher.color = glm::vec4(0.f);
+    guard->AddComponent<EntryGuard>();
+    _entryGuard = guard;
+  }
+  if (on) guard->transform().SetAsLastSibling();  // above children added since
+  guard->SetActive(on);
+}
+
+bool GameState::entering() const {
+  const eng::GameObject* guard = _entryGuard.get();
+  return guard && guard->activeSelf();
+}
 
 void GameState::OnEnter(bool isAnim) {
   Invoke(onEnter);

@@ -19,6 +19,7 @@
 #include "common/Constant.h"
 #include "common/PanelSlide.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Image;
@@ -53,6 +54,13 @@ class GameState : public eng::Component {
   virtual void HideTopRightFunctionButton() {}
   virtual void UpdateCoinText() {}
 
+  // While a popup's entry animation runs it takes no presses: a tap meant for the board, or
+  // for the screen below, must not land on a button that is just arriving. A transparent
+  // guard over the whole screen, on top of its children, takes them meanwhile (whatever
+  // the shared input shield does). The state machine raises it for every popup it opens.
+  void SetEntering(bool entering);
+  bool entering() const;
+
   // The screen's drawing surface: visible exactly while enabled.
   eng::GameObject* Canvas() const { return _canvas; }
   bool CanvasEnabled() const;
@@ -62,6 +70,7 @@ class GameState : public eng::Component {
 
  private:
   eng::GameObject* _canvas = nullptr;
+  eng::WeakRef<eng::GameObject> _entryGuard;
   PanelSlide::AnchorRect _panelAnchors;
   float _backdropAlpha = 1.f;  // the backdrop's own alpha; entering shows it at 0.98 of that
 };

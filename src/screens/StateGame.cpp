@@ -198,9 +198,8 @@ void BuildFrost(eng::Scene& scene, eng::Transform& parent, ClockController& cloc
   veil.Stretch();
   auto& img = UiKit::Panel(veil, UiKit::Hex(0xB3E5FC, 0.28f), 0.f, 26.f, UiKit::Hex(0xE1F5FE, 0.9f));
   img.raycastTarget = false;
-  img.color.a = 0.f;
   veil.gameObject().SetActive(false);
-  clock.FreezeImages.push_back(&img);
+  clock.AddFreezeImage(img);
 }
 
 }  // namespace

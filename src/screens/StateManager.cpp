@@ -127,10 +127,12 @@ eng::Routine StateManager::C_LoadPopup(GameState* popup) {
   SetOrder(*popup, NextPopupOrder());
   popup->gameObject().SetActive(true);
   popup->SetCanvasEnabled(true);
+  popup->SetEntering(true);
   popup->OnEnter(true);
   _showingPopups.push_back(popup);
-  _shownAt[popup] = ++_showings;
+  const uint64_t showing = _shownAt[popup] = ++_showings;
   co_await eng::WaitRealtime(popup->durationIn);
+  if (_shownAt[popup] == showing) popup->SetEntering(false);  // not a later showing's entry
   _isBusy = false;
   DisableShield();
 }

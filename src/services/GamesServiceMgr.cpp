@@ -25,15 +25,23 @@ MgrState& S() {
 }
 const bool registered = eng::StaticState::Register([] { S().Reset(); });
 
-void OnSignInResult(bool success) {
+// A sign-in that succeeds posts the level the player stands at at once: levels cleared
+// while signed out were never posted. One started from a button then opens the board, so
+// the press that signed in is answered.
+void OnSignInResult(bool success, bool showBoard) {
   S().isSignIn = success;
-  if (success) GameData::LoginLB();
-  else GameData::NotLoginLB();
+  if (!success) {
+    GameData::NotLoginLB();
+    return;
+  }
+  GameData::LoginLB();
+  if (GameData::GetCurrentLevel() > 0) GamesServiceMgr::PostTotalLevel(GameData::GetCurrentLevel() + 1);
+  if (showBoard) LocalGamesService::ShowLeaderboardUI();
 }
 
-void Attempt(const char* breadcrumb) {
+void Attempt(const char* breadcrumb, bool showBoard) {
   try {
-    LocalGamesService::Authenticate(OnSignInResult);
+    LocalGamesService::Authenticate([showBoard](bool success) { OnSignInResult(success, showBoard); });
   } catch (const std::exception& e) {
     S().isSignIn = false;
     GameData::NotLoginLB();
@@ -57,8 +65,8 @@ void GamesServiceMgr::Start() {
   if (GameData::IsLoginedLB()) SignIn();
 }
 
-void GamesServiceMgr::SignIn() { Attempt(kSignInException); }
-void GamesServiceMgr::SignIn01() { Attempt(kSignInException2); }
+void GamesServiceMgr::SignIn() { Attempt(kSignInException, false); }
+void GamesServiceMgr::SignIn01() { Attempt(kSignInException2, true); }
 
 void GamesServiceMgr::AddScoreToLeaderboard(std::string_view leaderboardId, int64_t score) {
   if (score <= 0) return;

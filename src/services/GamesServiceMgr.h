@@ -10,8 +10,9 @@
 // Whether the player ever signed in is the profile flag "isLoginLB": sign-in is silent at
 // start only for a player who signed in before, and a failed attempt clears the flag, so
 // start-up stops trying until a leaderboard button is pressed again. A press by a player not
-// signed in only signs in; the board opens at the next press. Failures are silent to the
-// player. The board id is the build setting "leaderboard_id" (Constant::LB_LEVEL_COMPLETE).
+// signed in signs in, and once that succeeds the board opens; every successful sign-in
+// posts the level the player stands at, so levels cleared before it count. Failures are
+// silent to the player. The board id is the build setting "leaderboard_id" (Constant::LB_LEVEL_COMPLETE).
 #include <cstdint>
 #include <functional>
 #include <string_view>

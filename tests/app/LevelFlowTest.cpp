@@ -488,6 +488,12 @@ TEST_F(LevelFlow, FreezeShowsTheFrostAndLocksItsButtonUntilItThaws) {
   ASSERT_FALSE(clock().FreezeImages.empty());
   EXPECT_TRUE(clock().FreezeImages[0]->gameObject().activeSelf());
   EXPECT_FALSE(screen().ButtonFreeze->Interactable());
+  // The frost fades in to the veil it was built as, and the board stays in view under it.
+  h->Step(0.5f);
+  const float frost = clock().FreezeImages[0]->color.a;
+  EXPECT_NEAR(frost, clock().FrostAlpha(*clock().FreezeImages[0]), 1e-3f);
+  EXPECT_GT(frost, 0.1f);
+  EXPECT_LT(frost, 0.5f);
   screen().OnFreezeTimeClicked();  // again while frozen: nothing
   EXPECT_EQ(GameData::GetFreeze(), 1);
   h->Step(10.5f);

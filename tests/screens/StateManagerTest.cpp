@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -226,6 +227,27 @@ TEST_F(StateManagerTest, AnimatedEntryScalesThePanelInOverItsDuration) {
   EXPECT_LT(early, 1.f);
   h.Step(0.45f);
   EXPECT_NEAR(a->moveablePanel->transform().localScale().x, 1.f, 1e-4f);
+}
+
+// A popup's buttons take no press while it arrives, even with the shared shield down (a
+// popup closing under it drops the shield when its own wait ends).
+TEST_F(StateManagerTest, ArrivingPopupIgnoresPressesUntilItsEntryEnds) {
+  auto& buttonGo = h.scene().CreateGameObject("Video", &b->moveablePanel->transform());
+  buttonGo.AddComponent<eng::RectTransform>().sizeDelta = {400, 200};
+  buttonGo.AddComponent<eng::Image>();
+  int clicks = 0;
+  buttonGo.AddComponent<eng::Button>().onClick.AddListener([&] { ++clicks; });
+  eng::Canvas& canvas = h.scene().Service<eng::Canvas>();
+  sm->LoadPopup("B");
+  h.StepFrames(1);
+  sm->DisableShield();
+  EXPECT_TRUE(b->entering());
+  EXPECT_FALSE(canvas.Press("B/Panel/Video"));
+  EXPECT_EQ(clicks, 0);
+  h.Step(b->durationIn + 0.05f);
+  EXPECT_FALSE(b->entering());
+  EXPECT_TRUE(canvas.Press("B/Panel/Video"));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(StateManagerTest, ShieldSwallowsPressesWhileUp) {

@@ -56,27 +56,40 @@ TEST_F(GamesServiceMgrTest, FreshInstallDoesNotSignInAtStart) {
   EXPECT_EQ(Posted(), 0u);
 }
 
-TEST_F(GamesServiceMgrTest, ButtonSignsInFirstThenOpensTheBoard) {
+TEST_F(GamesServiceMgrTest, ButtonSignsInThenOpensTheBoardWithTheLevelsClearedBefore) {
   StartRun();
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 4);  // four levels cleared while signed out
   int tripsOut = 0;
   GamesServiceMgr::Events().DisableAppReturnAd = [&] { ++tripsOut; };
   GamesServiceMgr::OnLeaderboardClicked();
-  eng::MainThread::Drain();
   EXPECT_EQ(boardsShown, 0);
+  eng::MainThread::Drain();
+  EXPECT_EQ(boardsShown, 1) << "the press that signed in opens the board";
   EXPECT_TRUE(GameData::IsLoginedLB());
   EXPECT_TRUE(GamesServiceMgr::isSignIn());
+  auto posted = LocalGamesService::LoadScores(Constant::LB_LEVEL_COMPLETE());
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].value, 5);  // the level the player stands at, as after a win
   GamesServiceMgr::OnLeaderboardClicked();
-  EXPECT_EQ(boardsShown, 1);
+  EXPECT_EQ(boardsShown, 2);
   EXPECT_EQ(tripsOut, 2);
 
-  GamesServiceMgr::AddScoreToLeaderboard(Constant::LB_LEVEL_COMPLETE(), 0);  // posts nothing
-  EXPECT_EQ(Posted(), 0u);
+  GamesServiceMgr::AddScoreToLeaderboard("other_board", 0);  // posts nothing
+  EXPECT_TRUE(LocalGamesService::LoadScores("other_board").empty());
   GamesServiceMgr::AddScoreToLeaderboard("other_board", 1);
   EXPECT_EQ(LocalGamesService::LoadScores("other_board").size(), 1u);
-  GamesServiceMgr::PostTotalLevel(4);
+  GamesServiceMgr::PostTotalLevel(7);
   auto scores = LocalGamesService::LoadScores(Constant::LB_LEVEL_COMPLETE());
   ASSERT_EQ(scores.size(), 1u);
-  EXPECT_EQ(scores[0].value, 4);
+  EXPECT_EQ(scores[0].value, 7);
+}
+
+TEST_F(GamesServiceMgrTest, SigningInWithNothingClearedPostsNothing) {
+  StartRun();
+  GamesServiceMgr::OnLeaderboardClicked();
+  eng::MainThread::Drain();
+  EXPECT_EQ(boardsShown, 1);
+  EXPECT_EQ(Posted(), 0u);
 }
 
 TEST_F(GamesServiceMgrTest, SignedInPlayerSignsInSilentlyUntilAnAttemptFails) {

@@ -28,9 +28,9 @@ void App::SetBackground(bool background) {
 void App::Frame(float unscaledDelta) {
   Scene& scene = *scene_;
   // --- input, lifecycle, work handed over from other threads
-  for (SceneService* s : scene.services()) s->PumpEvents();
+  scene.ForEachService([&](SceneService& s) { s.PumpEvents(); });
   Input::BeginFrame();
-  for (SceneService* s : scene.services()) s->PollInput();
+  scene.ForEachService([&](SceneService& s) { s.PollInput(); });
   if (backgroundChanged_) {
     backgroundChanged_ = false;
     scene.SendApplicationPause(background_);
@@ -50,33 +50,33 @@ void App::Frame(float unscaledDelta) {
     ++steps;
   }
   while (fixedAccumulator_ >= step && steps < kMaxFixedStepsPerFrame) {
-    for (SceneService* s : scene.services()) s->FixedStep(step);
+    scene.ForEachService([&](SceneService& s) { s.FixedStep(step); });
     fixedAccumulator_ -= step;
     ++steps;
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // do not spiral after a stall
   if (steps > 0)
-    for (SceneService* s : scene.services()) s->AfterPhysics();
+    scene.ForEachService([&](SceneService& s) { s.AfterPhysics(); });
 
   // --- behaviour
   scene.RunUpdate();
   scene.RunRoutines();
-  for (SceneService* s : scene.services()) s->TweenStage();
+  scene.ForEachService([&](SceneService& s) { s.TweenStage(); });
   scene.RunLateUpdate();
 
   // --- presentation, with the next frame's first fixed step alongside when asked for (only
   // while scaled time runs and physics is not already ahead)
   bool overlapped = false;
   if (overlapPhysics_ && clock.timeScale() > 0 && fixedAccumulator_ >= 0)
-    for (SceneService* s : scene.services()) overlapped = s->StartOverlappedStep(step) || overlapped;
-  for (SceneService* s : scene.services()) s->Layout();
-  for (SceneService* s : scene.services()) s->Render();
+    scene.ForEachService([&](SceneService& s) { overlapped = s.StartOverlappedStep(step) || overlapped; });
+  scene.ForEachService([&](SceneService& s) { s.Layout(); });
+  scene.ForEachService([&](SceneService& s) { s.Render(); });
   if (overlapped)
-    for (SceneService* s : scene.services()) s->JoinOverlappedStep();
+    scene.ForEachService([&](SceneService& s) { s.JoinOverlappedStep(); });
   stepAhead_ = overlapped;
 
   // --- end of frame
-  for (SceneService* s : scene.services()) s->EndFrame();
+  scene.ForEachService([&](SceneService& s) { s.EndFrame(); });
   scene.FlushDestroyed();
 }
 

@@ -54,7 +54,7 @@ Scene::~Scene() {
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
-  for (auto* s : serviceOrder_) s->Shutdown();
+  ForEachService([](SceneService& s) { s.Shutdown(); });
   live_.clear();
   pendingStart_.clear();
   roots_.clear();
@@ -173,6 +173,9 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::SweepRoutines() {
+  // RunRoutines steps routines_ by index and sweeps when it is done; a sweep in between
+  // (a routine that flushes destroyed objects) would free a running frame and shift the list.
+  if (walkingRoutines_) return;
   for (auto& r : routines_)
     if (r.stopped && r.handle) {
       r.handle.destroy();
@@ -236,21 +239,23 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunPendingStarts() {
-  // Components that go live during this pass wait for the next pass.
-  const size_t starting = pendingStart_.size();
-  for (size_t i = 0; i < starting; ++i) {
-    Component* c = pendingStart_[i];
-    if (!c) continue;
-    pendingStart_[i] = nullptr;
-    c->startIndex_ = -1;
-    if (c->live_ && !c->started_ && !c->destroyPending()) {
+  // The batch leaves the list before any Start runs: a Start may make more components (they
+  // wait for the next pass) or run this again (it then works on those alone).
+  std::vector<Component*> batch = std::move(pendingStart_);
+  pendingStart_ = std::move(spareStarts_);
+  pendingStart_.clear();
+  for (Component* c : batch)
+    if (c) c->startIndex_ = -1;
+  for (Component* c : batch) {
+    // Objects are deleted only at the end of the frame, so a component of the batch is still
+    // there even when an earlier Start destroyed or disabled it.
+    if (c && c->live_ && !c->started_ && !c->destroyPending()) {
       c->started_ = true;
       c->Start();
     }
   }
-  pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(starting));
-  for (size_t i = 0; i < pendingStart_.size(); ++i)
-    if (pendingStart_[i]) pendingStart_[i]->startIndex_ = static_cast<int>(i);
+  batch.clear();
+  if (batch.capacity() > spareStarts_.capacity()) spareStarts_ = std::move(batch);
 }
 
 void Scene::RunLateUpdate() {
@@ -332,6 +337,8 @@ size_t Scene::routineCount() const {
 void Scene::RunRoutines() {
   // Routines started during this stage ran their first part already; they wait a frame.
   // The vector may grow while a routine runs, so entries are reached by index.
+  if (walkingRoutines_) return;  // re-entered from a routine: the outer walk steps them
+  walkingRoutines_ = true;
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     if (routines_[i].stopped || !routines_[i].handle) continue;
@@ -342,6 +349,7 @@ void Scene::RunRoutines() {
     }
     if (StepRoutine(routines_[i].handle)) routines_[i].stopped = true;
   }
+  walkingRoutines_ = false;
   SweepRoutines();
 }
 

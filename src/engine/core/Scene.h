@@ -9,6 +9,7 @@
 //   scene.Destroy(go);                // gone at the end of the frame
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ class Scene {
   template <class T>
   T* FindService() const;
   const std::vector<SceneService*>& services() const { return serviceOrder_; }
+  // Calls fn(service) for every service in stage order. A hook may create a service
+  // (Service<T>() grows and re-sorts the list), so the walk reads a copy and never a list
+  // that moved; a service made during a walk takes part from the next walk on.
+  template <class Fn>
+  void ForEachService(Fn&& fn);
 
   // Frame stages run by App.
   void RunUpdate();
@@ -114,6 +120,10 @@ class Scene {
   uint64_t nextRoutineId_ = 1;
   std::vector<ServiceSlot> serviceSlots_;
   std::vector<SceneService*> serviceOrder_;
+  std::deque<std::vector<SceneService*>> serviceWalks_;  // one reused copy per nesting depth
+  size_t serviceWalkDepth_ = 0;
+  std::vector<Component*> spareStarts_;  // pendingStart_'s other buffer, reused
+  bool walkingRoutines_ = false;         // RunRoutines is stepping routines_ by index
   bool tearingDown_ = false;
 };
 
@@ -159,6 +169,18 @@ T& Scene::Service() {
   std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
                    [](SceneService* a, SceneService* b) { return a->order() < b->order(); });
   return ref;
+}
+
+template <class Fn>
+void Scene::ForEachService(Fn&& fn) {
+  if (serviceWalks_.size() <= serviceWalkDepth_) serviceWalks_.emplace_back();
+  std::vector<SceneService*>& walk = serviceWalks_[serviceWalkDepth_];  // deque: stays put
+  walk.assign(serviceOrder_.begin(), serviceOrder_.end());
+  struct Depth {
+    size_t& d;
+    ~Depth() { --d; }
+  } depth{++serviceWalkDepth_};
+  for (SceneService* s : walk) fn(*s);
 }
 
 template <class T>

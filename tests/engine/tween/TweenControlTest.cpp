@@ -128,6 +128,30 @@ TEST_F(TweenTest, CallbacksMayKillTweens) {
   EXPECT_EQ(tw.activeCount(), 0u);
 }
 
+// Callbacks that make hundreds of tweens (the list and the record pool grow mid-pass) and
+// one later in the same pass that kills everything.
+TEST_F(TweenTest, CallbacksMayMakeManyAndKillAllMidPass) {
+  auto& a = Make("A");
+  int madeUpdates = 0, survivors = 0;
+  tw.Float(0.f, 1.f, 1.f, [](float) {}).OnStart([&] {
+    for (int i = 0; i < 600; ++i) tw.Float(0.f, 1.f, 1.f, [&](float) { ++madeUpdates; });
+  });
+  tw.LocalMove(a.transform(), {1, 0, 0}, 1.f).OnUpdate([&] {
+    if (madeUpdates > 0) tw.KillAll();  // the third frame: kills those after it in the list too
+  });
+  tw.Float(0.f, 1.f, 1.f, [&](float) { ++survivors; });
+  h.StepFrames(1);
+  EXPECT_EQ(madeUpdates, 0);  // made during the pass: they move from the next frame
+  h.StepFrames(1);
+  EXPECT_EQ(madeUpdates, 600);
+  EXPECT_EQ(tw.activeCount(), 603u);
+  h.StepFrames(1);
+  EXPECT_EQ(tw.activeCount(), 0u);
+  EXPECT_EQ(madeUpdates, 600);
+  EXPECT_EQ(survivors, 2);
+  EXPECT_LT(X(a), 1.f);
+}
+
 TEST_F(TweenTest, ChainedTweensStartFromCompletionCallbacks) {
   auto& b = Make("B");
   int legs = 0;

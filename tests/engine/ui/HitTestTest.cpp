@@ -168,6 +168,35 @@ TEST_F(HitTestTest, AListenerMayDestroyItsOwnButton) {
   EXPECT_FALSE(canvas().Press("Home/Popup/Play"));
 }
 
+// Handlers that, while the press is being handed out, add handlers to their own object, build
+// many new elements (one on top of the button) and destroy another.
+struct Listener : eng::Component, eng::PointerHandler {
+  int clicks = 0;
+  void OnPointerClick(const eng::PointerEvent&) override { ++clicks; }
+};
+
+TEST_F(HitTestTest, HandlersMayAddAndRemoveReceiversWhileAPressIsSent) {
+  auto& sibling = Element("Sibling", eng::RectTransform::Of(*h.scene().Find("Home/Popup")),
+                          {0.5f, 0.5f}, {100, 100}, {300, 0});
+  WithImage(sibling);
+  int coverClicks = 0;
+  button->onClick.AddListener([&] {
+    button->gameObject().AddComponent<Listener>();
+    for (int i = 0; i < 100; ++i) WithImage(Element("Made", nullptr, {0.f, 0.f}, {10, 10}));
+    h.scene().Destroy(sibling.gameObject());
+    auto& cover = Element("Cover", nullptr, {0.5f, 0.5f}, {300, 120});
+    WithImage(cover);
+    cover.sortingOrder = 10;
+    cover.gameObject().AddComponent<eng::Button>().onClick.AddListener([&] { ++coverClicks; });
+  });
+  EXPECT_TRUE(canvas().Press("Home/Popup/Play"));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(h.scene().Find("Home/Popup/Sibling"), nullptr);
+  EXPECT_TRUE(canvas().Press("Cover"));  // the element built in the click is on top now
+  EXPECT_EQ(coverClicks, 1);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(HitTestTest, PressingAMissingPathIsReported) {
   LogCapture log;
   EXPECT_FALSE(canvas().Press("Home/Nope"));
