@@ -17,6 +17,7 @@
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateSetting.h"
 #include "app/GameSceneFixture.h"
+#include "support/LogCapture.h"
 #include "engine/device/DeviceInfo.h"
 
 namespace tt::test {
@@ -90,6 +91,22 @@ TEST_F(SmallPopups, PauseRestartOpensTheBoosterSelectionAsARestart) {
   SettleScreens();
   EXPECT_EQ(Top(), ScreenNames::BoosterSelect);
   EXPECT_FALSE(sm().IsPopupShowing(ScreenNames::Pause));
+}
+
+// Home's back key sends the game to the background only when home is all the player sees,
+// not during the switch into a level.
+TEST_F(SmallPopups, HomeBackKeyWaitsForTheSwitchIntoALevel) {
+  LogCapture log;
+  const std::string sent = "home: back key";  // headless, the line says where it would have gone
+  SettleScreens();
+  sm().LoadState(ScreenNames::Game);
+  BackKey();
+  EXPECT_EQ(log.Count(eng::LogLevel::Info, sent), 0u) << "home is switching to the level";
+  SettleScreens();
+  sm().LoadState(ScreenNames::Home);
+  SettleScreens();
+  BackKey();
+  EXPECT_EQ(log.Count(eng::LogLevel::Info, sent), 1u);
 }
 
 TEST_F(SmallPopups, SettingsBackKeyIsIgnoredAndCloseCloses) {
