@@ -379,6 +379,22 @@ TEST_F(LevelFlow, MagnetTakingEveryObjectClearsTheLevel) {
   EXPECT_EQ(GameData::GetCurrentLevel(), 9);
 }
 
+// The magnet's run: in from the left in 0.5 s, out from 1 s, gone at 1.5 s, when play opens.
+TEST_F(LevelFlow, MagnetIsGoneAndPlayOpensOneAndAHalfSecondsAfterItStarts) {
+  PlayLevel(8);
+  MagnetManager& magnet = *MagnetManager::I();
+  gm().SetIsSpawning(true);
+  magnet.DoMagnetThing(0.f);
+  h->Step(0.95f);
+  EXPECT_NEAR(magnet.Magnet->transform().position().x, 0.f, 0.01f) << "in the middle until 1 s";
+  h->Step(0.5f);
+  EXPECT_TRUE(gm().IsSpawning());
+  EXPECT_TRUE(magnet.Magnet->activeSelf());
+  h->Step(0.1f);
+  EXPECT_FALSE(gm().IsSpawning());
+  EXPECT_FALSE(magnet.Magnet->activeSelf());
+}
+
 TEST_F(LevelFlow, MagnetTakesTheFirstFiveKindsThreeEach) {
   PlayLevel(8);
   const auto taken = MagnetManager::Choose(board().DragableObjects());
