@@ -2,9 +2,11 @@
 // the continue, the start index, the boosters and what follows a win.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/GameSceneFixture.h"
+#include "audio/SoundLog.h"
 #include "board/BoosterButton.h"
 #include "board/ComboBar.h"
 #include "board/EventManager.h"
@@ -61,6 +63,22 @@ TEST_F(LevelFlow, ClockHoldsForASecondAfterInitAndStopsWhileInputIsBlocked) {
   EXPECT_FLOAT_EQ(clock().RemainTime(), t);  // ten seconds of play under the frost
   h->Step(2.f);
   EXPECT_LT(clock().RemainTime(), t);
+}
+
+// The last seconds tick once each as the display turns to 00:05, 00:04, ... 00:01; 00:06
+// does not tick, and 00:00 is the time-up, not a tick.
+TEST_F(LevelFlow, TheClockTicksFiveTimesInTheLastSeconds) {
+  PlayLevel(3);
+  const std::filesystem::path log = h->saveDir() / "sounds.tsv";
+  ASSERT_TRUE(SoundLog::Open(log.string()));
+  clock().remainTime = 7.5f;
+  StepUntil([&] { return clock().IsTimeUp(); }, 10.f);
+  ASSERT_TRUE(clock().IsTimeUp());
+  SoundLog::Close();
+  std::ifstream in(log);
+  int ticks = 0;
+  for (std::string line; std::getline(in, line);) ticks += line.find("\tClock\t") != std::string::npos;
+  EXPECT_EQ(ticks, 5);
 }
 
 TEST_F(LevelFlow, TimeUpOpensTheTimeUpPopupBlocksInputAndClearsTheSnapshot) {
