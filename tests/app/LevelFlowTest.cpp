@@ -238,6 +238,29 @@ TEST_F(LevelFlow, MatchStarsFollowTheCombo) {
   }
 }
 
+// A match brings a star to the counter on every level: one each on the tutorial and the
+// level after it (the combo starts later), and by the combo from there on.
+TEST_F(LevelFlow, AMatchBringsAStarOnEveryLevel) {
+  for (int level : {0, 1, 3}) {
+    SCOPED_TRACE(level);
+    h = std::make_unique<GameHarness>();
+    eng::Prefs::Close();
+    Open(h->saveDir());
+    PlayLevel(level);
+    h->Step(1.f);
+    const int before = screen().StarCount;
+    std::vector<DragableObject*> three;
+    const int kind = board().DragableObjects().front()->Index();
+    for (DragableObject* o : board().DragableObjects())
+      if (three.size() < 3 && o->Index() == kind) three.push_back(o);
+    ASSERT_EQ(three.size(), 3u);
+    board().AddObjectToBoxManager(true, three);
+    h->Step(2.f);
+    ASSERT_FALSE(board().IsComplete());
+    EXPECT_EQ(screen().StarCount, before + 1);
+  }
+}
+
 TEST_F(LevelFlow, ComboWindowsShrinkAndARunOutBarResets) {
   PlayLevel(3);
   ComboBar& combo = *ComboBar::I();
