@@ -61,6 +61,7 @@ const std::vector<Spec>& Specs() {
          if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
          o.windowWidth = w;
          o.windowHeight = h;
+         o.windowGiven = true;
          return true;
        }},
       {"--notch", "PIXELS", "simulate a phone's top safe-area inset of PIXELS window pixels",
@@ -81,7 +82,7 @@ const std::vector<Spec>& Specs() {
        }, true},
       {"--skill", "NAME", "the built-in player's skill: casual, regular or expert (default: expert)",
        [](Options& o, std::string_view v) { return PlayerModel::Find(o.skill = std::string(v)) != nullptr; }},
-      {"--gallery", "DIR", "write one PNG per screen and popup, staged, at 1080x1920 into DIR (needs a window)",
+      {"--gallery", "DIR", "write one PNG per screen and popup, staged, at 1080x1920 (or --window) into DIR (needs a window)",
        [](Options& o, std::string_view v) { return !(o.galleryDir = std::string(v)).empty(); }, true},
       {"--sound-log", "FILE", "append one line per sound effect played (time, name, volume) to FILE",
        [](Options& o, std::string_view v) { return !(o.soundLog = std::string(v)).empty(); }},
@@ -112,6 +113,12 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view) { return o.verbose = true; }},
       {"--memory-report", nullptr, "at exit, print the heap's and the resident set's peaks (one line on stdout)",
        [](Options& o, std::string_view) { return o.memoryReport = true; }},
+      {"--record", "FILE", "write every input that reaches the game to FILE, with state checks, to replay the run",
+       [](Options& o, std::string_view v) { return !(o.recordFile = std::string(v)).empty(); }},
+      {"--replay", "FILE", "play a recorded run back (a window, or --headless) and print its state's hash",
+       [](Options& o, std::string_view v) { return !(o.replayFile = std::string(v)).empty(); }, true},
+      {"--check", nullptr, "with --replay: compare the recorded checks; exit 1 at the first frame that differs",
+       [](Options& o, std::string_view) { return o.replayCheck = true; }},
       {"--all-packs", nullptr, "unlock every object pack in the profile at start (writes the profile: use a scratch --save-dir)",
        [](Options& o, std::string_view) { return o.allPacks = true; }},
   };
@@ -168,6 +175,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     }
   }
   if (r.options.printProfile && r.options.saveDir.empty()) r.error = "option --print-profile needs --save-dir DIR";
+  if (r.options.replayCheck && r.options.replayFile.empty()) r.error = "option --check needs --replay FILE";
+  // A recording is of the game itself; the staged modes run scenes of their own.
+  if (!r.options.recordFile.empty() && (r.options.showcase || r.options.sandboxLevel >= 0 || r.options.trayDemo ||
+                                        !r.options.galleryDir.empty() || !r.options.replayFile.empty()))
+    r.error = "option --record goes with a game run (a window, --headless, --autoplay or --monkey) only";
   return r;
 }
 
