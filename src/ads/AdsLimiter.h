@@ -10,7 +10,8 @@
 //   tt::AdsLimiter::OnUpdate();                                    // AdsManager, each frame
 //
 // The two thresholds are replaced from remote values ("TimeBetween2IntersGameplay",
-// "TimeBetween2IntersGeneral") by the remote-values manager. Nothing is saved: a new run
+// "TimeBetween2IntersGeneral") when the remote-values manager has read them (its hook
+// OnAdIntervalsRead, filled where the service objects are built). Nothing is saved: a new run
 // starts both clocks at zero. Main thread only.
 #include <optional>
 

@@ -47,8 +47,6 @@ class GameEventLog {
   static constexpr const char* kTimeUpEvent = "TimeUp";
   static constexpr const char* kUseHintEvent = "UseHint";
   static constexpr const char* kUseFreezeEvent = "UseFreeze";
-  static constexpr const char* kStartWithMagnetEvent = "startWithMagnet";
-  static constexpr const char* kStartWithExtraTimeEvent = "startWithExtraTime";
   static constexpr const char* kLeakObjectEvent = "LEAK_OBJECT";
   static constexpr const char* kCoinContinueEvent = "CoinContinue";
   static constexpr const char* kClaimStarChestEvent = "ClaimStarChest";

@@ -172,13 +172,22 @@ void AutoPlayer::Think() {
     return;
   }
   if (sm->CurrentStateName() == N::Game) {
-    if (!_inLevel) BeginLevel();
+    // A won board stays on screen until the next level starts (behind an interstitial, a
+    // moment later): it is never the start of a line.
+    if (!_inLevel) {
+      GameLogicController* board = GameLogicController::I();
+      if (board && board->IsComplete()) return;
+      BeginLevel();
+    }
     PlayLevel();
   }
 }
 
 void AutoPlayer::HandlePopup(const std::string& name) {
-  if (name == N::TimeUp && _inLevel && !_ended) {
+  // The time-up popup is the line's result, also over a board taken for cleared whose win
+  // never came: the level was lost.
+  if (name == N::TimeUp && _inLevel && (!_ended || _winPending)) {
+    _ended = _winPending = false;
     GameManager* gm = GameManager::I();
     EndLevel(gm && gm->timeUpIsTimeOut ? kTimeUp : kTrayFull);
   }

@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Workers.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
@@ -224,10 +225,10 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
     std::fprintf(stderr, "trinket-tray: cannot write the sound log %s\n", eng::Quoted(options.soundLog).c_str());
   else
     code = Run(options);
-  // Service workers may still be writing into the save folder (identity, cached values);
-  // they finish before the folder is closed, or removed for a temporary profile.
-  AppServices::JoinWorkers();
-  RemoteConfigService::JoinWorker();
+  // Service workers may still be writing into the save folder (identity, cached values) or
+  // posting to the main-thread queue; every one is stopped and joined before the folder is
+  // closed (or removed for a temporary profile) and before static state goes at exit.
+  eng::Workers::StopAll();
   SoundLog::Close();
   eng::Audio::Close();
   eng::Rumble::Close();

@@ -1,5 +1,6 @@
 #include "app/ServiceObjects.h"
 
+#include "ads/AdsLimiter.h"
 #include "levels/RemoteConfigMgr.h"
 #include "screens/SceneLoader.h"
 #include "services/AppServicesAuth.h"
@@ -18,6 +19,11 @@ void ServiceObjects::Build(eng::Scene& scene) {
   services.AddComponent<CrashReporterInit>();
   services.AddComponent<AppServicesAuth>();
   services.AddComponent<AppServicesMessaging>();
+  // The ads pacing takes the two interstitial gaps as the remote values are read.
+  RemoteConfigMgr::OnAdIntervalsRead = [](float adBreakTime, float adInterTime) {
+    AdsLimiter::AdBreakTime() = adBreakTime;
+    AdsLimiter::AdInterTime() = adInterTime;
+  };
   scene.CreateGameObject(kRemoteConfigObject).AddComponent<RemoteConfigMgr>();
   // The network clock: it asks its servers only when the settings name one.
   scene.CreateGameObject("TimeServer").AddComponent<TimeServer>();

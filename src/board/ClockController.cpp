@@ -6,6 +6,7 @@
 
 #include "audio/Sfx.h"
 #include "board/ComboBar.h"
+#include "board/GameLogicController.h"
 #include "board/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -72,6 +73,9 @@ void ClockController::_Update(float deltaTime) {
 }
 
 void ClockController::OnTimeUp() {
+  // A board left empty is a cleared level once its last three merge, never a continue offer:
+  // the clock holds at zero until the win (the last taps came in its final moments).
+  if (GameLogicController* board = GameLogicController::I(); board && board->DragableObjects().empty()) return;
   isTimeUp = true;
   if (GameManager* gm = GameManager::I()) gm->timeUpIsTimeOut = true;
   if (SaveLoadManager* saves = SaveLoadManager::I()) saves->ClearSaveGame();

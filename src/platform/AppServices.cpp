@@ -16,6 +16,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Workers.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,8 @@ ServicesState& S() {
   return s;
 }
 const bool registered = eng::StaticState::Register([] { S().Reset(); });
+// Completions stay queued; the workers themselves are over when this returns.
+const bool joinable = eng::Workers::RegisterOwner([] { S().Join(); });
 
 // Runs `work` on a worker and its completion on the main thread, unless reset meanwhile.
 template <class Result>
@@ -138,6 +141,7 @@ const char* AppServices::ToString(DependencyStatus status) {
 
 void AppServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
   (void)registered;
+  (void)joinable;
   // Settings are main-thread state: read here, answer from the worker.
   const bool fail = eng::Settings::GetString(eng::Settings::kServicesDependencyCheck) == eng::Settings::kDependencyFail;
   RunAsync<DependencyStatus>(

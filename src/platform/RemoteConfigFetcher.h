@@ -29,6 +29,9 @@ class RemoteConfigFetcher {
   static Kind KindOf(std::string_view source);
   // timeoutSeconds bounds the whole request (connection included); files ignore it.
   static Result Load(std::string_view source, double timeoutSeconds);
+  // Any thread: every HTTP transfer under way now ends soon with an error (shutting down,
+  // so the threads waiting on them can be joined at once). Later transfers are not touched.
+  static void CancelTransfers();
 };
 
 }  // namespace tt

@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Workers.h"
 #include "platform/RemoteConfigFetcher.h"
 
 namespace tt {
@@ -49,6 +50,12 @@ ServiceState& S() {
   return s;
 }
 const bool registered = eng::StaticState::Register([] { S().Reset(); });
+// A fetch still under way is cut short: nobody is left to wait for its answer.
+const bool joinable = eng::Workers::RegisterOwner([] {
+  if (!S().worker.joinable()) return;
+  RemoteConfigFetcher::CancelTransfers();
+  S().Join();
+});
 
 std::optional<std::string> ValueText(const Json& v) {
   switch (v.type()) {
@@ -95,6 +102,7 @@ void WriteCache(const RemoteConfigService::Values& values) {
 
 void RemoteConfigService::SetConfigSettings(double fetchTimeoutSeconds) {
   (void)registered;
+  (void)joinable;
   S().timeoutSeconds = fetchTimeoutSeconds > 0 ? std::min(fetchTimeoutSeconds, kDefaultFetchTimeoutSeconds)
                                                : kDefaultFetchTimeoutSeconds;
 }

@@ -1,10 +1,13 @@
 #include "platform/WebRequest.h"
 
 #include <cctype>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Workers.h"
 #include "platform/RemoteConfigFetcher.h"
 
 namespace tt {
@@ -18,6 +21,31 @@ WebState& S() {
   return s;
 }
 const bool registered = eng::StaticState::Register([] { S() = WebState{}; });
+
+// The transfers' threads, each with its request (done once the thread has nothing left to do
+// but end). Main thread only.
+struct Transfer {
+  std::thread thread;
+  std::shared_ptr<WebRequest> request;
+};
+std::vector<Transfer>& Transfers() {
+  static std::vector<Transfer> transfers;
+  return transfers;
+}
+void JoinTransfers(bool finishedOnly) {
+  auto& list = Transfers();
+  std::erase_if(list, [finishedOnly](Transfer& t) {
+    if (finishedOnly && !t.request->isDone()) return false;
+    t.thread.join();
+    return true;
+  });
+}
+// Shutting down: transfers under way are cut short, then every thread is joined.
+const bool joinable = eng::Workers::RegisterOwner([] {
+  if (Transfers().empty()) return;
+  RemoteConfigFetcher::CancelTransfers();
+  JoinTransfers(false);
+});
 
 bool IsHttps(std::string_view url) {
   constexpr std::string_view kScheme = "https://";
@@ -36,6 +64,7 @@ void WebRequest::Finish(Result result) {
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, double timeoutSeconds, bool requireTls) {
   (void)registered;
+  (void)joinable;
   auto request = std::make_shared<WebRequest>(std::move(url));
   const std::string& u = request->url_;
   if (RemoteConfigFetcher::KindOf(u) != RemoteConfigFetcher::Kind::Http || (requireTls && !IsHttps(u))) {
@@ -46,12 +75,14 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, double timeoutSecon
     request->Finish(S().responder(u));
     return request;
   }
-  // Detached: a slow server must not hold up the main thread or shutdown; the time-out
-  // bounds the worker's life and it owns a reference to the request.
-  std::thread([request, timeoutSeconds] {
-    auto loaded = RemoteConfigFetcher::Load(request->url_, timeoutSeconds);
-    request->Finish({loaded.ok, std::move(loaded.text), std::move(loaded.error)});
-  }).detach();
+  // The time-out bounds the worker's life; a slow server does not hold up shutdown either,
+  // which cancels the transfer before it joins the thread. Finished ones are reaped here.
+  JoinTransfers(true);
+  Transfers().push_back({std::thread([request, timeoutSeconds] {
+                           auto loaded = RemoteConfigFetcher::Load(request->url_, timeoutSeconds);
+                           request->Finish({loaded.ok, std::move(loaded.text), std::move(loaded.error)});
+                         }),
+                         request});
   return request;
 }
 

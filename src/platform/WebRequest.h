@@ -12,6 +12,7 @@
 // carry an access key). A refused URL is done at once with an error. Tests replace the
 // network with SetResponder, which answers every request at once on the calling thread.
 // The request object may be dropped before it finishes: the worker keeps what it needs.
+// Workers are joined at shutdown (eng::Workers::StopAll), which cuts transfers short.
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -20,10 +20,12 @@
 #include "engine/core/SaveDir.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Strings.h"
+#include "levels/RemoteConfigMgr.h"
 #include "platform/AppServices.h"
 #include "platform/ConsentService.h"
 #include "platform/LocalAdNetwork.h"
 #include "platform/LocalAdOverlay.h"
+#include "platform/RemoteConfigService.h"
 #include "services/IPDetector.h"
 #include "services/UmpManager.h"
 
@@ -202,6 +204,29 @@ TEST_F(AdsWiring, TutorialStartAndEndAndTimeUpAreReported) {
   ExpectInOrder(Read(kAnalyticsLog), {{"START", {{"level", "3"}}}, {"TimeUp", {{"Level", "3"}}}});
 }
 
+// Both pre-boosters chosen: each start is reported once, when the level starts from the
+// booster selection (the spawn's end uses them without a second report).
+TEST_F(AdsWiring, PreBoosterStartsAreReportedOncePerLevel) {
+  eng::Prefs::SetInt(GameData::KEY_MAGNET, 2);
+  eng::Prefs::SetInt(GameData::KEY_TIME_BOOSTER, 2);
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, StateBoosterSelection::kTimeUnlockLevelIndex);
+  SettleScreens();
+  ASSERT_TRUE(Press("Home/Panel/Play"));
+  SettleScreens();
+  const std::string boosters = std::string(ScreenNames::BoosterSelect) + "/Panel/Boosters/";
+  ASSERT_TRUE(Press(boosters + StateBoosterSelection::kMagnetButton));
+  ASSERT_TRUE(Press(boosters + StateBoosterSelection::kTimeButton));
+  PressPlay();
+  StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty(); }, 30.f);
+  h->Step(3.f);
+  ASSERT_EQ(GameData::GetMagnet(), 1);
+  ASSERT_EQ(GameData::GetTimeBooster(), 1);
+  const auto analytics = Read(kAnalyticsLog);
+  for (const char* event : {"startWithMagnet", "startWithExtraTime"})
+    EXPECT_EQ(std::count_if(analytics.begin(), analytics.end(), [&](const Logged& e) { return e.name == event; }), 1)
+        << event;
+}
+
 // The ad break: the popup, then the interstitial with the game and its sound stopped; play
 // and sound come back whatever the ad did.
 TEST_F(AdsWiring, AnAdBreakStopsTheGameAndAlwaysResumesIt) {
@@ -265,6 +290,64 @@ TEST_F(AdsWiring, TheAdBreakNeedsBothPacingClocks) {
     StepUntil([&] { return Top() == ScreenNames::Adbreak; }, 2.f);
     EXPECT_EQ(Top() == ScreenNames::Adbreak, c.opens);
   }
+}
+
+// The two interstitial gaps of a remote values file pace the ads on their own: an ad break
+// comes once the level has been played for the gameplay gap, and after its interstitial the
+// next one waits that long again, not only the general gap.
+TEST_F(AdsWiring, RemoteAdGapsPaceTheAdBreaks) {
+  constexpr float kGameplayGap = 12.f, kGeneralGap = 3.f;
+  Reopen([&] {
+    const std::filesystem::path values = h->saveDir() / "remote.json";
+    std::ofstream(values) << R"({"TimeBetween2IntersGameplay":12,"TimeBetween2IntersGeneral":3})";
+    eng::Settings::SetString(eng::Settings::kRemoteValuesSource, values.string());
+  });
+  StepUntil([] {
+    RemoteConfigService::JoinWorker();
+    return RemoteConfigMgr::isFinish;
+  }, 5.f);
+  ASSERT_TRUE(RemoteConfigMgr::isFinish);
+  EXPECT_FLOAT_EQ(AdsLimiter::AdBreakTime(), kGameplayGap);
+  EXPECT_FLOAT_EQ(AdsLimiter::AdInterTime(), kGeneralGap);
+
+  auto closeAd = [&] {
+    if (LocalAdOverlay* ad = Overlay(); ad && ad->closeShown()) Press(std::string(LocalAdNetwork::kOverlayName) + "/Close");
+  };
+  // Home long enough for an interstitial: the level starts behind "StartNewLevel".
+  GameData::SaveUsedToUsedHint();  // no hint spotlight holding the level
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 4);
+  StepUntil([] { return AdsManager::I() && AdsManager::I()->IsInterstitialAvailabie(); }, 40.f);
+  SettleScreens();
+  ASSERT_TRUE(Press(std::string(ScreenNames::Home) + "/Panel/Play"));
+  SettleScreens();
+  PressPlay();
+  StepUntil([&] {
+    closeAd();
+    return !Overlay() && sm().CurrentStateName() == ScreenNames::Game && !gm().IsSpawning() &&
+           !board().DragableObjects().empty() && GameRunning();
+  }, 30.f);
+  ASSERT_FALSE(board().DragableObjects().empty());
+  h->Step(1.2f);  // the clock's start hold
+  // Short of the gameplay gap a match brings no break; past it, one comes.
+  h->Step(kGameplayGap - 4.f);
+  MatchOnce();
+  h->Step(1.f);
+  EXPECT_NE(Top(), ScreenNames::Adbreak);
+  h->Step(4.f);
+  MatchOnce();
+  StepUntil([&] { return Top() == ScreenNames::Adbreak; }, 2.f);
+  ASSERT_EQ(Top(), ScreenNames::Adbreak);
+  StepUntil([&] {
+    closeAd();
+    return !Overlay() && GameRunning() && !gm().DisableTouch() && Top().empty();
+  }, 15.f);
+  ASSERT_FALSE(gm().DisableTouch());
+  // Past the general gap but short of the gameplay gap: no second break yet.
+  StepUntil([] { return AdsManager::I()->IsInterstitialAvailabie(); }, 10.f);
+  h->Step(kGeneralGap + 2.f);
+  MatchOnce();
+  h->Step(1.f);
+  EXPECT_NE(Top(), ScreenNames::Adbreak);
 }
 
 // A rewarded video closed before its end pays nothing and never answers, but the game and

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -13,10 +15,14 @@
 #include "board/GameLogicController.h"
 #include "board/GameManager.h"
 #include "levels/RemoteConfigMgr.h"
+#include "screens/GameState.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "engine/core/Input.h"
+#include "engine/core/Settings.h"
 #include "engine/storage/Prefs.h"
+#include "platform/LocalAdNetwork.h"
+#include "platform/LocalAdOverlay.h"
 #include "persistence/GameData.h"
 #include "support/GameHarness.h"
 
@@ -51,6 +57,72 @@ TEST(AutoPlayerTest, PlaysLevelsThroughTheScreensOneLineEach) {
     }
   }
   EXPECT_EQ(GameData::GetCurrentLevel(), expectedLevel);
+  eng::Prefs::Close();
+}
+
+// With no general gap between ads, every level after the first starts behind the
+// "StartNewLevel" interstitial, while the won board is still on screen: the player waits for
+// the new board, plays it, and each line is the level it played.
+TEST(AutoPlayerTest, LevelsStartedBehindAnInterstitialArePlayed) {
+  GameHarness h;
+  ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 1);
+  const std::filesystem::path values = h.saveDir() / "remote.json";
+  std::ofstream(values) << R"({"TimeBetween2IntersGeneral":0})";
+  eng::Settings::SetString(eng::Settings::kRemoteValuesSource, values.string());
+  eng::Input::SetScreenSize({540, 960});
+  GameScene::Build(h.scene());
+  AutoPlayer player(h.app(), h.scene(), 3);
+  player.printLines = false;
+  int levelStartAds = 0;
+  bool timeUp = false;  // an expert clears these levels with most of their clock left
+  const LocalAdOverlay* seen = nullptr;
+  for (int frame = 0; frame < 60 * 900 && !player.done(); ++frame) {
+    const StateManager* sm = StateManager::I();
+    timeUp = timeUp || (sm && sm->TopPopup() && sm->TopPopup()->Name() == ScreenNames::TimeUp);
+    const LocalAdNetwork* net = LocalAdNetwork::Find();
+    const LocalAdOverlay* ad = net ? net->showingOverlay() : nullptr;
+    if (ad && ad != seen && ad->placement() == "StartNewLevel") ++levelStartAds;
+    seen = ad;
+    player.Step();
+  }
+  ASSERT_EQ(player.lines().size(), 3u);
+  ASSERT_GE(levelStartAds, 1);
+  EXPECT_FALSE(timeUp);
+  for (size_t i = 0; i < player.lines().size(); ++i) {
+    const AutoPlayer::LevelLine& l = player.lines()[i];
+    SCOPED_TRACE(AutoPlayer::Format(l));
+    EXPECT_EQ(l.levelIndex, static_cast<int>(i) + 1);
+    EXPECT_EQ(l.result, AutoPlayer::kCleared);
+    EXPECT_GT(l.taps, 0);
+    EXPECT_LT(l.secondsUsed, l.levelSeconds);
+  }
+  EXPECT_EQ(GameData::GetCurrentLevel(), 4);
+  eng::Prefs::Close();
+}
+
+// A clock that runs out always gives a "time up" line, even when the player took the board
+// for cleared a moment before (a win that never came).
+TEST(AutoPlayerTest, ATimeUpIsAlwaysTheLinesResult) {
+  GameHarness h;
+  ASSERT_TRUE(eng::Prefs::Open(h.saveDir()));
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 3);
+  eng::Input::SetScreenSize({540, 960});
+  GameScene::Parts parts = GameScene::Build(h.scene());
+  AutoPlayer player(h.app(), h.scene(), 1);
+  player.printLines = false;
+  GameLogicController& board = *parts.board.board;
+  for (int i = 0; i < 60 * 60 && (parts.game->IsSpawning() || parts.game->DisableTouch() ||
+                                  parts.states->CurrentStateName() != ScreenNames::Game);
+       ++i)
+    player.Step();
+  board.SetIsComplete(true);
+  player.Step();
+  board.SetIsComplete(false);
+  parts.clock->remainTime = 0.2f;
+  for (int i = 0; i < 60 * 60 && !player.done(); ++i) player.Step();
+  ASSERT_EQ(player.lines().size(), 1u);
+  EXPECT_EQ(player.lines()[0].result, AutoPlayer::kTimeUp);
   eng::Prefs::Close();
 }
 

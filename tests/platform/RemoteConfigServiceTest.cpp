@@ -15,8 +15,11 @@
 #include "engine/core/SaveDir.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Workers.h"
+#include "platform/AppServices.h"
 #include "platform/RemoteConfigFetcher.h"
 #include "platform/RemoteConfigService.h"
+#include "platform/WebRequest.h"
 #include "support/GameHarness.h"
 
 namespace tt {
@@ -168,6 +171,64 @@ TEST_F(RemoteConfigServiceFetch, ResetDropsARunningFetch) {
   eng::MainThread::Drain();
   EXPECT_FALSE(called);
   EXPECT_FALSE(RemoteConfigService::fetchInFlight());
+}
+
+// A server that takes connections (the kernel's backlog does) and never answers.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    ::listen(fd_, 8);
+  }
+  ~SilentServer() { ::close(fd_); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/values.json"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// Shutting down stops every worker the services started, at once: a fetch and a web request
+// waiting on a server that never answers are cut short, and the service workers are joined
+// (their completions are queued, nothing runs after).
+TEST_F(RemoteConfigServiceFetch, ShutdownCutsTransfersShortAndJoinsEveryWorker) {
+  SilentServer server;
+  RemoteConfigService::SetConfigSettings(RemoteConfigService::kDefaultFetchTimeoutSeconds);
+  eng::Settings::SetString(eng::Settings::kRemoteValuesSource, server.Url());
+  std::string fetchError;
+  RemoteConfigService::FetchAsync([&](const RemoteConfigService::FetchResult& r) { fetchError = r.error; });
+  auto request = WebRequest::Get(server.Url(), 600.0);
+  int answered = 0;
+  for (int i = 0; i < 10; ++i) AppServices::CheckAndFixDependenciesAsync([&](AppServices::DependencyStatus) { ++answered; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // both transfers are waiting now
+  eng::Workers::StopAll();
+  ASSERT_TRUE(request->isDone());
+  EXPECT_FALSE(request->result().ok);
+  EXPECT_NE(request->result().error.find("cancelled"), std::string::npos) << request->result().error;
+  eng::MainThread::Drain();
+  EXPECT_EQ(answered, 10);
+  EXPECT_NE(fetchError.find("cancelled"), std::string::npos) << fetchError;
+}
+
+// A test's own harness stops what the test started when it goes.
+int g_stops = 0;
+const bool g_counted = eng::Workers::RegisterOwner([] { ++g_stops; });
+
+TEST(Workers, HarnessTeardownStopsEveryOwner) {
+  (void)g_counted;
+  int before = 0;
+  {
+    test::GameHarness h;
+    before = g_stops;
+  }
+  EXPECT_EQ(g_stops, before + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Workers.h"
 
 namespace tt::test {
 
@@ -20,6 +21,9 @@ GameHarness::GameHarness() {
 }
 
 GameHarness::~GameHarness() {
+  // Workers a test started write into its save folder and post to the main-thread queue:
+  // they end before the world they touch does.
+  eng::Workers::StopAll();
   app_.reset();
   scene_.reset();
   std::error_code ec;
