@@ -61,6 +61,7 @@ const std::vector<Spec>& Specs() {
          if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
          o.windowWidth = w;
          o.windowHeight = h;
+         o.windowGiven = true;
          return true;
        }},
       {"--notch", "PIXELS", "simulate a phone's top safe-area inset of PIXELS window pixels",
@@ -81,7 +82,7 @@ const std::vector<Spec>& Specs() {
        }, true},
       {"--skill", "NAME", "the built-in player's skill: casual, regular or expert (default: expert)",
        [](Options& o, std::string_view v) { return PlayerModel::Find(o.skill = std::string(v)) != nullptr; }},
-      {"--gallery", "DIR", "write one PNG per screen and popup, staged, at 1080x1920 into DIR (needs a window)",
+      {"--gallery", "DIR", "write one PNG per screen and popup, staged, at 1080x1920 (or --window) into DIR (needs a window)",
        [](Options& o, std::string_view v) { return !(o.galleryDir = std::string(v)).empty(); }, true},
       {"--sound-log", "FILE", "append one line per sound effect played (time, name, volume) to FILE",
        [](Options& o, std::string_view v) { return !(o.soundLog = std::string(v)).empty(); }},

@@ -24,6 +24,7 @@ struct Options {
   std::string remoteValuesFile;  // --remote-values FILE: overrides the remote values source
   int windowWidth = 540;         // --window WxH, screen points
   int windowHeight = 960;
+  bool windowGiven = false;      // --window was on the command line (the gallery's size then)
   int notch = 0;                 // --notch PIXELS: simulated top safe-area inset
   std::string screenshot;        // --screenshot FILE: a PNG of the last frame
   bool showcase = false;         // --showcase: the presentation scene instead of the game

@@ -260,7 +260,7 @@ int Game::Run(const Options& options) {
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
     if (!options.galleryDir.empty()) {
       // The gallery stages the game scene's own screens, without the loader's wait.
-      eng::Input::SetScreenSize({Gallery::kWidth, Gallery::kHeight});
+      eng::Input::SetScreenSize(Gallery::Size(options));
       GameScene::Build(scene);
     } else {
       // The game starts at the loader, which builds the game scene when it activates.
@@ -269,7 +269,7 @@ int Game::Run(const Options& options) {
       if (options.playLevel >= 0) scene.CreateGameObject("LevelStager").AddComponent<LevelStager>(options.playLevel);
     }
   }
-  if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir);
+  if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir, Gallery::Size(options));
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplayLevels > 0 && !options.showcase && options.sandboxLevel < 0 && !options.trayDemo)
