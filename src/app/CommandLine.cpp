@@ -113,6 +113,12 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view) { return o.verbose = true; }},
       {"--memory-report", nullptr, "at exit, print the heap's and the resident set's peaks (one line on stdout)",
        [](Options& o, std::string_view) { return o.memoryReport = true; }},
+      {"--record", "FILE", "write every input that reaches the game to FILE, with state checks, to replay the run",
+       [](Options& o, std::string_view v) { return !(o.recordFile = std::string(v)).empty(); }},
+      {"--replay", "FILE", "play a recorded run back (a window, or --headless) and print its state's hash",
+       [](Options& o, std::string_view v) { return !(o.replayFile = std::string(v)).empty(); }, true},
+      {"--check", nullptr, "with --replay: compare the recorded checks; exit 1 at the first frame that differs",
+       [](Options& o, std::string_view) { return o.replayCheck = true; }},
       {"--all-packs", nullptr, "unlock every object pack in the profile at start (writes the profile: use a scratch --save-dir)",
        [](Options& o, std::string_view) { return o.allPacks = true; }},
   };
@@ -169,6 +175,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     }
   }
   if (r.options.printProfile && r.options.saveDir.empty()) r.error = "option --print-profile needs --save-dir DIR";
+  if (r.options.replayCheck && r.options.replayFile.empty()) r.error = "option --check needs --replay FILE";
+  // A recording is of the game itself; the staged modes run scenes of their own.
+  if (!r.options.recordFile.empty() && (r.options.showcase || r.options.sandboxLevel >= 0 || r.options.trayDemo ||
+                                        !r.options.galleryDir.empty() || !r.options.replayFile.empty()))
+    r.error = "option --record goes with a game run (a window, --headless, --autoplay or --monkey) only";
   return r;
 }
 

@@ -45,6 +45,9 @@ struct Options {
   int64_t killAtWrite = 0;       // --kill-at-write N: SIGKILL just before the N-th profile write (0: off)
   int64_t monkeyEvents = 0;      // --monkey N: N random events with the game's rules checked (0: off)
   bool memoryReport = false;     // --memory-report: heap and resident peaks, one line at exit
+  std::string recordFile;        // --record FILE: every input to the game, to replay the run
+  std::string replayFile;        // --replay FILE: play a recorded run back
+  bool replayCheck = false;      // --check: with --replay, compare the recorded state checks
   bool allPacks = false;         // --all-packs: every object pack unlocked in the profile at start
 };
 

@@ -442,6 +442,38 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
   return out;
 }
 
+std::vector<Prefs::Entry> Prefs::Entries() {
+  std::vector<Entry> out;
+  PrefsState& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) return out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr) != SQLITE_OK)
+    return out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    Entry e;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    const int type = sqlite3_column_int(st, 1);
+    if (type == kInt) {
+      e.type = Entry::Type::Int;
+      e.value = std::to_string(sqlite3_column_int(st, 2));
+    } else if (type == kFloat) {
+      e.type = Entry::Type::Float;
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(static_cast<float>(sqlite3_column_double(st, 2))));
+      e.value = sqlite3_column_type(st, 2) == SQLITE_NULL ? "nan" : buf;
+    } else {
+      e.type = Entry::Type::String;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+      e.value.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+    }
+    out.push_back(std::move(e));
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
 bool Prefs::SetInt(std::string_view key, int value) {
   return Store(key, kInt, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
 }

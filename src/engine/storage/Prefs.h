@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -65,6 +66,15 @@ class Prefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // Every entry, in key order: the value as text (ints in decimal, floats to round-trip).
+  // Empty when the store is closed.
+  struct Entry {
+    enum class Type { Int, Float, String };
+    std::string key;
+    Type type = Type::Int;
+    std::string value;
+  };
+  static std::vector<Entry> Entries();
   // No-op kept for callers written against stores that buffer writes: ours never buffers.
   static void Save() {}
 
