@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticState.h"
@@ -136,7 +137,7 @@ ShopBoosterData ShopBoosterData::Defaults() {
 }
 
 ShopBoosterData ShopBoosterData::Parse(std::string_view json) {
-  const Json root = Json::parse(json, nullptr, false);
+  const Json root = eng::BoundedJson::ParseOrDiscarded(json);
   if (root.is_discarded() || !root.is_object() || !root.contains("boosterDatas") || !root["boosterDatas"].is_array()) {
     eng::Log::Error("ShopBoosterData: not an object with a \"boosterDatas\" list; every booster uses its defaults");
     return Defaults();
