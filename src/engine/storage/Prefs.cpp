@@ -220,22 +220,22 @@ OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
 }
 
 // What lies at `path` without following a link: regular, missing, or something else.
-enum class PathKind { kMissing, kRegular, kOther };
-PathKind EntryAt(const fs::path& path) {
+enum class FileKind { kMissing, kRegular, kOther };
+FileKind EntryAt(const fs::path& path) {
   struct stat st {};
   // Nothing to see (or a folder that cannot be looked into): SQLite's own open says why.
-  if (::lstat(path.c_str(), &st) != 0) return PathKind::kMissing;
-  if (S_ISREG(st.st_mode)) return PathKind::kRegular;
+  if (::lstat(path.c_str(), &st) != 0) return FileKind::kMissing;
+  if (S_ISREG(st.st_mode)) return FileKind::kRegular;
   // A link to a regular file is the player's own arrangement; one to anything else is not.
-  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return PathKind::kRegular;
-  return PathKind::kOther;
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return FileKind::kRegular;
+  return FileKind::kOther;
 }
 
 // True when a companion file (-wal, -shm, -journal) is a FIFO, device, folder or the like:
 // SQLite would block on a FIFO or fail on the rest, so only a lock-free read is tried.
 bool SideFilesUnusable(const fs::path& file) {
   for (const char* suffix : {"-wal", "-shm", "-journal"})
-    if (EntryAt(file.string() + suffix) == PathKind::kOther) return true;
+    if (EntryAt(file.string() + suffix) == FileKind::kOther) return true;
   return false;
 }
 
@@ -370,16 +370,16 @@ bool Prefs::Open(const fs::path& dir) {
   OpenResult r = OpenResult::kNotADatabase;
   // A FIFO, folder or device at the store's name is never opened (a FIFO would block start-up
   // for ever): it is not a store, and is moved aside like one that is not a database.
-  const PathKind entry = EntryAt(file);
-  if (entry == PathKind::kMissing && SideFilesUnusable(file)) {
+  const FileKind entry = EntryAt(file);
+  if (entry == FileKind::kMissing && SideFilesUnusable(file)) {
     // Companions of no store hold nothing of the player's: set aside, so a fresh store starts.
     for (const char* suffix : {"-wal", "-shm", "-journal"})
-      if (EntryAt(file.string() + suffix) == PathKind::kOther) AtomicFile::MoveAside(file.string() + suffix);
+      if (EntryAt(file.string() + suffix) == FileKind::kOther) AtomicFile::MoveAside(file.string() + suffix);
   }
-  if (entry == PathKind::kOther) {
+  if (entry == FileKind::kOther) {
     err.code = SQLITE_NOTADB;
     err.message = "not a regular file";
-  } else if (entry == PathKind::kRegular && SideFilesUnusable(file)) {
+  } else if (entry == FileKind::kRegular && SideFilesUnusable(file)) {
     // The store itself may be sound: played read-only below, its side files left alone.
     err.code = SQLITE_CANTOPEN;
     err.message = "a companion file is not a regular file";
@@ -396,7 +396,7 @@ bool Prefs::Open(const fs::path& dir) {
     Log::Warning(Concat(kCorruptWarning, ": ", Quoted(file.string()), " -> ", Quoted(aside.string()), " (", err.message, "); starting a fresh store"));
     r = TryOpenLocked(s, file, &err);
   }
-  if (r == OpenResult::kFailed && EntryAt(file) == PathKind::kRegular) {
+  if (r == OpenResult::kFailed && EntryAt(file) == FileKind::kRegular) {
     // The player's progress is there but cannot be written: play on it rather than on a
     // fresh profile, and leave the file exactly as it is.
     if (OpenCopyLocked(s, file)) {
@@ -420,7 +420,7 @@ bool Prefs::OpenCopy(const fs::path& dir) {
   std::lock_guard lock(s.mutex);
   s.CloseLocked();
   const fs::path file = dir / kFileName;
-  return EntryAt(file) == PathKind::kRegular && OpenCopyLocked(s, file);
+  return EntryAt(file) == FileKind::kRegular && OpenCopyLocked(s, file);
 }
 
 void Prefs::SetBeforeWrite(std::function<void()> hook) {
