@@ -6,6 +6,7 @@
 
 #include "audio/Sfx.h"
 #include "board/ComboBar.h"
+#include "board/GameLogicController.h"
 #include "board/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -67,11 +68,15 @@ void ClockController::_Update(float deltaTime) {
   const std::string before = _shown;
   remainTime = std::max(remainTime - deltaTime, 0.f);
   ShowTime();
-  if (_shown != before && remainTime > 0.f && remainTime < kTickBelow) Sfx::Play(kTickSound, 1.f);
+  // One tick as the display turns to each of 00:05 ... 00:01; turning to 00:00 is the time-up.
+  if (_shown != before && remainTime >= 1.f && remainTime < kTickBelow) Sfx::Play(kTickSound, 1.f);
   if (remainTime == 0.f && !isTimeUp) OnTimeUp();
 }
 
 void ClockController::OnTimeUp() {
+  // A board left empty is a cleared level once its last three merge, never a continue offer:
+  // the clock holds at zero until the win (the last taps came in its final moments).
+  if (GameLogicController* board = GameLogicController::I(); board && board->DragableObjects().empty()) return;
   isTimeUp = true;
   if (GameManager* gm = GameManager::I()) gm->timeUpIsTimeOut = true;
   if (SaveLoadManager* saves = SaveLoadManager::I()) saves->ClearSaveGame();

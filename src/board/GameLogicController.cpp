@@ -1,6 +1,7 @@
 #include "board/GameLogicController.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 
 #include "audio/Sfx.h"
@@ -85,7 +86,8 @@ bool GameLogicController::WillLoopObject() {
 }
 
 int GameLogicController::GetLoopObject() {
-  return eng::Random::Range(0, std::max(0, RemoteConfigMgr::loopObjectInLevel) + 1);
+  // The remote count may be as large as an int holds; the upper end of the draw is one past it.
+  return eng::Random::Range(0, std::clamp(RemoteConfigMgr::loopObjectInLevel, 0, INT_MAX - 1) + 1);
 }
 
 // ---- spawning
@@ -318,7 +320,9 @@ void GameLogicController::OnMatch(const EventMessage* message) {
   Sfx::Play(SoundNames::kMatch, 1.f, kMatchSoundDelay);
   OnDraggableObjectsRemove();
   const glm::vec3* at = GetEventValue<glm::vec3>(message, GameEvents::MatchPosition);
-  if (at && LevelIndex() >= 2 && Hooks().onMatchStars) Hooks().onMatchStars(*at);
+  // Every level's matches bring stars (the screen flies one a match before the combo starts),
+  // so the counter it shows counts from the tutorial on.
+  if (at && Hooks().onMatchStars) Hooks().onMatchStars(*at);
 }
 
 void GameLogicController::OnDraggableObjectsRemove() {

@@ -79,6 +79,9 @@ void ResetAdBreakPacing() { AdsLimiter::ResetLimitInter(AdsLimitType::AdBreak); 
 
 }  // namespace
 
+// A snapshot may hold a clock past its maximum by the Extra Time minute, and no more.
+static_assert(GameManager::kExtraTimeSeconds == LevelSnapshot::kMostAddedSeconds);
+
 int& GameManager::ObjectCountToSubtract() { return S().objectCountToSubtract; }
 
 eng::Camera* GameManager::CameraMain() const { return cameraMain ? cameraMain : eng::Camera::main(); }
@@ -248,6 +251,8 @@ void GameManager::PrepareBoardForLevel() {
 void GameManager::OnStartNewLevel() { PrepareBoardForLevel(); }
 
 void GameManager::StartNewLevel(bool isRestart) {
+  // A fresh start abandons any board saved before it (a restart from pause, a skip).
+  if (SaveLoadManager* saves = SaveLoadManager::I(); saves && GameData::HasSaveGame()) saves->ClearSaveGame();
   EventManager::TriggerEvent(GameEvents::OnPlayNewGame);
   GameEventLog::TrackLevelStart(GameData::GetCurrentLevel() + 1);
   GameEventLog::CheckInternetAndTrack();
@@ -430,6 +435,8 @@ void GameManager::OnTimeUp() {
 }
 
 void GameManager::OnContinue() {
+  // The continue is delivered: a snapshot that still owes it is spent.
+  if (SaveLoadManager* saves = SaveLoadManager::I(); saves && GameData::HasSaveGame()) saves->ClearSaveGame();
   _disableTouch = false;
   ClockController* clock = ClockController::I();
   if (clock && clock->RemainTime() < kMinContinueTime) clock->Init(kContinueTime, kContinueTime);
@@ -521,7 +528,8 @@ void GameManager::OnFreeze() {
 bool GameManager::CanSaveSnapshot() const {
   GameLogicController* board = Board();
   ClockController* clock = ClockController::I();
-  return isStarted && board && !board->IsComplete() && !_isSpawning && currentLevel > 0 &&
+  // A lost board (the tray full, the clock run out) is not a level in play.
+  return isStarted && board && !board->IsComplete() && !board->IsOutOfBox() && !_isSpawning && currentLevel > 0 &&
          !(clock && clock->IsTimeUp());
 }
 
@@ -584,7 +592,10 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
     const auto& main = loader->GetPrefabs();
     const auto& temp = loader->GetTempPrefabs();
     const std::vector<const eng::Prefab*> noTemp;
-    std::vector<DragableObject*> toTray;
+    std::vector<DragableObject*> toTray, backToBoard;
+    // A full tray owed its continue is made room on at once: its objects jump back to the
+    // board, as the continue does (put in the tray, the seventh would lose the level again).
+    const bool makeRoom = snap.continueOwed && snap.remainTime > 0.f;
     for (const SnapshotObject& o : snap.dragableObjs) {
       DragableObject* obj = DragableObject::Take(GameLogicController::TemplateFor(o.index, startIndex, main, temp), o.index);
       if (!obj) continue;
@@ -592,11 +603,14 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
       obj->transform().SetLocalEulerAngles(o.rotation);
       obj->InitStep2(o.position, nullptr, false, 0, false);
       obj->UpdateConstraints();
-      if (o.onBox)
+      if (o.onBox && !makeRoom) {
         toTray.push_back(obj);
-      else
-        board->DragableObjects().push_back(obj);
+        continue;
+      }
+      board->DragableObjects().push_back(obj);
+      if (o.onBox) backToBoard.push_back(obj);
     }
+    for (DragableObject* obj : backToBoard) obj->OnContinue();
     // One at a time, in stored order, as the player put them there.
     if (BoxManager* box = BoxManager::I())
       for (DragableObject* obj : toTray) box->Add(obj);
@@ -617,6 +631,11 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
   if (board) board->UpdatePairCount();
   _isSpawning = false;
   isStarted = true;
+  if (snap.continueOwed) {
+    // The paid continue a kill cut short: granted now (the tray is already made room on).
+    timeUpIsTimeOut = true;
+    OnContinue();
+  }
 }
 
 // ---- app life

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -38,17 +40,34 @@ int Narrow(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, 
 
 RemoteConfigValue Get(const char* key) { return RemoteConfigService::GetValue(key); }
 
-// Whole decimal digits within [min, max] (a part too long to parse is out of range).
+// A part of a structured value as a 32-bit integer: one too long to fit reads as 0.
 bool PartInRange(std::string_view s, int min, int max) {
+  const int v = ParseIntOrZero(s);
+  return AllDigits(s) && v >= min && v <= max;
+}
+
+// Whole decimal digits within [min, max] that fit 32 bits.
+bool StrictPartInRange(std::string_view s, int min, int max) {
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && end == s.data() + s.size() && v >= min && v <= max;
 }
 
-// An integer key's value within [0, max], or `previous` (logged) when it is outside.
-int64_t Bounded(const char* key, int64_t value, int64_t max, int64_t previous) {
-  if (value >= 0 && value <= max) return value;
-  eng::Log::Error(eng::Concat(key, ": ", value, " is outside 0 to ", max));
+// An integer key's value within [0, max], or `previous` (logged) when it is outside or is no
+// number that fits 64 bits (read as 0, a text or a huge number would pass as a free price).
+int64_t Bounded(const char* key, const RemoteConfigValue& read, int64_t max, int64_t previous) {
+  const std::optional<int64_t> value = read.TryLongValue();
+  if (value && *value >= 0 && *value <= max) return *value;
+  eng::Log::Error(eng::Concat(key, ": ", value ? std::to_string(*value) : eng::Quoted(read.StringValue),
+                              " is outside 0 to ", max));
+  return previous;
+}
+
+// A boolean key's value, or `previous` (logged) when the text is no boolean.
+bool BooleanOr(const char* key, bool previous) {
+  const RemoteConfigValue read = Get(key);
+  if (const std::optional<bool> value = read.TryBooleanValue()) return *value;
+  eng::Log::Error(eng::Concat(key, ": ", eng::Quoted(read.StringValue), " is not true or false"));
   return previous;
 }
 
@@ -76,16 +95,11 @@ bool RemoteConfigMgr::OptionLevelFailInRange(std::string_view value) {
          PartInRange(parts[2], 0, kMaxEnableSkip);
 }
 
-bool RemoteConfigMgr::RepeatObjectInRange(std::string_view value) {
-  // The first part only switches repetition on when it is 1; any digits may say "off".
-  const auto parts = eng::Split(value, ',');
-  return parts.size() == 2 && PartInRange(parts[1], 0, kMaxLoopObjectInLevel);
-}
-
 bool RemoteConfigMgr::SupportRestartTimeUpInRange(std::string_view value) {
   for (std::string_view row : eng::Split(value, '|')) {
     const auto parts = eng::Split(row, ',');
-    if (parts.size() != 2 || !PartInRange(parts[0], 0, kMaxRestartValue) || !PartInRange(parts[1], 0, kMaxRestartValue))
+    if (parts.size() != 2 || !StrictPartInRange(parts[0], 0, kMaxRestartValue) ||
+        !StrictPartInRange(parts[1], 0, kMaxRestartValue))
       return false;
   }
   return true;
@@ -149,14 +163,14 @@ void RemoteConfigMgr::FetchAndRead() {
 }
 
 void RemoteConfigMgr::ReadValues() {
-  continueWithTwoOption = Get(CONTINUE_WITH_TWO_OPTION).BooleanValue();
-  adBreakTime = static_cast<float>(Bounded(TIME_BETWEEN_2_INTERS_GAMEPLAY, Get(TIME_BETWEEN_2_INTERS_GAMEPLAY).LongValue(),
+  continueWithTwoOption = BooleanOr(CONTINUE_WITH_TWO_OPTION, continueWithTwoOption);
+  adBreakTime = static_cast<float>(Bounded(TIME_BETWEEN_2_INTERS_GAMEPLAY, Get(TIME_BETWEEN_2_INTERS_GAMEPLAY),
                                            kMaxAdInterval, static_cast<int64_t>(adBreakTime)));
-  adInterTime = static_cast<float>(Bounded(TIME_BETWEEN_2_INTERS_GENERAL, Get(TIME_BETWEEN_2_INTERS_GENERAL).LongValue(),
+  adInterTime = static_cast<float>(Bounded(TIME_BETWEEN_2_INTERS_GENERAL, Get(TIME_BETWEEN_2_INTERS_GENERAL),
                                            kMaxAdInterval, static_cast<int64_t>(adInterTime)));
-  coinToContinue =
-      Narrow(Bounded(COIN_TO_CONTINUE, Get(COIN_TO_CONTINUE).LongValue(), kMaxCoinToContinue, coinToContinue));
-  enableCollection = Get(ENABLE_COLLECTION).BooleanValue();
+  coinToContinue = Narrow(Bounded(COIN_TO_CONTINUE, Get(COIN_TO_CONTINUE), kMaxCoinToContinue, coinToContinue));
+  enableCollection = BooleanOr(ENABLE_COLLECTION, enableCollection);
+  // Outside 0 to 2, or no number: 0.
   optionLimitVideoContinue = Narrow(Get(OPTION_LIMIT_VIDEO_CONTINUE).LongValue());
   if (optionLimitVideoContinue < 0 || optionLimitVideoContinue > 2) optionLimitVideoContinue = 0;
 
@@ -167,7 +181,7 @@ void RemoteConfigMgr::ReadValues() {
     eng::Log::Error(eng::Concat("level fail option: ", eng::Quoted(levelFail), " is incorrect format"));
 
   const std::string repeat = Get(REPEAT_OBJECT).StringValue;
-  if (MatchesRepeatObject(repeat) && RepeatObjectInRange(repeat))
+  if (MatchesRepeatObject(repeat))
     repeatObject = repeat;
   else
     eng::Log::Error(eng::Concat("Repeat object: ", eng::Quoted(repeat), " is incorrect format"));

@@ -13,8 +13,11 @@
 // as active (defaults, or values cached by an earlier run). A structured value that does not
 // match its pattern is logged and the field keeps its previous value. Every number read is
 // bounded to what a designer could mean (the k* ranges below, docs/levels.md): a number
-// outside is logged the same way (a structured value as "is incorrect format", a plain one as
-// "is outside") and the field keeps its previous value. Main thread only.
+// outside, or a plain value that is no number of its type (text, past 64 bits, not finite),
+// is logged the same way (a structured value as "is incorrect format", a plain one as "is
+// outside") and the field keeps its previous value. A part of "OptionLevelFail" or
+// "RepeatObject" that matches its pattern but does not fit 32 bits reads as 0; the repeat
+// count has no bound of its own. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,7 +53,6 @@ class RemoteConfigMgr : public eng::Component {
   static constexpr int kMaxMinLevelFailCount = 1000;
   static constexpr int kMaxBonusTime = 3600;        // seconds per step
   static constexpr int kMaxEnableSkip = 3;
-  static constexpr int kMaxLoopObjectInLevel = 100;
   static constexpr int kMaxRestartValue = 1000;     // both numbers of a restart-support pair
 
   static constexpr const char* kLoadFailed = "Load Config Failed.";
@@ -83,7 +85,6 @@ class RemoteConfigMgr : public eng::Component {
   static bool MatchesSupportRestartTimeUp(std::string_view value);
   // Whether every number of a value that matches its pattern lies in its range.
   static bool OptionLevelFailInRange(std::string_view value);
-  static bool RepeatObjectInRange(std::string_view value);
   static bool SupportRestartTimeUpInRange(std::string_view value);
 
   // Registers the defaults and starts the fetch (what the component does once the gate opens).

@@ -18,12 +18,18 @@ struct SnapshotObject {
 };
 
 struct LevelSnapshot {
+  // Seconds a level can gain over its maximum time: the Extra Time pre-booster's minute.
+  static constexpr float kMostAddedSeconds = 60.f;
+
   float remainTime = 0.f;
   float maxTime = 0.f;
   int starCount = 0;
   int objectCount = 0;
   std::vector<SnapshotObject> dragableObjs;
   std::vector<int> collectedObjects;
+  // A lost level whose continue has been paid for but not yet granted: the board as it was
+  // lost (the clock run out, or the tray full), to be resumed with the continue it is owed.
+  bool continueOwed = false;
 };
 
 class ILevelSnapshotHost {

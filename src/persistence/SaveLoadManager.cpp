@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "persistence/GameData.h"
 
@@ -24,6 +26,7 @@ constexpr const char* kRotY = "roty";
 constexpr const char* kRotZ = "rotz";
 constexpr const char* kIndex = "index";
 constexpr const char* kOnBox = "onBox";
+constexpr const char* kContinueOwed = "continueOwed";
 
 using Json = SaveLoadManager::Json;
 
@@ -86,6 +89,7 @@ Json SaveLoadManager::ToJson(const LevelSnapshot& s) {
     for (int k : s.collectedObjects) arr.push_back(Json{{kIndex, k}});
     j[kCollectedObjects] = std::move(arr);
   }
+  if (s.continueOwed) j[kContinueOwed] = true;
   return j;
 }
 
@@ -151,11 +155,19 @@ bool SaveLoadManager::FromJson(const Json& j, LevelSnapshot& out, std::string& w
       out.collectedObjects.push_back(k);
     }
   }
+  if (!ReadBool(j, kContinueOwed, out.continueOwed)) {
+    why = "continue flag unreadable";
+    return false;
+  }
   return Validate(out, why);
 }
 
 bool SaveLoadManager::Validate(const LevelSnapshot& s, std::string& why) {
-  if (!(s.maxTime > 0.f) || s.maxTime > kMaxSeconds || !(s.remainTime > 0.f) || s.remainTime > s.maxTime) {
+  // A level in play has time left, at most its maximum and the Extra Time minute; a lost
+  // level owed its continue may have run out.
+  const bool timeLeft = s.continueOwed ? s.remainTime >= 0.f : s.remainTime > 0.f;
+  if (!(s.maxTime > 0.f) || s.maxTime > kMaxSeconds || !timeLeft ||
+      s.remainTime > s.maxTime + LevelSnapshot::kMostAddedSeconds) {
     why = "clock times out of range";
     return false;
   }
@@ -178,9 +190,10 @@ bool SaveLoadManager::Validate(const LevelSnapshot& s, std::string& why) {
       ++trayKinds[o.index];
     }
   }
-  // A full tray is a lost level, unless a three in it is still merging away.
+  // A full tray is a lost level, unless a three in it is still merging away or the level is
+  // owed the continue that makes room.
   const bool mergingThree = std::any_of(trayKinds.begin(), trayKinds.end(), [](auto& kv) { return kv.second >= 3; });
-  if (inTray > kTraySlots || (inTray == kTraySlots && !mergingThree)) {
+  if (inTray > kTraySlots || (inTray == kTraySlots && !mergingThree && !s.continueOwed)) {
     why = "tray already full";
     return false;
   }
@@ -204,19 +217,31 @@ void SaveLoadManager::UpdateGameData() {
   SaveGame();
 }
 
-void SaveLoadManager::SaveGame() { GameData::SaveGame(_currentGameData.dump()); }
+std::optional<std::string> SaveLoadManager::ContinueOwedText() const {
+  if (!_host) return std::nullopt;
+  LevelSnapshot s = _host->CaptureSnapshot();
+  s.continueOwed = true;
+  std::string why;
+  if (!Validate(s, why)) {
+    eng::Log::Warning("no snapshot for the paid continue: " + why);
+    return std::nullopt;
+  }
+  return eng::BoundedJson::Dump(ToJson(s));
+}
+
+void SaveLoadManager::SaveGame() { GameData::SaveGame(eng::BoundedJson::Dump(_currentGameData).value_or("")); }
 
 void SaveLoadManager::ClearSaveGame() { GameData::SaveGame(""); }
 
 void SaveLoadManager::InitGameData() {
-  _currentGameData = Json::parse(GameData::GetGameData(), nullptr, false);
+  _currentGameData = eng::BoundedJson::ParseOrDiscarded(GameData::GetGameData());
   _parsed = !_currentGameData.is_discarded();
   if (!_parsed) _currentGameData = Json::object();
 }
 
 bool SaveLoadManager::DiscardOlderFormat() {
   if (!GameData::HasSaveGame()) return false;
-  const Json j = Json::parse(GameData::GetGameData(), nullptr, false);
+  const Json j = eng::BoundedJson::ParseOrDiscarded(GameData::GetGameData());
   // Unreadable text is left for RestoreGame, which discards it with its reason.
   if (j.is_discarded() || !j.is_object() || j.contains(kMarker)) return false;
   ClearSaveGame();

@@ -15,7 +15,10 @@
 // in threes across board and tray, an object count, a kind or a time out of range, or a
 // position that is not a finite number make it unsound; it is then discarded with a warning
 // (RestoreGame returns false) so a damaged entry can never give an unwinnable level.
-// Members missing from a sound snapshot read as 0 or false.
+// Members missing from a sound snapshot read as 0 or false. A lost level is never saved as a
+// level in play; the one exception is a lost level whose continue is paid for and owed
+// ("continueOwed": its clock may have run out, its tray may be full).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +51,10 @@ class SaveLoadManager : public eng::MonoSingleton<SaveLoadManager> {
   // Rebuilds the level from currentGameData; false (and the entry cleared) when the snapshot
   // is not sound, and the caller starts a fresh level.
   bool RestoreGame();
+  // The lost level as it stands, marked as owed its continue, as the text of "gameData": the
+  // continue's payment stores it in the same profile change, so a kill before the continue
+  // is granted resumes the level with it. Nothing when the level cannot make a sound one.
+  std::optional<std::string> ContinueOwedText() const;
   // Deletes a stored snapshot of an older format (no "match_3" member). True when it did.
   bool DiscardOlderFormat();
 

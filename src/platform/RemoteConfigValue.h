@@ -7,6 +7,7 @@
 //   int64_t coins = v.LongValue();      // 0 when the text is no number
 //   if (v.source == tt::RemoteConfigValue::Source::Remote) ...
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tt {
@@ -22,6 +23,11 @@ class RemoteConfigValue {
   bool BooleanValue() const;
   // A whole integer; a number with a fraction is truncated; out of range or no number: 0.
   int64_t LongValue() const;
+  // The same reads, saying when the text is not one: no number, or one past 64 bits (a
+  // consumer that must not take 0 for an answer refuses these).
+  std::optional<int64_t> TryLongValue() const;
+  // true as BooleanValue; false for "false", "0", "no", "off", "f", "n" (any case); else none.
+  std::optional<bool> TryBooleanValue() const;
   double DoubleValue() const;
 
   std::string StringValue;

@@ -1,5 +1,6 @@
 #include "screens/StateFail.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdsLimiter.h"
@@ -20,6 +21,7 @@
 #include "levels/LevelFailSupporter.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
+#include "progression/ProfileJournal.h"
 #include "screens/CoinPart.h"
 #include "screens/PopupButton.h"
 #include "screens/ScreenNames.h"
@@ -148,6 +150,14 @@ void StateFail::Update() {
 
 // ---- buttons
 
+// A skip's move to the next level (its fail count restarts), as one profile change's writes.
+ProfileJournal::Change StateFail::SkipLevelChange() {
+  ProfileJournal::Change c;
+  c.SetInt(GameData::keyLevelFailCount, 0)
+      .SetInt(GameData::KEY_LEVEL, std::min(GameData::GetCurrentLevel() + 1, GameData::kMaxLevelIndex));
+  return c;
+}
+
 // True once per showing, for the press that takes the popup on its way.
 bool StateFail::Act() {
   StateManager* sm = StateManager::I();
@@ -208,8 +218,11 @@ void StateFail::OnSkipClicked() {
           self->_acting = true;
           if (StateManager* m = StateManager::I()) m->EnableShield();
           GameEventLog::TrackSkipLevel(false);
-          GameData::IncreaseLevel();
-          if (RemoteConfigMgr::enableSkip == 1) TimeFromEventHelper::OnEventExecute(FREE_SKIP_LEVEL);
+          // The next level and the day's free skip in one profile change.
+          ProfileJournal::Change skip = SkipLevelChange();
+          if (RemoteConfigMgr::enableSkip == 1)
+            skip.SetString(FREE_SKIP_LEVEL, TimeFromEventHelper::FormatStamp(TimeFromEventHelper::Now()));
+          ProfileJournal::Commit(skip);
           self->StartRoutine(self->C_AfterVideoSkip());
         },
         kSkipPlacement);
@@ -219,10 +232,14 @@ void StateFail::OnSkipClicked() {
     sm->LoadPopup(ScreenNames::Shop);
     return;
   }
+  // The price and the next level in one profile change: a kill cannot take the coins and
+  // keep the level.
+  ProfileJournal::Change skip = SkipLevelChange();
+  skip.SetInt(GameData::KEY_DIAMOND, GameData::GetGem() - COIN_TO_SKIP);
+  if (!ProfileJournal::Commit(skip)) return;
   _acting = true;
-  GameData::IncreaseGem(-COIN_TO_SKIP, kSkipSource);
+  if (auto& g = GameData::Events(); g.SpendVirtualCurrency) g.SpendVirtualCurrency(COIN_TO_SKIP, GameData::kCoinCurrency, kSkipSource);
   GameEventLog::TrackSkipLevel(true);
-  GameData::IncreaseLevel();
   PanelCoin->IncreaseGemAndCallAction(-COIN_TO_SKIP, [] {
     StateManager* m = StateManager::I();
     if (!m) return;

@@ -13,6 +13,7 @@
 // A skip by coins with too few coins opens "Shop" over this popup and changes nothing; a
 // paying press pays once per showing.
 #include "engine/core/Routine.h"
+#include "progression/ProfileJournal.h"
 #include "screens/GameState.h"
 
 namespace eng {
@@ -66,6 +67,7 @@ class StateFail : public GameState {
   void Update() override;
 
  private:
+  static ProfileJournal::Change SkipLevelChange();
   bool Act();
   eng::Routine C_HomeNextFrame();
   eng::Routine C_AfterVideoSkip();

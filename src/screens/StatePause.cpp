@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "persistence/SaveLoadManager.h"
 #include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/RatingCotroller.h"
@@ -151,6 +152,8 @@ void StatePause::OnRestartClicked() {
   if (!TakePress()) return;
   GameEventLog::TrackRestartAtPause();
   GameManager::ObjectCountToSubtract() = 0;
+  // The board is abandoned now: a kill before the new start must not resume it.
+  if (SaveLoadManager* saves = SaveLoadManager::I()) saves->ClearSaveGame();
   // The booster selection starts its level as a restart.
   StateBoosterSelection::OpenWhenRestart() = true;
   StateManager* sm = StateManager::I();

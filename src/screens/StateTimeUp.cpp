@@ -22,6 +22,8 @@
 #include "engine/ui/UiTweens.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
+#include "persistence/SaveLoadManager.h"
+#include "progression/ProfileJournal.h"
 #include "screens/CoinPart.h"
 #include "screens/PopupButton.h"
 #include "screens/ScreenNames.h"
@@ -313,13 +315,20 @@ void StateTimeUp::OnCoinClicked() {
     sm->LoadPopup(ScreenNames::Shop);
     return;
   }
+  // The payment and what it buys are one profile change: the coins, the spend and the lost
+  // level as a snapshot owed its continue, so a kill before the continue is granted (after
+  // the count-down) resumes the level with it.
+  const int credits = GameData::GetSpendCredits() + price;
+  const bool milestone = credits >= GameData::kSpendCreditsMilestone && !GameData::DidTrackFacebookSpendCredits();
+  ProfileJournal::Change pay;
+  pay.SetInt(GameData::KEY_DIAMOND, GameData::GetGem() - price).SetInt(GameData::KEY_SPEND_CREDITS, credits);
+  if (milestone) pay.SetInt(GameData::KEY_DID_TRACK_SPEND_CREDITS, 1);
+  if (SaveLoadManager* saves = SaveLoadManager::I())
+    if (auto owed = saves->ContinueOwedText()) pay.SetString(GameData::KEY_GAME_DATA, *owed);
+  if (!ProfileJournal::Commit(pay)) return;
   _paying = true;
-  GameData::IncreaseGem(-price, kContinueSource);
-  GameData::AddSpendCredits(price);
-  if (GameData::GetSpendCredits() >= GameData::kSpendCreditsMilestone && !GameData::DidTrackFacebookSpendCredits()) {
-    GameEventLog::LogSpendCreditsEvent(kSpendCreditsSource, static_cast<float>(price));
-    GameData::SetTrackFacebookSpendCredits();
-  }
+  if (auto& g = GameData::Events(); g.SpendVirtualCurrency) g.SpendVirtualCurrency(price, GameData::kCoinCurrency, kContinueSource);
+  if (milestone) GameEventLog::LogSpendCreditsEvent(kSpendCreditsSource, static_cast<float>(price));
   GameEventLog::TrackEvent(kCoinContinueEvent);
   GameEventLog::TrackContinue(true);
   _coinPart->IncreaseGemAndCallAction(-price, [] {
@@ -356,10 +365,15 @@ void StateTimeUp::OnVideoClicked() {
         if (!self || self->_videoSerial != serial) return;  // given up on as closed early
         self->_watchingVideo = false;
         if (!rewarded) return;
-        GameData::IncreaseGem(Constant::VIDEO_COIN, kFreeCoinSource);
-        self->_coinPart->DoAnimIncreaseGem(Constant::VIDEO_COIN, eng::RectTransform::Of(self->gameObject()));
-        TimeFromEventHelper::OnEventExecute(TimeFromEventHelper::kVideoCoin);
-        eng::Prefs::SetInt(kVideoCoinCountKey, eng::Prefs::GetInt(kVideoCoinCountKey, 0) + 1);
+        // The coins, the day's stamp and the day's count in one profile change.
+        ProfileJournal::Change reward;
+        reward.SetInt(GameData::KEY_DIAMOND, std::min(GameData::GetGem() + Constant::VIDEO_COIN, GameData::kMaxAmount))
+            .SetString(TimeFromEventHelper::kVideoCoin, TimeFromEventHelper::FormatStamp(TimeFromEventHelper::Now()))
+            .SetInt(kVideoCoinCountKey, eng::Prefs::GetInt(kVideoCoinCountKey, 0) + 1);
+        if (ProfileJournal::Commit(reward)) {
+          if (auto& g = GameData::Events(); g.EarnVirtualCurrency) g.EarnVirtualCurrency(Constant::VIDEO_COIN, GameData::kCoinCurrency);
+          self->_coinPart->DoAnimIncreaseGem(Constant::VIDEO_COIN, eng::RectTransform::Of(self->gameObject()));
+        }
         self->RefreshVideoButtons();
       },
       kFreeCoinPlacement);

@@ -56,7 +56,8 @@ TEST_F(RemoteConfigMgrTest, OptionLevelFailValidation) {
     int min, bonus, skip;
   } cases[] = {
       {"3|20|1", true, 3, 20, 1},          {"0|5|1", false, 1, 0, 0},     {"007|1|2", true, 7, 1, 2},
-      {"1|9999999999|0", false, 1, 0, 0},  {"1|99999999999|0", false, 1, 0, 0},
+      // A part that matches but does not fit 32 bits reads as 0; eleven digits do not match.
+      {"1|9999999999|0", true, 1, 0, 0},   {"2|4294967296|3", true, 2, 0, 3}, {"1|99999999999|0", false, 1, 0, 0},
       // Bounded to what a designer could mean: failures 1-1000, bonus 0-3600 s, skip 0-3.
       {"1000|3600|3", true, 1000, 3600, 3}, {"1001|0|0", false, 1, 0, 0}, {"1|3601|0", false, 1, 0, 0},
       {"1|0|4", false, 1, 0, 0},           {"1|5|1", true, 1, 5, 1},      {"2|0|0", true, 2, 0, 0},
@@ -97,11 +98,11 @@ TEST_F(RemoteConfigMgrTest, RepeatObjectAndRestartTableValidation) {
       {"1,3", true, 3, "5,1", "5,1"},
       {"2,3", false, 3, "20,4|", "20,4|15,2|10,1"},
       {"1,3,", false, 1, "1,2|3,4|5,6", "1,2|3,4|5,6"},
-      {"1,99999999999", false, 1, "|1,2", "20,4|15,2|10,1"},
+      {"1,99999999999", true, 0, "|1,2", "20,4|15,2|10,1"},  // past 32 bits: 0 repeats
       {"1,100", true, 100, "1000,1000", "1000,1000"},
       {"1,0", true, 0, "0,0|5,1", "0,0|5,1"},
-      {"1,2147483647", false, 1, "1001,1", "20,4|15,2|10,1"},
-      {"1,101", false, 1, "5,1|1,1001", "20,4|15,2|10,1"},
+      {"1,2147483647", true, 2147483647, "1001,1", "20,4|15,2|10,1"},
+      {"1,101", true, 101, "5,1|1,1001", "20,4|15,2|10,1"},
       {"a,1", false, 1, "1;2", "20,4|15,2|10,1"},
   };
   for (const auto& c : cases) {
@@ -142,8 +143,13 @@ TEST_F(RemoteConfigMgrTest, PlainValuesAreReadAndVideoContinueIsBounded) {
   EXPECT_EQ(RemoteConfigMgr::adBreakTime, 86400.f);
   EXPECT_EQ(RemoteConfigMgr::adInterTime, 0.f);
   // Numbers outside what a designer could mean keep the previous value, with an error line.
+  // So do values that are no number: text, past 64 bits, not finite (read as 0 they would be
+  // a free continue and no gap between ads).
   for (const char* v : {R"("CoinToContinue":4294967396)", R"("CoinToContinue":1000001)", R"("CoinToContinue":-5)",
-                        R"("TimeBetween2IntersGameplay":86401)", R"("TimeBetween2IntersGeneral":-1)"}) {
+                        R"("TimeBetween2IntersGameplay":86401)", R"("TimeBetween2IntersGeneral":-1)",
+                        R"("CoinToContinue":99999999999999999999999)", R"("CoinToContinue":"abc")",
+                        R"("CoinToContinue":"")", R"("TimeBetween2IntersGameplay":1e308)",
+                        R"("TimeBetween2IntersGeneral":"Infinity")", R"("TimeBetween2IntersGameplay":"NaN")"}) {
     NewRun();
     test::LogCapture log;
     Fetch(WriteValues(std::string("{") + v + "}"));
@@ -152,6 +158,20 @@ TEST_F(RemoteConfigMgrTest, PlainValuesAreReadAndVideoContinueIsBounded) {
     EXPECT_EQ(RemoteConfigMgr::adInterTime, 30.f) << v;
     EXPECT_EQ(log.Count(LogLevel::Error, "is outside 0 to"), 1u) << v;
   }
+}
+
+TEST_F(RemoteConfigMgrTest, BooleansThatAreNoBooleanKeepThePreviousValue) {
+  for (const char* v : {R"("no")", R"("0")", "false", R"("off")"}) {
+    NewRun();
+    Fetch(WriteValues(std::string(R"({"ContinueWithTwoOption":)") + v + "}"));
+    EXPECT_FALSE(RemoteConfigMgr::continueWithTwoOption) << v;
+  }
+  NewRun();
+  test::LogCapture log;
+  Fetch(WriteValues(R"({"ContinueWithTwoOption":"maybe","EnableCollection":"yes please"})"));
+  EXPECT_TRUE(RemoteConfigMgr::continueWithTwoOption);
+  EXPECT_FALSE(RemoteConfigMgr::enableCollection);
+  EXPECT_EQ(log.Count(LogLevel::Error, "is not true or false"), 2u);
 }
 
 TEST_F(RemoteConfigMgrTest, FailedFetchRunsOnDefaults) {

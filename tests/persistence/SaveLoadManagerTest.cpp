@@ -116,6 +116,50 @@ TEST_F(SaveLoadManagerTest, MissingMembersOfACurrentSnapshotReadAsZero) {
   EXPECT_FALSE(s.dragableObjs[0].onBox);
 }
 
+// Levels a player really has: the clock past its maximum by Extra Time's minute, a tray of
+// six, a tray of seven with a three still merging, and a lost level owed its paid continue
+// (the clock run out, the tray full). Each restores as it was saved.
+TEST_F(SaveLoadManagerTest, SoundEdgesOfARealLevelRestore) {
+  auto obj = [](int kind, bool tray) { return SnapshotObject{{0.f, 0.1f, tray ? -8.f : 0.f}, {}, kind, tray}; };
+  auto make = [&](float remain, std::vector<std::pair<int, int>> kinds, bool owed = false) {
+    LevelSnapshot s;  // kinds: (objects of the kind in the tray, on the board)
+    s.remainTime = remain;
+    s.maxTime = 60.f;
+    s.objectCount = static_cast<int>(kinds.size());
+    s.continueOwed = owed;
+    for (int k = 0; k < static_cast<int>(kinds.size()); ++k)
+      for (int i = 0; i < 3; ++i) s.dragableObjs.push_back(obj(k, i < kinds[static_cast<size_t>(k)].first));
+    return s;
+  };
+  const std::pair<const char*, LevelSnapshot> cases[] = {
+      {"extra time", make(100.f, {{0, 3}})},
+      {"extra time to the second", make(120.f, {{0, 3}})},
+      {"a tray of six", make(20.f, {{2, 1}, {2, 1}, {2, 1}})},
+      {"a tray of seven, a three merging", make(20.f, {{3, 0}, {2, 1}, {2, 1}})},
+      {"time up, continue owed", make(0.f, {{1, 2}}, true)},
+      {"tray full of pairs, continue owed", make(20.f, {{2, 1}, {2, 1}, {2, 1}, {1, 2}}, true)},
+  };
+  for (const auto& [label, snap] : cases) {
+    SCOPED_TRACE(label);
+    level.live = snap;
+    saves->UpdateGameData();
+    saves->InitGameData();
+    ASSERT_TRUE(saves->RestoreGame());
+    ASSERT_EQ(level.restored.size(), 1u);
+    const LevelSnapshot& r = level.restored[0];
+    EXPECT_FLOAT_EQ(r.remainTime, snap.remainTime);
+    EXPECT_EQ(r.continueOwed, snap.continueOwed);
+    EXPECT_EQ(r.dragableObjs.size(), snap.dragableObjs.size());
+    level.restored.clear();
+  }
+  // Without the paid continue the last two are lost levels, never resumed.
+  for (LevelSnapshot s : {cases[4].second, cases[5].second}) {
+    s.continueOwed = false;
+    std::string why;
+    EXPECT_FALSE(SaveLoadManager::Validate(s, why));
+  }
+}
+
 // Every way a snapshot can be unsound: discarded with a warning, the entry cleared, the
 // level controller never asked to rebuild it.
 TEST_F(SaveLoadManagerTest, UnsoundSnapshotsAreDiscardedWithAWarning) {
@@ -134,7 +178,8 @@ TEST_F(SaveLoadManagerTest, UnsoundSnapshotsAreDiscardedWithAWarning) {
       {"kind beyond the level", doc(ok, R"({"index":5},{"index":5},{"index":5})")},
       {"negative kind", doc(ok, R"({"index":-1},{"index":-1},{"index":-1})")},
       {"no time left", doc(R"("remainTime":0,"maxTime":60,"objectCount":2)", three)},
-      {"more time than the level", doc(R"("remainTime":90,"maxTime":60,"objectCount":2)", three)},
+      {"more time than the level can have", doc(R"("remainTime":120.5,"maxTime":60,"objectCount":2)", three)},
+      {"continue flag not a flag", doc(ok, three).insert(1, R"("continueOwed":1,)")},
       {"absurd clock", doc(R"("remainTime":20,"maxTime":1e12,"objectCount":2)", three)},
       {"object count out of range", doc(R"("remainTime":20,"maxTime":60,"objectCount":99999999)", three)},
       {"fractional object count", doc(R"("remainTime":20,"maxTime":60,"objectCount":2.5)", three)},

@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputTape.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
@@ -44,6 +45,7 @@ App* App::Current() { return g_current; }
 
 void App::SetBackground(bool background) {
   if (background == background_) return;
+  if (!InputTape::Admit({background ? InputEvent::Kind::Background : InputEvent::Kind::Foreground})) return;
   background_ = background;
   backgroundChanged_ = true;
 }
@@ -51,8 +53,12 @@ void App::SetBackground(bool background) {
 void App::Frame(float unscaledDelta) {
   Scene& scene = *scene_;
   // --- input, lifecycle, work handed over from other threads
+  latched_ = false;
   scene.ForEachService([&](SceneService& s) { s.PumpEvents(); });
+  InputTape* tape = InputTape::Current();
+  if (tape) tape->BeginFrame(frame_, &unscaledDelta);
   Input::BeginFrame();
+  latched_ = true;
   scene.ForEachService([&](SceneService& s) { s.PollInput(); });
   if (backgroundChanged_) {
     backgroundChanged_ = false;
@@ -101,6 +107,9 @@ void App::Frame(float unscaledDelta) {
   // --- end of frame
   scene.ForEachService([&](SceneService& s) { s.EndFrame(); });
   scene.FlushDestroyed();
+  if (tape && tape == InputTape::Current()) tape->EndFrame(frame_);
+  ++frame_;
+  latched_ = false;
 }
 
 uint64_t App::RunHeadless(int64_t frames, float delta) {

@@ -65,6 +65,12 @@ class App {
   // more, and no step is started while scaled time stands still. Off by default: headless
   // runs and tests step exactly as the clock says.
   void SetOverlapPhysics(bool on) { overlapPhysics_ = on; }
+  bool overlapPhysics() const { return overlapPhysics_; }
+  // Frames run so far (the number of the frame now running, from 0).
+  uint64_t frame() const { return frame_; }
+  // The frame that will latch an input fed now: this one until its input stage has latched,
+  // then the next.
+  uint64_t inputFrame() const { return frame_ + (latched_ ? 1 : 0); }
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
   // SIGTERM and SIGINT ask Run and RunHeadless to quit (as above); a second one ends the
@@ -93,6 +99,8 @@ class App {
   bool quit_ = false;
   bool background_ = false;
   bool backgroundChanged_ = false;
+  uint64_t frame_ = 0;
+  bool latched_ = false;  // this frame's input stage has latched its input
 };
 
 }  // namespace eng
