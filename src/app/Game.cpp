@@ -192,12 +192,16 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
     window.ScheduleScreenshot(options.screenshot, static_cast<uint64_t>(frames));
   }
   int code = 0;
-  if (replayer)
+  if (replayer) {
     code = replayer->Run(&window);
-  else if (player)
+  } else if (player) {
     code = player->Run(&window);
-  else
+  } else {
+    // SIGTERM and SIGINT quit as the close button does: through the background (the level's
+    // snapshot is saved), then out.
+    eng::App::InstallQuitSignals();
     app.Run(window, frames);
+  }
   if (!options.screenshot.empty() && window.screenshotResult() != "ok") {
     std::fprintf(stderr, "trinket-tray: %s\n",
                  window.screenshotResult().empty() ? "screenshot not taken" : window.screenshotResult().c_str());
@@ -271,8 +275,9 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
   eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
   int code = 2;
-  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog))
-    std::fprintf(stderr, "trinket-tray: cannot write the sound log %s\n", eng::Quoted(options.soundLog).c_str());
+  std::string soundLogError;
+  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog, &soundLogError))
+    std::fprintf(stderr, "trinket-tray: cannot write the sound log: %s\n", soundLogError.c_str());
   else
     code = Run(options);
   // Service workers may still be writing into the save folder (identity, cached values) or
@@ -375,6 +380,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     if (player) return player->Run(nullptr);
+    eng::App::InstallQuitSignals();
     app.RunHeadless(options.frames);
     if (PopupStager::ExitCode()) return PopupStager::ExitCode();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;
