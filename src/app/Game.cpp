@@ -272,8 +272,9 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
   eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
   int code = 2;
-  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog))
-    std::fprintf(stderr, "trinket-tray: cannot write the sound log %s\n", eng::Quoted(options.soundLog).c_str());
+  std::string soundLogError;
+  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog, &soundLogError))
+    std::fprintf(stderr, "trinket-tray: cannot write the sound log: %s\n", soundLogError.c_str());
   else
     code = Run(options);
   // Service workers may still be writing into the save folder (identity, cached values) or

@@ -38,7 +38,7 @@ BoosterDefaults DefaultsOf(BoosterType type) {
   switch (type) {
     case BoosterType::Hint: return {"Sends a matching three straight to the tray.", "lightbulb"};
     case BoosterType::Freeze: return {"Stops the clock for ten seconds of play.", "snowflake"};
-    case BoosterType::Magnet: return {"Pulls one three of a kind off the board as the level starts.", "magnet"};
+    case BoosterType::Magnet: return {"Takes up to five threes of a kind off the board as the level starts.", "magnet"};
     case BoosterType::ExtraTime: return {"Starts the level with a minute more on the clock.", "hourglass"};
   }
   return {"", "gift"};

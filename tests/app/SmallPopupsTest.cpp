@@ -19,6 +19,7 @@
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateSetting.h"
 #include "app/GameSceneFixture.h"
+#include "support/LogCapture.h"
 #include "engine/device/DeviceInfo.h"
 
 namespace tt::test {
@@ -92,6 +93,22 @@ TEST_F(SmallPopups, PauseRestartOpensTheBoosterSelectionAsARestart) {
   SettleScreens();
   EXPECT_EQ(Top(), ScreenNames::BoosterSelect);
   EXPECT_FALSE(sm().IsPopupShowing(ScreenNames::Pause));
+}
+
+// Home's back key sends the game to the background only when home is all the player sees,
+// not during the switch into a level.
+TEST_F(SmallPopups, HomeBackKeyWaitsForTheSwitchIntoALevel) {
+  LogCapture log;
+  const std::string sent = "home: back key";  // headless, the line says where it would have gone
+  SettleScreens();
+  sm().LoadState(ScreenNames::Game);
+  BackKey();
+  EXPECT_EQ(log.Count(eng::LogLevel::Info, sent), 0u) << "home is switching to the level";
+  SettleScreens();
+  sm().LoadState(ScreenNames::Home);
+  SettleScreens();
+  BackKey();
+  EXPECT_EQ(log.Count(eng::LogLevel::Info, sent), 1u);
 }
 
 TEST_F(SmallPopups, SettingsBackKeyIsIgnoredAndCloseCloses) {
@@ -266,6 +283,16 @@ TEST_F(AdBreak, CallbackRunsAfterTheAdHasPlayed) {
   ASSERT_TRUE(Press("AdOverlay/Close"));
   StepUntil([&] { return ran > 0; }, 2.f);
   EXPECT_EQ(ran, 1);
+}
+
+// --popup NAME is checked against the popup list before the game starts: the list is the
+// screen machine's, no popup more or less.
+TEST_F(SmallPopups, ThePopupListIsTheScreenMachines) {
+  std::vector<std::string> built, listed(std::begin(ScreenNames::Popups), std::end(ScreenNames::Popups));
+  for (GameState* popup : sm().popups) built.push_back(popup->Name());
+  std::sort(built.begin(), built.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(built, listed);
 }
 
 }  // namespace
