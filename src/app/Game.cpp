@@ -191,12 +191,16 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
     window.ScheduleScreenshot(options.screenshot, static_cast<uint64_t>(frames));
   }
   int code = 0;
-  if (replayer)
+  if (replayer) {
     code = replayer->Run(&window);
-  else if (player)
+  } else if (player) {
     code = player->Run(&window);
-  else
+  } else {
+    // SIGTERM and SIGINT quit as the close button does: through the background (the level's
+    // snapshot is saved), then out.
+    eng::App::InstallQuitSignals();
     app.Run(window, frames);
+  }
   if (!options.screenshot.empty() && window.screenshotResult() != "ok") {
     std::fprintf(stderr, "trinket-tray: %s\n",
                  window.screenshotResult().empty() ? "screenshot not taken" : window.screenshotResult().c_str());
@@ -374,6 +378,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     if (player) return player->Run(nullptr);
+    eng::App::InstallQuitSignals();
     app.RunHeadless(options.frames);
     if (PopupStager::ExitCode()) return PopupStager::ExitCode();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;

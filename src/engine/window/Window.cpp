@@ -241,14 +241,16 @@ void Window::PumpEvents() {
       case SDL_APP_DIDENTERFOREGROUND:
         background(false);
         break;
+      // Only a window the player cannot see is the background: a focus change (alt-tab to
+      // another window, a dialog on top) leaves the game on screen and running.
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_HIDDEN:
             background(true);
             break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_SHOWN:
             background(false);
             break;
           default:

@@ -2,7 +2,7 @@
 // Window: the desktop window and GL context (SDL2 + libepoxy), as a scene service and the
 // App's frame host. Each frame it turns SDL events into eng::Input feeds (mouse or first
 // finger as the pointer, Escape / AC Back as the back key, the drawable size as the screen
-// size) and minimise / focus loss into App::SetBackground; after the scene is drawn it puts
+// size) and minimising / hiding (not a focus change) into App::SetBackground; after the scene is drawn it puts
 // the UI canvas on top, presents, and writes a scheduled screenshot.
 //
 //   eng::Window& w = scene.Service<eng::Window>();
