@@ -161,6 +161,7 @@ const std::vector<Reach>& Reaches() {
       {"--window", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
       {"--notch", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
       {"--all-packs", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
+      {"--layout-file", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--monkey", "--replay"}},
   };
   return reaches;
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/Window.h"
 #include "persistence/GameData.h"
 #include "screens/GameState.h"
 #include "screens/StateManager.h"
@@ -39,8 +40,17 @@ int Px(float v) { return static_cast<int>(std::lround(v)); }
 
 std::string LayoutFile::Describe() const {
   using nlohmann::json;
+  // The game sees its view; a window of another shape has bars around it, so points are
+  // moved by the view's corner into the window.
   const glm::ivec2 screen = eng::Input::ScreenSize();
-  json out = {{"window", {screen.x, screen.y}}};
+  glm::vec2 corner(0.f);
+  glm::ivec2 window = screen;
+  if (const eng::Window* w = gameObject().scene().FindService<eng::Window>(); w && w->isOpen()) {
+    corner = {static_cast<float>(w->view().x), static_cast<float>(w->view().y)};
+    window = w->windowPixels();
+  }
+  json out = {{"window", {window.x, window.y}},
+              {"view", {Px(corner.x), Px(corner.y), screen.x, screen.y}}};
   const StateManager* sm = StateManager::I();
   out["screen"] = sm ? sm->CurrentStateName() : "";
   json popups = json::array();
@@ -75,7 +85,7 @@ std::string LayoutFile::Describe() const {
       rt->GetCanvasCorners(corners);
       glm::vec2 lo(1e9f), hi(-1e9f);
       for (const glm::vec2& c : corners) {
-        const glm::vec2 s = canvas->CanvasToScreen(c);
+        const glm::vec2 s = canvas->CanvasToScreen(c) + corner;
         lo = glm::min(lo, s);
         hi = glm::max(hi, s);
       }
@@ -86,7 +96,7 @@ std::string LayoutFile::Describe() const {
   json toys = json::array();
   if (gm)
     for (const BoardTapper::Choice& c : BoardTapper::Visible(gm->CameraMain(), canvas))
-      toys.push_back({{"at", {Px(c.screenPoint.x), Px(c.screenPoint.y)}},
+      toys.push_back({{"at", {Px(c.screenPoint.x + corner.x), Px(c.screenPoint.y + corner.y)}},
                       {"kind", c.object->Index()},
                       {"exposed", c.exposed}});
   out["toys"] = toys;

@@ -3,7 +3,7 @@
 // driving the window with real X input) can see what to tap. One JSON object, in window pixels
 // with a top-left origin, y down (the coordinates a mouse event carries):
 //
-//   {"window":[540,960],"screen":"Game","popups":["Pause"],"level":3,
+//   {"window":[540,960],"view":[0,0,540,960],"screen":"Game","popups":["Pause"],"level":3,
 //    "coins":120,"hint":2,"freeze":2,"tray":[4,4,7],
 //    "buttons":[{"name":"Pause/Panel/Resume","rect":[130,600,280,90]}, ...],
 //    "toys":[{"at":[212,405],"kind":4,"exposed":true}, ...]}
@@ -11,7 +11,8 @@
 // "buttons": every button a finger can press now (active, interactable, its centre on screen
 // and not covered), by its object path, as rect [x, y, width, height]. "toys": every board
 // object on screen and not under the UI, with its kind and whether it lies on top of the heap.
-// "screen" is empty while the loader runs.
+// "view" is where the game's picture lies in the window (bars around it in a window of another
+// shape). "screen" is empty while the loader runs.
 //
 // Cheap: the picture of the screen is taken every few frames, and the file is replaced (a
 // temporary beside it, renamed over it) only when that picture changed.
