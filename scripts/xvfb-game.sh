@@ -1,10 +1,15 @@
-# Sourced by the picture checks: runs the game under a virtual X display on a scratch profile.
+# Sourced by the checks that need a display: runs the game under a virtual X display on a
+# scratch profile.
 #
 #   source "$root/scripts/xvfb-game.sh"
 #   xvfb_game_setup check-name "$build"     # checks the binary and xvfb-run; sets $bin and $save
 #   xvfb_game --showcase --headless ...     # the game, with its assets, on the scratch profile
+#   xvfb_run COMMAND ...                    # any command on a virtual display of its own (the
+#                                           # same screen), e.g. a player driving the window
 #
 # The scratch profile ($save) is removed when the calling script exits.
+
+xvfb_screen="1280x1024x24"
 
 xvfb_game_setup() {
   local name=$1 build=$2
@@ -16,10 +21,13 @@ xvfb_game_setup() {
   trap 'rm -rf "$save"' EXIT
 }
 
+xvfb_run() {
+  xvfb-run -a -s "-screen 0 $xvfb_screen" "$@"
+}
+
 xvfb_game() {
   # Mesa and the X libraries keep a few allocations to process exit; under a sanitizer build
   # that is not ours to report.
   TT_ASSETS="$game_build/assets" ALSOFT_DRIVERS=null ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$bin" --save-dir "$save" "$@"
+    xvfb_run "$bin" --save-dir "$save" "$@"
 }
