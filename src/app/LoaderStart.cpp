@@ -22,6 +22,8 @@ SceneLoader& LoaderStart::Build(eng::Scene& scene, const Options& options) {
   eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
   SceneLoader& loader = SceneLoader::Build(scene);
   loader.awaitFetchAtDeadline = options.headless;
+  // A run that stages a screen or measures the start takes the one-time notice as read.
+  if (options.playLevel >= 0 || !options.popup.empty() || options.timeToHome) loader.AcceptClicked();
   loader.activateScene = [&scene, &loader, &consent, options] {
     scene.Destroy(loader.gameObject());
     scene.Destroy(consent);

@@ -201,6 +201,12 @@ void StateHome::OnExit(bool isAnim) {
 }
 
 void StateHome::OnKeyBack() {
+  // Not during a switch, nor while the shop, the settings or a chest popup is still on screen
+  // (closing, it has already left the popup list): the key belongs to what the player sees.
+  StateManager* sm = StateManager::I();
+  if (!sm || sm->IsBusy()) return;
+  for (const GameState* popup : {sm->StateShop(), sm->StateSetting(), sm->StateOpenChest()})
+    if (popup && popup->CanvasEnabled()) return;
   if (eng::SystemShell::MoveToBackground() != eng::SystemShell::Result::Done)
     eng::Log::Info("home: back key, no window to send to the background");
 }

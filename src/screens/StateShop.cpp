@@ -105,7 +105,7 @@ StateShop& StateShop::Build(eng::Scene& scene) {
   s._videoLeft = &UiKit::Label(scene, video.rect->transform(), "Left", "", 34, UiKit::Hex(0x8A80B0), {230, -85}, {260, 44});
   s._videoLeft->shadowColor.a = 0.f;
 
-  auto& note = UiKit::Label(scene, panel, "Note", "Chests and cleared levels bring coins too!", 38,
+  auto& note = UiKit::Label(scene, panel, "Note", "Chests bring coins too!", 38,
                             UiKit::Hex(0x8A80B0), {0, -420}, {780, 60});
   note.shadowColor.a = 0.f;
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include <fstream>
 #include <sstream>
@@ -70,6 +73,53 @@ TEST(AnalyticsEventLogTest, UnwritableFolderDropsEventsWithoutStopping) {
   log.Append("E", Json::object());
   log.Flush();
   EXPECT_EQ(log.dropped(), 1u);
+}
+
+// The log is a file of the save folder like any other. A FIFO at its name kept the writer
+// (and so the exit) waiting for ever, a link made it append to the link's target outside the
+// folder, and a folder at "<file>.1" made rotation fail unseen, the log growing past its cap.
+// Each is moved aside and the log goes on in a plain file, within its cap.
+TEST(AnalyticsEventLogTest, PlantedEntriesAreMovedAsideNeverWrittenThroughOrWaitedOn) {
+  GameHarness h;
+  const fs::path file = h.saveDir() / "events.jsonl";
+  const fs::path rotated = fs::path(file.string() + AnalyticsEventLog::kRotatedSuffix);
+  const fs::path outside = h.saveDir() / "outside.txt";
+  const size_t cap = 2000;
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"a link", [&] { fs::create_symlink(outside, file); }},
+      {"a folder", [&] { fs::create_directory(file); }},
+      {"a folder at the rotated name", [&] { fs::create_directories(rotated / "inside"); }},
+      {"a link at the rotated name", [&] { fs::create_symlink(outside, rotated); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(h.saveDir())) fs::remove_all(e.path());
+    std::ofstream(outside) << "keep\n";
+    c.plant();
+    {
+      AnalyticsEventLog log(file, cap);
+      for (int i = 0; i < 100; ++i) {
+        log.Append("E", Json{{"i", i}});
+        if (i % 10 == 0) log.Flush();
+      }
+      log.Flush();
+      EXPECT_EQ(log.dropped(), 0u);
+    }  // the writer is joined: the FIFO cannot hold it
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_LE(fs::file_size(file), cap);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(rotated)));
+    EXPECT_LE(fs::file_size(rotated), cap);
+    EXPECT_EQ(Json::parse(Lines(file).back())["params"]["i"], 99);
+    EXPECT_EQ(Lines(outside), std::vector<std::string>{"keep"});
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(h.saveDir())) aside += e.path().string().find(".corrupt-") != std::string::npos;
+    EXPECT_EQ(aside, 1);
+  }
 }
 
 }  // namespace

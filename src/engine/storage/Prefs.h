@@ -8,11 +8,14 @@
 //   eng::Prefs::SetInt("level", 3);
 //   int level = eng::Prefs::GetInt("level", 0);
 //
-// A database file that is not a database is moved aside (with a warning) and a fresh
-// store starts. A store that is sound but cannot be opened for writing (a full disk, a
-// read-only or locked folder) is never replaced: its entries are copied into memory and the
-// game plays on that copy, with one warning line; writes then last for the run only and the
-// file stays as it was. Without an open store (no file at all could be read), reads give
+// A database file that is not a database, or a FIFO, folder or device at its name (never
+// opened: a FIFO would block), is moved aside (with a warning) and a fresh store starts. A
+// store that is sound but cannot be opened for writing (a full disk, a read-only or locked
+// folder, a read-only file or another user's side files, a folder or FIFO at a side file's
+// name) is never replaced: its entries are copied into memory and the game plays on that
+// copy, with one warning line; writes then last for the run only and the file stays as it
+// was. A store SQLite opens read-only without saying so is found by a trial write
+// transaction at open. Without an open store (no file at all could be read), reads give
 // defaults and writes are dropped with a warning.
 //
 // Safe to call from any thread (one lock around the connection). Not for use across fork():

@@ -128,6 +128,45 @@ TEST_F(FileBoundsTest, JsonIsParsedWithinItsDepthAndRange) {
   for (const auto& [text, depth] : depths) EXPECT_EQ(BoundedJson::NestingDepth(text), depth) << text;
 }
 
+// A document built in memory is measured before it is printed: the printer recurses.
+TEST(BoundedJsonDump, DeepDocumentsAreRefusedAndBadBytesReplaced) {
+  nlohmann::ordered_json deep = nlohmann::ordered_json::array();
+  for (int i = 0; i < 100000; ++i) deep = nlohmann::ordered_json::array({std::move(deep)});
+  std::string why;
+  EXPECT_FALSE(BoundedJson::Dump(deep, &why));
+  EXPECT_EQ(why, "nested deeper than 64 levels");
+  EXPECT_EQ(BoundedJson::Excerpt(deep), "(nested deeper than 64 levels)");
+  const auto atLimit = BoundedJson::Parse(Nested(BoundedJson::kMaxDepth));
+  ASSERT_TRUE(atLimit);
+  EXPECT_EQ(BoundedJson::Depth(*atLimit), BoundedJson::kMaxDepth);
+  EXPECT_EQ(BoundedJson::Dump(*atLimit).value_or(""), Nested(BoundedJson::kMaxDepth));
+  EXPECT_EQ(BoundedJson::Depth(nlohmann::ordered_json::parse(R"({"a":[{}],"b":[]})")), 3);
+  EXPECT_EQ(BoundedJson::Depth(nlohmann::ordered_json(5)), 0);
+  EXPECT_EQ(BoundedJson::Dump(nlohmann::ordered_json("caf\xe9")).value_or(""), "\"caf\xef\xbf\xbd\"");
+  EXPECT_EQ(BoundedJson::Excerpt(nlohmann::ordered_json(std::string(300, 'x')), 10), "\"xxxxxxxxx...");
+}
+
+TEST_F(FileBoundsTest, MoveAsideKeepsWhateverLiesThereUnfollowed) {
+  const fs::path target = Dir() / "scores.json";
+  const fs::path victim = Dir() / "victim";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, target);
+  std::string error;
+  const fs::path aside = AtomicFile::MoveAside(target, &error);
+  ASSERT_FALSE(aside.empty()) << error;
+  EXPECT_EQ(aside.filename().string().rfind("scores.json.corrupt-", 0), 0u) << aside;
+  EXPECT_TRUE(fs::is_symlink(aside));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+  EXPECT_EQ(AtomicFile::Read(victim, 100).value_or(""), "precious");
+  // A second one in the same second gets its own name.
+  fs::create_directory(target);
+  const fs::path second = AtomicFile::MoveAside(target, &error);
+  EXPECT_FALSE(second.empty());
+  EXPECT_NE(second, aside);
+  EXPECT_TRUE(AtomicFile::MoveAside(Dir() / "absent", &error).empty());
+  EXPECT_NE(error.find("cannot move aside"), std::string::npos) << error;
+}
+
 TEST(QuotedTest, OutsideValuesStayOnOneLine) {
   EXPECT_EQ(eng::Quoted("plain"), "\"plain\"");
   EXPECT_EQ(eng::Quoted("a\nb\t\"c\"\\\x01"), R"("a\nb\t\"c\"\\\x01")");
