@@ -3,8 +3,8 @@
 # when scripts/check-replays.sh says a session now differs). Each session is made by the
 # command below it, so the corpus keeps covering the same ground:
 #
-#   career       a fresh player, casual: the guided level, the Hint and Freeze spotlights, level
-#                chests, the star chest, lost levels, a paid continue
+#   career       a fresh player, casual: the guided level, the Hint and Freeze spotlights,
+#                chests, a lost level, a paid continue (on remote values where it costs 20 coins)
 #   monkey       random abuse from the loader on, from level 20 (where every booster is
 #                unlocked): the screens and popups a finger reaches, all four boosters, the
 #                shops, back keys, background switches
@@ -36,8 +36,29 @@ record() {  # NAME ARGS...: one session, headless, on its own fresh profile unle
   echo "record-replays: $name: $(wc -c <"$out/$name.replay") bytes, $(tail -n1 "$out/$name.replay" | cut -d' ' -f1) frames"
 }
 
-record career --autoplay 20 --skill casual --seed 4
+# Each session must still cover its ground after the change: say so when it no longer does.
+covers() {  # NAME WHAT TEST...
+  local name="$1" what="$2"
+  shift 2
+  "$@" || { echo "record-replays: $name no longer covers $what: pick another seed in $0" >&2; exit 1; }
+}
+# The booster counts (Hint, Freeze, Magnet, Extra time) in the checks; a fall is a booster used.
+boosters_used() {
+  awk -v want="$2" 'match($0, /boosters=[0-9]+,[0-9]+,[0-9]+,[0-9]+/) {
+      split(substr($0, RSTART + 9, RLENGTH - 9), b, ",")
+      if (seen) for (i = 1; i <= 4; ++i) if (b[i] < p[i]) used[i] = 1
+      for (i = 1; i <= 4; ++i) p[i] = b[i]
+      seen = 1 }
+    END { n = 0; for (i = 1; i <= 4; ++i) n += used[i]; exit n < want }' "$1"
+}
+
+# A continue at 20 coins (the remote value), so a few levels' coins pay for one.
+record career --autoplay 11 --skill casual --seed 3 --remote-values "$out/career-remote-values.json"
+covers career "a paid continue" grep -q ', continued' "$tmp/career.out"
+covers career "a lost level" grep -q ', tray full\|, time up' "$tmp/career.out"
+covers career "chests" grep -q 'chests [1-9]' "$tmp/career.out"
 record monkey --monkey 3000 --seed 3 --play-level 20
+covers monkey "all four boosters" boosters_used "$out/monkey.replay" 4
 
 # A monkey run is killed at ever later profile writes until the store it leaves holds a sound
 # snapshot of a level in play.
