@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/core/Clock.h"
@@ -8,10 +9,32 @@
 #include "engine/core/InputTape.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticState.h"
 
 namespace eng {
 namespace {
 App* g_current = nullptr;
+volatile std::sig_atomic_t g_quitSignal = 0;
+void OnQuitSignal(int) { g_quitSignal = 1; }
+const bool registered = StaticState::Register([] { g_quitSignal = 0; });
+}  // namespace
+
+void App::InstallQuitSignals() {
+  (void)registered;
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;  // a second signal takes the default way out
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+bool App::QuitSignalled() { return g_quitSignal != 0; }
+
+void App::LeaveBeforeQuit() {
+  if (background_) return;
+  SetBackground(true);
+  Frame(0.f);
 }
 
 App::App(Scene& scene) : scene_(&scene) { g_current = this; }
@@ -92,6 +115,10 @@ void App::Frame(float unscaledDelta) {
 uint64_t App::RunHeadless(int64_t frames, float delta) {
   uint64_t n = 0;
   while (!quit_ && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+    if (QuitSignalled()) {
+      LeaveBeforeQuit();
+      break;
+    }
     Frame(delta);
     ++n;
   }
@@ -103,7 +130,11 @@ uint64_t App::Run(FrameHost& host, int64_t frames) {
   overlapPhysics_ = true;
   uint64_t n = 0;
   double last = host.Now();
-  while (!quit_ && !host.QuitRequested() && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+  while (!quit_ && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+    if (host.QuitRequested() || QuitSignalled()) {
+      LeaveBeforeQuit();
+      break;
+    }
     const double now = host.Now();
     Frame(static_cast<float>(now - last));
     last = now;
