@@ -303,6 +303,20 @@ TEST_F(PrefsTest, SomethingOtherThanAFileAtTheStoresNameIsMovedAside) {
     Prefs::Close();
     EXPECT_EQ(CorruptFiles().size(), ++moved);
   }
+  // A link to a real store elsewhere is the player's own arrangement: played and written.
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbFile().string() + suffix);
+  const fs::path elsewhere = dir() / "elsewhere";
+  fs::create_directory(elsewhere);
+  ASSERT_TRUE(Prefs::Open(elsewhere));
+  ASSERT_TRUE(Prefs::SetInt("level", 4));
+  Prefs::Close();
+  fs::create_symlink(elsewhere / Prefs::kFileName, dbFile());
+  ASSERT_TRUE(Prefs::Open(dir()));
+  EXPECT_FALSE(Prefs::isReadOnlyCopy());
+  EXPECT_EQ(Prefs::GetInt("level"), 4);
+  EXPECT_TRUE(Prefs::SetInt("level", 5));
+  Prefs::Close();
+  EXPECT_EQ(CorruptFiles().size(), moved);
 }
 
 // The child writes in a loop and reports each write after it returned; it is killed at an
