@@ -4,7 +4,21 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TT_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TT_LEAK_CHECKED)
+#define TT_LEAK_CHECKED 1
+#endif
+#ifdef TT_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -47,6 +61,24 @@ SDL_GLContext CreateContext(SDL_Window* window) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   return SDL_GL_CreateContext(window);
 }
+
+#ifdef TT_LEAK_CHECKED
+// Sanitizer builds only. The GL driver is unloaded when the display closes, and the few blocks
+// it keeps for the process's life then look leaked, from a module without a name that no
+// suppression could match. Kept loaded to exit, the driver still holds them: nothing to report.
+void KeepGlDriverLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos)
+          static_cast<std::vector<std::string>*>(out)->push_back(name);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 }  // namespace
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -83,6 +115,9 @@ bool Window::Open(const Config& config, std::string* error) {
   context_ = CreateContext(Sdl(window_));
   if (!context_) return fail(Concat("cannot create an OpenGL 3.3 or GLES 3 context: ", SDL_GetError()));
   SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+#ifdef TT_LEAK_CHECKED
+  KeepGlDriverLoaded();
+#endif
   if (epoxy_gl_version() < 30) return fail(Concat("OpenGL ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
                                                   " is too old (3.3 or GLES 3 needed)"));
   vsyncOn_ = config.vsync && !config.hidden && SDL_GL_SetSwapInterval(1) == 0;
