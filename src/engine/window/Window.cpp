@@ -204,6 +204,10 @@ double Window::Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+double Window::FramePeriod() const {
+  return config_.hidden || config_.fixedTimeStep ? 0.0 : 1.0 / App::kFrameRate;
+}
+
 void Window::UpdateFrameSize() {
   if (!window_) return;
   int w = 0, h = 0, pw = 0, ph = 0;
