@@ -47,6 +47,7 @@
 #include "app/ServiceObjects.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
+#include "app/GameScreen.h"
 #include "platform/AppServices.h"
 #include "platform/RemoteConfigFetcher.h"
 #include "platform/RemoteConfigService.h"
@@ -176,6 +177,7 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
   eng::Window::Config config;
   config.width = options.windowWidth;
   config.height = options.windowHeight;
+  GameScreen::Configure(config);  // the portrait layout at any window shape
   config.hidden = options.headless;
   config.fixedTimeStep = !options.screenshot.empty();
   config.showFps = options.showFps;
@@ -343,7 +345,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
     ServiceObjects::WaitForRemoteValues(app);
   }
   if (options.showcase) {
-    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
     Showcase::Build(scene);
   }
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
@@ -351,7 +353,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
     if (!options.galleryDir.empty()) {
       // The gallery stages the game scene's own screens, without the loader's wait.
-      eng::Input::SetScreenSize(Gallery::Size(options));
+      eng::Input::SetScreenSize(GameScreen::Size(Gallery::Size(options).x, Gallery::Size(options).y));
       GameScene::Build(scene);
     } else {
       // The game starts at the loader, which builds the game scene when it activates.
