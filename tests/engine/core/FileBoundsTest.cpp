@@ -77,6 +77,16 @@ TEST_F(FileBoundsTest, WriteNeverFollowsAPlantedTemporary) {
   ASSERT_TRUE(AtomicFile::Write(target, "again", &error)) << error;
   EXPECT_EQ(AtomicFile::Read(target, 100).value_or(""), "again");
   EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(target)));
+
+  // A folder at the target's name failed every write; it is moved aside whole.
+  fs::remove(target);
+  fs::create_directories(target / "inside");
+  ASSERT_TRUE(AtomicFile::Write(target, "kept", &error)) << error;
+  EXPECT_EQ(AtomicFile::Read(target, 100).value_or(""), "kept");
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(Dir()))
+    aside += e.path().filename().string().rfind("device_id.corrupt-", 0) == 0 && fs::is_directory(e.path() / "inside");
+  EXPECT_EQ(aside, 1);
 }
 
 TEST_F(FileBoundsTest, ResourceTextIsReadOnlyFromRegularFiles) {
