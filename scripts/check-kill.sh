@@ -7,8 +7,10 @@
 #   - coins and every booster are accounted for: balance - gained + lost (the opening balance
 #     of the ledger, which moves in the same commit as the balance) never changes, so no coin
 #     or booster was lost or doubled by a kill;
-#   - the level snapshot is absent or sound, and the restarted game never discards one as
-#     damaged, nor drops an unreadable journal.
+#   - the level snapshot is absent or sound by the very test the next Play applies (read from
+#     `--print-profile`: a snapshot it calls unsound or older is one the restart discards),
+#     and no start drops an unreadable journal (the game's own start-up line, before its log
+#     is switched off, and the reading's).
 # Kills are spread over three kinds of moment: after a random delay; just before a random
 # profile write (`--kill-at-write N`: inside saves, purchases, rewards, the win's writes);
 # and right after a chosen sound is heard (a merge, a tap into the tray, a button on a popup,
@@ -17,6 +19,8 @@
 #   scripts/check-kill.sh BUILD_DIR [SIZE]     (SIZE: kills, default 8; the full check is 100)
 #   TT_KILL_SEED=1234 scripts/check-kill.sh build/release 100   (repeat a run's choices)
 #   TT_KILL_MAX_SECONDS=6                                        (longest run before its kill)
+#   TT_KILL_PLANT=snapshot|journal   (proof that a rule can fail: after the first kill a damaged
+#                                     snapshot or an unreadable journal is planted; the run fails)
 #
 # Prints one summary line; exits 1 on a broken rule, with seed, kill, moment and the values
 # that differ on stderr. Needs python3 (standard library only).
@@ -49,6 +53,13 @@ db.commit()
 EOF
 
 fail() { echo "check-kill: seed $seed: $*" >&2; exit 1; }
+# Writes one text entry into the profile (TT_KILL_PLANT's faults).
+plant() {
+  python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("INSERT OR REPLACE INTO prefs VALUES(?, 2, ?)", (sys.argv[2], sys.argv[3]))
+db.commit()' "$save/prefs.sqlite" "$1" "$2" || exit 1
+}
 # The reading's own warnings (a journal it played forward) go with the evidence files.
 profile() { "$bin" --print-profile --save-dir "$save" 2>> "$work/profile-warnings.txt"; }
 
@@ -103,9 +114,15 @@ for ((i = 1; i <= size; i++)); do
   last=$(tail -1 "$log" | cut -f2 | cut -d' ' -f1)
   moments["${last:-start-up}"]=$(( ${moments["${last:-start-up}"]:-0} + 1 ))
   [[ -n "${TT_KILL_VERBOSE:-}" ]] && echo "check-kill: kill $i: $moment, last sound ${last:-none}, levels $(grep -c '^autoplay:' "$work/play-$i.txt")" >&2
-  grep -q "level snapshot discarded" "$err" && fail "kill $i ($moment): the restart discarded the snapshot: $(grep 'level snapshot discarded' "$err")"
+  # This run's start played the last kill's journal forward with its log still on.
   grep -q "profile journal: unreadable" "$err" && fail "kill $i ($moment): the restart dropped an unreadable journal"
-  profile > "$work/p$i.json" || fail "kill $i ($moment): the profile does not read: $(cat "$work/p$i.json")"
+  [[ $i -eq 1 && "${TT_KILL_PLANT:-}" == snapshot ]] && plant gameData '{"match_3": true, "objects": "damaged"}'
+  "$bin" --print-profile --save-dir "$save" > "$work/p$i.json" 2> "$work/reading.txt" ||
+    fail "kill $i ($moment): the profile does not read: $(cat "$work/p$i.json" "$work/reading.txt")"
+  cat "$work/reading.txt" >> "$work/profile-warnings.txt"
+  grep -q "profile journal: unreadable" "$work/reading.txt" && fail "kill $i ($moment): the profile left an unreadable journal"
+  # Planted after the reading, so the next run's start is what must notice it.
+  [[ $i -eq 1 && "${TT_KILL_PLANT:-}" == journal ]] && plant ProfileJournal "[damaged"
   python3 - "$work/p0.json" "$work/p$((i - 1)).json" "$work/p$i.json" <<'EOF' || fail "kill $i ($moment, last sound ${last:-none})"
 import json, sys
 first, prev, cur = (json.load(open(p)) for p in sys.argv[1:])
@@ -127,7 +144,9 @@ for name, b in cur["balances"].items():
                    f" - lost {b['lost']} would be {f['opening'] + b['gained'] - b['lost']}"
                    f" (before the kill: balance {p['balance']}, gained {p['gained']}, lost {p['lost']})")
 if cur["snapshot"] == "unsound":
-    bad.append(f"the level snapshot is damaged: {cur['snapshotWhy']}")
+    bad.append(f"the level snapshot is damaged (the next Play discards it): {cur['snapshotWhy']}")
+if cur["snapshot"] == "older":
+    bad.append("the level snapshot is of the older format (the next Play discards it)")
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

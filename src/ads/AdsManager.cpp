@@ -4,6 +4,7 @@
 #include "ads/AdsLimiter.h"
 #include "ads/BusyOverlay.h"
 #include "analytics/TrackingManager.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -50,7 +51,7 @@ void AdsManager::SetData(std::string_view data) {
   if (data.empty()) {
     dataChanged_ = true;
   } else {
-    auto j = nlohmann::ordered_json::parse(data, nullptr, false);
+    auto j = eng::BoundedJson::ParseOrDiscarded(data);
     if (j.is_object() && j.contains("RewardAdsViewed") && j["RewardAdsViewed"].is_number_integer()) {
       mSaveData.RewardAdsViewed = j["RewardAdsViewed"].get<int>();
     } else {

@@ -2,17 +2,35 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "analytics/GameEventLog.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Strings.h"
 
 namespace tt {
 
 using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A field of a line that is a string, else empty (a planted line may hold any type).
+std::string StringField(const Json& j, const char* key) {
+  if (!j.is_object()) return {};
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Text from the log as it goes to a terminal: control characters escaped, as Quoted does.
+std::string Printable(std::string_view text) {
+  const std::string quoted = eng::Quoted(text);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+}  // namespace
 
 EventLogSummary EventLogSummary::Parse(const std::string& text) {
   EventLogSummary s;
@@ -21,18 +39,18 @@ EventLogSummary EventLogSummary::Parse(const std::string& text) {
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
-    Json j = Json::parse(line, nullptr, false);
+    const Json j = eng::BoundedJson::ParseOrDiscarded(line);
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
       ++s.unreadable;
       continue;
     }
     ++s.events;
-    Step step{j.value("time", ""), j["name"].get<std::string>(),
-              j.contains("params") ? j["params"].dump(-1, ' ', false, Json::error_handler_t::replace) : "{}"};
+    Step step{StringField(j, "time"), j["name"].get<std::string>(),
+              j.contains("params") ? eng::BoundedJson::Dump(j["params"]).value_or("{}") : "{}"};
     ++s.counts[step.name];
     if (step.name == GameEventLog::kLevelStartEvent) {
       s.lastPlay.clear();
-      s.lastPlayLevel = j.contains("params") ? j["params"].value(GameEventLog::kLevelParameter, "") : "";
+      s.lastPlayLevel = j.contains("params") ? StringField(j["params"], GameEventLog::kLevelParameter) : "";
     }
     if (!s.lastPlay.empty() || step.name == GameEventLog::kLevelStartEvent) s.lastPlay.push_back(std::move(step));
   }
@@ -40,15 +58,16 @@ EventLogSummary EventLogSummary::Parse(const std::string& text) {
 }
 
 EventLogSummary EventLogSummary::Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // Opened without blocking, regular files only, size-capped: a FIFO, /dev/zero or a folder
+  // is refused at once.
+  std::string why;
+  const auto text = eng::AtomicFile::Read(file, kMaxFileBytes, &why);
+  if (!text) {
     EventLogSummary s;
-    s.error = eng::Concat("event log ", file.string(), " cannot be read");
+    s.error = eng::Concat("event log cannot be read: ", why);
     return s;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  return Parse(*text);
 }
 
 std::string EventLogSummary::Format() const {
@@ -59,14 +78,17 @@ std::string EventLogSummary::Format() const {
   std::vector<std::pair<std::string, size_t>> sorted(counts.begin(), counts.end());
   std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   size_t width = 0;
-  for (const auto& [name, n] : sorted) width = std::max(width, name.size());
-  for (const auto& [name, n] : sorted) out << "  " << name << std::string(width - name.size() + 2, ' ') << n << "\n";
+  for (const auto& [name, n] : sorted) width = std::max(width, Printable(name).size());
+  for (const auto& [name, n] : sorted)
+    out << "  " << Printable(name) << std::string(width - Printable(name).size() + 2, ' ') << n << "\n";
   if (lastPlay.empty()) {
     out << "\nNo level start in this log.\n";
     return out.str();
   }
-  out << "\nLast play (level " << (lastPlayLevel.empty() ? "?" : lastPlayLevel) << "):\n";
-  for (const Step& s : lastPlay) out << "  " << s.time << "  " << s.name << (s.params == "{}" ? "" : "  " + s.params) << "\n";
+  out << "\nLast play (level " << (lastPlayLevel.empty() ? "?" : Printable(lastPlayLevel)) << "):\n";
+  for (const Step& s : lastPlay)
+    out << "  " << Printable(s.time) << "  " << Printable(s.name) << (s.params == "{}" ? "" : "  " + Printable(s.params))
+        << "\n";
   return out.str();
 }
 

@@ -6,8 +6,10 @@
 //   trinket-tray --events ~/.local/share/trinket-tray/events_analytics.jsonl
 //   auto s = tt::EventLogSummary::Read(path);   if (s.ok) std::fputs(s.Format().c_str(), stdout);
 //
-// A line that is not a JSON object with a "name" is counted as unreadable and skipped. It
-// reads the file given, not its rotated predecessor.
+// A line that is not a JSON object with a "name" (or nests past the JSON bound) is counted as
+// unreadable and skipped. It reads the file given, not its rotated predecessor, and only a
+// regular file of at most kMaxFileBytes (a FIFO, a device or a folder is refused at once).
+// Text from the log is printed with its control characters escaped.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +19,9 @@ namespace tt {
 
 class EventLogSummary {
  public:
+  // Sixteen times a channel's rotation cap: logs joined by hand still fit.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+
   struct Step {
     std::string time, name, params;  // params as compact JSON
   };

@@ -29,6 +29,7 @@
 #include "progression/ChestProgress.h"
 #include "screens/GameState.h"
 #include "screens/PopupParts.h"
+#include "screens/SceneLoader.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -152,6 +153,12 @@ void AutoPlayer::Think() {
   if (WatchAd()) return;
   StateManager* sm = StateManager::I();
   GameManager* gm = GameManager::I();
+  // The loader's one-time notice waits for its Accept, as a player taps it.
+  if (!sm) {
+    if (const eng::GameObject* accept = _scene.Find(SceneLoader::kAcceptPath); accept && accept->activeInHierarchy())
+      Press(SceneLoader::kAcceptPath);
+    return;
+  }
   if (!sm || !gm || sm->IsBusy() || sm->ShieldOn()) {
     if (_inLevel && !_ended) PlayLevel();  // the level's end is still watched
     return;

@@ -1,8 +1,10 @@
 #pragma once
 // CommandLine: the options of trinket-tray, parsed into one struct. An unknown option, a bad
-// value, or two modes that exclude each other (--showcase, --sandbox, --tray-demo, --autoplay,
-// --events, --gallery, --print-profile, --monkey) give a one-line error, values quoted (the
-// caller prints it and exits with code 2). -h is --help.
+// value (a --popup name the game has not), two modes that exclude each other (--showcase,
+// --sandbox, --tray-demo, --autoplay, --events, --gallery, --print-profile, --monkey,
+// --replay), or an option the mode given does nothing with (--popup with --autoplay,
+// --skill without it, --fps headless without --screenshot) give a one-line error, values
+// quoted (the caller prints it and exits with code 2). -h is --help.
 //
 //   auto parsed = tt::CommandLine::Parse(argc, argv);
 //   if (!parsed.error.empty()) { fprintf(stderr, "%s\n", parsed.error.c_str()); return 2; }
@@ -24,6 +26,7 @@ struct Options {
   std::string remoteValuesFile;  // --remote-values FILE: overrides the remote values source
   int windowWidth = 540;         // --window WxH, screen points
   int windowHeight = 960;
+  bool windowGiven = false;      // --window was on the command line (the gallery's size then)
   int notch = 0;                 // --notch PIXELS: simulated top safe-area inset
   std::string screenshot;        // --screenshot FILE: a PNG of the last frame
   bool showcase = false;         // --showcase: the presentation scene instead of the game
@@ -44,6 +47,9 @@ struct Options {
   int64_t killAtWrite = 0;       // --kill-at-write N: SIGKILL just before the N-th profile write (0: off)
   int64_t monkeyEvents = 0;      // --monkey N: N random events with the game's rules checked (0: off)
   bool memoryReport = false;     // --memory-report: heap and resident peaks, one line at exit
+  std::string recordFile;        // --record FILE: every input to the game, to replay the run
+  std::string replayFile;        // --replay FILE: play a recorded run back
+  bool replayCheck = false;      // --check: with --replay, compare the recorded state checks
   bool allPacks = false;         // --all-packs: every object pack unlocked in the profile at start
 };
 

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "app/AdsGallery.h"
+#include "app/GameScreen.h"
+#include "app/CommandLine.h"
 #include "app/LevelStager.h"
 #include "board/ClockController.h"
 #include "board/DragableObject.h"
@@ -213,7 +215,11 @@ const std::vector<Gallery::Shot>& Gallery::Shots() {
   return shots;
 }
 
-int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir) {
+glm::ivec2 Gallery::Size(const Options& options) {
+  return options.windowGiven ? glm::ivec2{options.windowWidth, options.windowHeight} : glm::ivec2{kWidth, kHeight};
+}
+
+int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir, glm::ivec2 size) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -222,8 +228,9 @@ int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& 
   }
   eng::Window& window = scene.Service<eng::Window>();
   eng::Window::Config config;
-  config.width = kWidth;
-  config.height = kHeight;
+  config.width = size.x;
+  config.height = size.y;
+  GameScreen::Configure(config);
   config.hidden = true;
   config.vsync = false;
   config.fixedTimeStep = true;

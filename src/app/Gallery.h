@@ -1,7 +1,7 @@
 #pragma once
 // Gallery: `trinket-tray --gallery DIR` writes one PNG per screen and popup of the game scene,
 // each staged as a player would see it (a level in play under the popups, stars earned, pack
-// progress under way), at 1080 x 1920, into DIR/<screen name>.png. It needs a window (a hidden
+// progress under way), at 1080 x 1920 or the size `--window` names, into DIR/<screen name>.png. It needs a window (a hidden
 // one; under xvfb-run on a machine without a display) and runs on a fresh temporary profile.
 //
 //   tt::GameScene::Build(scene);
@@ -26,6 +26,8 @@ class Window;
 }  // namespace eng
 
 namespace tt {
+
+struct Options;
 
 class Gallery {
  public:
@@ -66,7 +68,10 @@ class Gallery {
   };
   static const std::vector<Shot>& Shots();
 
-  static int Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir);
+  // 1080 x 1920 unless the command line named a window size.
+  static glm::ivec2 Size(const Options& options);
+  static int Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& dir,
+                 glm::ivec2 size = {kWidth, kHeight});
 };
 
 }  // namespace tt

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputTape.h"
 #include "engine/core/SaveDir.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
@@ -36,6 +38,7 @@
 #include "app/LevelStager.h"
 #include "app/PopupStager.h"
 #include "app/ProfilePrinter.h"
+#include "app/Replay.h"
 #include "progression/ChestClaim.h"
 #include "progression/WonStars.h"
 #include "progression/NewPackController.h"
@@ -44,6 +47,7 @@
 #include "app/ServiceObjects.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
+#include "app/GameScreen.h"
 #include "platform/AppServices.h"
 #include "platform/RemoteConfigFetcher.h"
 #include "platform/RemoteConfigService.h"
@@ -58,6 +62,15 @@ namespace tt {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The run being replayed (--replay), read and checked before anything starts.
+std::optional<ReplayFile>& Replaying() {
+  static std::optional<ReplayFile> r;
+  return r;
+}
+
+// A run whose replay is written whether asked for or not: a failure is then one file.
+bool RecordsAlways(const Options& o) { return o.monkeyEvents > 0 || o.autoplayLevels > 0; }
 
 void PrintLine(const std::string& line) { std::fprintf(stderr, "trinket-tray: %s\n", line.c_str()); }
 
@@ -103,7 +116,9 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   }
   std::string saveDir = options.saveDir;
   // The gallery stages its own profile: never the player's.
-  if ((options.headless || !options.galleryDir.empty()) && saveDir.empty()) {
+  // A replay plays on its own copy of the recorded profile, never on a folder of the player's.
+  if (Replaying()) saveDir.clear();
+  if ((options.headless || !options.galleryDir.empty() || Replaying()) && saveDir.empty()) {
     *temporaryProfile = MakeTemporaryProfile();
     if (temporaryProfile->empty()) {
       PrintLine("headless run: cannot make a temporary profile folder; use --save-dir DIR");
@@ -124,6 +139,11 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   // A damaged store is moved aside and a fresh one starts; only an unusable folder fails,
   // and then the game still runs, on defaults, without keeping progress.
   if (!eng::Prefs::Open(dir)) eng::Log::Error("preferences store could not be opened in " + dir.string());
+  // The start a replay needs, taken (or put back) before anything below changes the profile.
+  if (Replaying())
+    ReplayStart::Restore(*Replaying(), dir);
+  else if (!options.recordFile.empty() || RecordsAlways(options))
+    ReplayStart::Capture(options);
   // A reward or purchase cut short by the last exit is completed before anything reads coins.
   ChestClaim::Recover();
   WonStars::Recover();  // and a won level's stars and pack step left unclaimed
@@ -151,11 +171,13 @@ void InstallKillAtWrite(int64_t n) {
 
 // The window path: GPU failures stop with exit code 1. A screenshot run steps a fixed 1/60 s
 // per frame (so the picture repeats) and writes the PNG after the last frame.
-int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPlayer* player) {
+int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPlayer* player,
+                ReplayPlayer* replayer = nullptr) {
   eng::Window& window = scene.Service<eng::Window>();
   eng::Window::Config config;
   config.width = options.windowWidth;
   config.height = options.windowHeight;
+  GameScreen::Configure(config);  // the portrait layout at any window shape
   config.hidden = options.headless;
   config.fixedTimeStep = !options.screenshot.empty();
   config.showFps = options.showFps;
@@ -171,10 +193,16 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
     window.ScheduleScreenshot(options.screenshot, static_cast<uint64_t>(frames));
   }
   int code = 0;
-  if (player)
+  if (replayer) {
+    code = replayer->Run(&window);
+  } else if (player) {
     code = player->Run(&window);
-  else
+  } else {
+    // SIGTERM and SIGINT quit as the close button does: through the background (the level's
+    // snapshot is saved), then out.
+    eng::App::InstallQuitSignals();
     app.Run(window, frames);
+  }
   if (!options.screenshot.empty() && window.screenshotResult() != "ok") {
     std::fprintf(stderr, "trinket-tray: %s\n",
                  window.screenshotResult().empty() ? "screenshot not taken" : window.screenshotResult().c_str());
@@ -190,6 +218,33 @@ int Game::Main(const Options& options) {
   if (!options.eventsFile.empty()) return EventLogSummary::Print(options.eventsFile);
   // Looking at a profile opens a copy of it: no services, no writes.
   if (options.printProfile) return ProfilePrinter::Print(options.saveDir);
+  if (!options.replayFile.empty()) {
+    std::string err;
+    Replaying() = ReplayFile::Read(options.replayFile, &err);
+    if (!Replaying()) {
+      PrintLine(err);
+      return 2;
+    }
+    // The recorded run's own start: its seed, screen and staging.
+    Options replay = options;
+    const ReplayFile& r = *Replaying();
+    replay.seed = r.seed;
+    replay.windowWidth = r.windowWidth;
+    replay.windowHeight = r.windowHeight;
+    replay.notch = r.notch;
+    replay.playLevel = r.playLevel;
+    replay.popup = r.popup;
+    replay.allPacks = r.allPacks;
+    replay.frames = -1;
+    replay.replayFile.clear();
+    const int code = MainWith(replay);
+    Replaying().reset();
+    return code;
+  }
+  return MainWith(options);
+}
+
+int Game::MainWith(const Options& options) {
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // Summarising an event log (--events) draws nothing and reads no assets.
@@ -221,8 +276,9 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
   eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
   int code = 2;
-  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog))
-    std::fprintf(stderr, "trinket-tray: cannot write the sound log %s\n", eng::Quoted(options.soundLog).c_str());
+  std::string soundLogError;
+  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog, &soundLogError))
+    std::fprintf(stderr, "trinket-tray: cannot write the sound log: %s\n", soundLogError.c_str());
   else
     code = Run(options);
   // Service workers may still be writing into the save folder (identity, cached values) or
@@ -239,6 +295,43 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
 int Game::Run(const Options& options) {
   eng::Scene scene;
   eng::App app(scene);
+  // Recording starts with the app's first frame, so frame numbers match a replay's.
+  ReplayRecorder recorder;
+  const bool autoRecord = options.recordFile.empty() && RecordsAlways(options);
+  if (!options.recordFile.empty() || autoRecord) {
+    std::string err;
+    fs::path file = options.recordFile;
+    if (autoRecord) {
+      std::error_code ec;
+      std::string pattern = (fs::temp_directory_path(ec) / eng::Concat("trinket-tray-", options.monkeyEvents > 0 ? "monkey" : "autoplay",
+                                                                        "-seed-", eng::Random::seed(), "-XXXXXX.replay")).string();
+      const int fd = ::mkstemps(pattern.data(), 7);
+      if (fd >= 0) {
+        ::close(fd);
+        file = pattern;
+      }
+    }
+    if (!file.empty() && recorder.Open(file, &err))
+      eng::InputTape::Set(&recorder);
+    else if (!autoRecord) {
+      PrintLine(err);
+      return 2;
+    }
+  }
+  const int code = RunScene(options, scene, app);
+  recorder.Finish(app);
+  if (autoRecord && !recorder.path().empty()) {
+    std::error_code ec;
+    if (code == 0)
+      fs::remove(recorder.path(), ec);
+    else
+      PrintLine(eng::Concat("the replay of this run is in ", eng::Quoted(recorder.path().string()),
+                            " (trinket-tray --replay FILE --headless --check)"));
+  }
+  return code;
+}
+
+int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   // First in, so it samples every frame of the run; it prints when the scene goes.
   if (options.memoryReport) scene.CreateGameObject("MemoryReport").AddComponent<MemoryReport>();
   // The sound players: every clip loaded once, the "sfx" parent, the pools.
@@ -252,7 +345,7 @@ int Game::Run(const Options& options) {
     ServiceObjects::WaitForRemoteValues(app);
   }
   if (options.showcase) {
-    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
     Showcase::Build(scene);
   }
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
@@ -260,7 +353,7 @@ int Game::Run(const Options& options) {
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
     if (!options.galleryDir.empty()) {
       // The gallery stages the game scene's own screens, without the loader's wait.
-      eng::Input::SetScreenSize({Gallery::kWidth, Gallery::kHeight});
+      eng::Input::SetScreenSize(GameScreen::Size(Gallery::Size(options).x, Gallery::Size(options).y));
       GameScene::Build(scene);
     } else {
       // The game starts at the loader, which builds the game scene when it activates.
@@ -269,7 +362,7 @@ int Game::Run(const Options& options) {
       if (options.playLevel >= 0) scene.CreateGameObject("LevelStager").AddComponent<LevelStager>(options.playLevel);
     }
   }
-  if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir);
+  if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir, Gallery::Size(options));
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplayLevels > 0 && !options.showcase && options.sandboxLevel < 0 && !options.trayDemo)
@@ -279,9 +372,15 @@ int Game::Run(const Options& options) {
         eng::Random::seed());
   // The monkey drives the game from its loader with random input, headless.
   if (options.monkeyEvents > 0) return Monkey(app, scene, options.monkeyEvents, eng::Random::seed()).Run();
+  if (Replaying()) {
+    ReplayPlayer replayer(*Replaying(), app, options.replayCheck);
+    if (options.headless) return replayer.Run(nullptr);
+    return RunWindowed(options, scene, app, nullptr, &replayer);
+  }
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     if (player) return player->Run(nullptr);
+    eng::App::InstallQuitSignals();
     app.RunHeadless(options.frames);
     if (PopupStager::ExitCode()) return PopupStager::ExitCode();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;

@@ -8,6 +8,11 @@
 
 #include "app/CommandLine.h"
 
+namespace eng {
+class App;
+class Scene;
+}  // namespace eng
+
 namespace tt {
 
 class Game {
@@ -20,6 +25,8 @@ class Game {
   static int SetUpAndRun(const Options& options, std::filesystem::path* temporaryProfile);
   // Builds the scene the options ask for and runs its frames; returns the exit code.
   static int Run(const Options& options);
+  static int MainWith(const Options& options);
+  static int RunScene(const Options& options, eng::Scene& scene, eng::App& app);
 };
 
 }  // namespace tt

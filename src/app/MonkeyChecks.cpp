@@ -28,6 +28,7 @@
 #include "screens/GameState.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
+#include "screens/SceneLoader.h"
 #include "screens/StateManager.h"
 
 namespace tt {
@@ -166,7 +167,13 @@ bool MonkeyChecks::Playable(const eng::Canvas& canvas, std::string* why) {
     return false;
   };
   const StateManager* sm = StateManager::I();
-  if (!sm) return no("the game scene is not up (the loader still runs)");
+  if (!sm) {
+    // The loader's one-time notice waits for a tap on its Accept: that is a playable moment.
+    const eng::Scene* scene = eng::Scene::Active();
+    const eng::GameObject* accept = scene ? scene->Find(SceneLoader::kAcceptPath) : nullptr;
+    if (accept && accept->activeInHierarchy() && !PressableButtons(canvas).empty()) return true;
+    return no("the game scene is not up (the loader still runs)");
+  }
   if (sm->IsBusy()) return no("a screen transition is under way");
   if (sm->ShieldOn()) return no("the input shield is up");
   if (PressableButtons(canvas).empty()) return no("no button a finger can press");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
 #include "persistence/ProfileLedger.h"
@@ -19,14 +20,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void Emit(const Json& j) { std::printf("%s\n", j.dump().c_str()); }
+// Strings read from the store may hold any bytes: printed as U+FFFD, never thrown on.
+void Emit(const Json& j) { std::printf("%s\n", eng::BoundedJson::Dump(j).value_or("{}").c_str()); }
 
 // The snapshot's state as the next play action will judge it.
 void AddSnapshot(Json& out) {
   out["snapshot"] = "none";
   out["snapshotWhy"] = "";
   if (!GameData::HasSaveGame()) return;
-  const auto j = SaveLoadManager::Json::parse(GameData::GetGameData(), nullptr, false);
+  const auto j = eng::BoundedJson::ParseOrDiscarded(GameData::GetGameData());
   LevelSnapshot snapshot;
   std::string why = "unreadable text";
   if (!j.is_discarded() && j.is_object() && !j.contains(SaveLoadManager::kMarker)) {

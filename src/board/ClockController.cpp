@@ -68,7 +68,8 @@ void ClockController::_Update(float deltaTime) {
   const std::string before = _shown;
   remainTime = std::max(remainTime - deltaTime, 0.f);
   ShowTime();
-  if (_shown != before && remainTime > 0.f && remainTime < kTickBelow) Sfx::Play(kTickSound, 1.f);
+  // One tick as the display turns to each of 00:05 ... 00:01; turning to 00:00 is the time-up.
+  if (_shown != before && remainTime >= 1.f && remainTime < kTickBelow) Sfx::Play(kTickSound, 1.f);
   if (remainTime == 0.f && !isTimeUp) OnTimeUp();
 }
 

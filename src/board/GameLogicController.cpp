@@ -320,7 +320,9 @@ void GameLogicController::OnMatch(const EventMessage* message) {
   Sfx::Play(SoundNames::kMatch, 1.f, kMatchSoundDelay);
   OnDraggableObjectsRemove();
   const glm::vec3* at = GetEventValue<glm::vec3>(message, GameEvents::MatchPosition);
-  if (at && LevelIndex() >= 2 && Hooks().onMatchStars) Hooks().onMatchStars(*at);
+  // Every level's matches bring stars (the screen flies one a match before the combo starts),
+  // so the counter it shows counts from the tutorial on.
+  if (at && Hooks().onMatchStars) Hooks().onMatchStars(*at);
 }
 
 void GameLogicController::OnDraggableObjectsRemove() {

@@ -61,7 +61,7 @@ void MagnetManager::DoMagnetThing(float delay) {
     });
     glm::vec3 out = p;
     out.x = kEndX;
-    eng::Tweens::Move(t, out, kMoveTime).SetDelay(delay + kMoveTime + kStay).SetEase(eng::Ease::InBack).OnComplete([self] {
+    eng::Tweens::Move(t, out, kMoveTime).SetDelay(delay + kLeaveAt).SetEase(eng::Ease::InBack).OnComplete([self] {
       if (MagnetManager* m = self.get()) m->Leave();
     });
   } else {
@@ -69,7 +69,7 @@ void MagnetManager::DoMagnetThing(float delay) {
     eng::Tweens::DelayedCall(delay + kMoveTime, [self] {
       if (MagnetManager* m = self.get()) m->Arrive();
     });
-    eng::Tweens::DelayedCall(delay + 2.f * kMoveTime + kStay, [self] {
+    eng::Tweens::DelayedCall(delay + kLeaveAt + kMoveTime, [self] {
       if (MagnetManager* m = self.get()) m->Leave();
     });
   }

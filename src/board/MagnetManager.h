@@ -27,7 +27,7 @@ class MagnetManager : public eng::MonoSingleton<MagnetManager> {
   static constexpr int kMaxKinds = 5;
   static constexpr float kStartX = -6.f, kEndX = 6.f;
   static constexpr float kMoveTime = 0.5f;
-  static constexpr float kStay = 1.f;  // seconds between arriving and leaving
+  static constexpr float kLeaveAt = 1.f;  // seconds after the delay at which it starts to leave
   static constexpr const char* kSound = "areablaster_bonus";
 
   // ---- scene data

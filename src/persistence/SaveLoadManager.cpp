@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "persistence/GameData.h"
 
@@ -225,22 +226,22 @@ std::optional<std::string> SaveLoadManager::ContinueOwedText() const {
     eng::Log::Warning("no snapshot for the paid continue: " + why);
     return std::nullopt;
   }
-  return ToJson(s).dump();
+  return eng::BoundedJson::Dump(ToJson(s));
 }
 
-void SaveLoadManager::SaveGame() { GameData::SaveGame(_currentGameData.dump()); }
+void SaveLoadManager::SaveGame() { GameData::SaveGame(eng::BoundedJson::Dump(_currentGameData).value_or("")); }
 
 void SaveLoadManager::ClearSaveGame() { GameData::SaveGame(""); }
 
 void SaveLoadManager::InitGameData() {
-  _currentGameData = Json::parse(GameData::GetGameData(), nullptr, false);
+  _currentGameData = eng::BoundedJson::ParseOrDiscarded(GameData::GetGameData());
   _parsed = !_currentGameData.is_discarded();
   if (!_parsed) _currentGameData = Json::object();
 }
 
 bool SaveLoadManager::DiscardOlderFormat() {
   if (!GameData::HasSaveGame()) return false;
-  const Json j = Json::parse(GameData::GetGameData(), nullptr, false);
+  const Json j = eng::BoundedJson::ParseOrDiscarded(GameData::GetGameData());
   // Unreadable text is left for RestoreGame, which discards it with its reason.
   if (j.is_discarded() || !j.is_object() || j.contains(kMarker)) return false;
   ClearSaveGame();

@@ -3,8 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Strings.h"
@@ -96,20 +101,72 @@ void AnalyticsEventLog::Run() {
   }
 }
 
-void AnalyticsEventLog::WriteBatch(const std::vector<std::string>& lines) {
-  size_t bytes = 0;
-  for (const auto& l : lines) bytes += l.size() + 1;
+void AnalyticsEventLog::Warn(std::string line) {
+  // The log is not ours to call from this thread: the warning goes out on the main thread.
+  eng::MainThread::Post([line = std::move(line)] { eng::Log::Warning(line); });
+}
+
+// Whatever is not a plain file at `file` (a link, a FIFO, a folder) is moved aside, never
+// written through or waited on. False when it is there and cannot be moved.
+bool AnalyticsEventLog::ClearTheWay(const fs::path& file) {
   std::error_code ec;
-  const auto size = fs::exists(file_, ec) ? fs::file_size(file_, ec) : 0;
-  if (!ec && size > 0 && size + bytes > maxBytes_) {
-    fs::path rotated = file_;
-    rotated += kRotatedSuffix;
-    fs::rename(file_, rotated, ec);
+  const fs::file_status st = fs::symlink_status(file, ec);
+  if (ec || st.type() == fs::file_type::not_found || st.type() == fs::file_type::regular) return true;
+  std::string error;
+  const fs::path aside = eng::AtomicFile::MoveAside(file, &error);
+  if (aside.empty()) return false;
+  Warn(eng::Concat("analytics log: ", eng::Quoted(file.string()), " is not a regular file, moved aside to ",
+                   eng::Quoted(aside.string())));
+  return true;
+}
+
+bool AnalyticsEventLog::Append(const std::string& bytes, std::string* error) {
+  fs::path rotated = file_;
+  rotated += kRotatedSuffix;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!ClearTheWay(file_)) {
+      *error = "not a regular file and cannot be moved aside";
+      return false;
+    }
+    const int fd = eng::AtomicFile::OpenForWriting(file_, /*append=*/true, /*followLinks=*/false, error);
+    if (fd < 0) return false;
+    struct stat st {};
+    const auto size = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    if (attempt == 0 && size > 0 && size + bytes.size() > maxBytes_) {
+      // Full: the file becomes "<file>.1" (replacing an older one) and a new file starts. A
+      // folder or the like at that name is moved aside first; a rotation that still fails
+      // drops the batch rather than letting the log pass its cap.
+      ::close(fd);
+      std::error_code ec;
+      if (!ClearTheWay(rotated) || (fs::rename(file_, rotated, ec), ec)) {
+        *error = eng::Concat("cannot rotate to ", eng::Quoted(rotated.string()), ec ? ": " + ec.message() : "");
+        return false;
+      }
+      continue;
+    }
+    size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        *error = eng::Concat("cannot write: ", std::strerror(n < 0 ? errno : EIO));
+        ::close(fd);
+        return false;
+      }
+      written += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return true;
   }
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
-  for (const auto& l : lines) out << l << '\n';
-  out.flush();
-  const bool ok = static_cast<bool>(out);
+  *error = "cannot rotate";
+  return false;
+}
+
+void AnalyticsEventLog::WriteBatch(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) bytes.append(l).push_back('\n');
+  std::string error;
+  const bool ok = Append(bytes, &error);
   std::lock_guard lock(mutex_);
   if (ok) {
     written_ += lines.size();
@@ -118,10 +175,7 @@ void AnalyticsEventLog::WriteBatch(const std::vector<std::string>& lines) {
   dropped_ += lines.size();
   if (!warned_) {
     warned_ = true;
-    // The log is not ours to call from this thread: the warning goes out on the main thread.
-    eng::MainThread::Post([line = eng::Concat("analytics log ", file_.string(), " cannot be written; events dropped")] {
-      eng::Log::Warning(line);
-    });
+    Warn(eng::Concat("analytics log ", eng::Quoted(file_.string()), " cannot be written (", error, "); events dropped"));
   }
 }
 

@@ -12,9 +12,13 @@
 // that are not UTF-8 (replaced by U+FFFD) can never break a line. Appending only queues the
 // line; a writer thread owned by the log writes queued lines in batches, so the frame never
 // waits for the disk. When the file would pass maxBytes it is renamed to "<file>.1"
-// (replacing an older one) and a new file starts: at most twice the cap is kept. A write
-// that fails (full disk, folder gone) drops that batch with one warning, and a writer that
-// falls kMaxQueuedLines behind drops new lines: memory and disk stay bounded, play goes on.
+// (replacing an older one) and a new file starts: at most twice the cap is kept. The log is
+// a file of the save folder like any other: opened without blocking and never through a
+// link; a link, FIFO or folder at the log's name or at "<file>.1" is moved aside
+// ("<name>.corrupt-<stamp>", with a warning) and the log goes on in a plain file. A write or
+// rotation that fails (full disk, folder gone) drops that batch with one warning, and a
+// writer that falls kMaxQueuedLines behind drops new lines: memory and disk stay bounded,
+// play goes on.
 // The destructor writes what is queued and joins the writer.
 #include <condition_variable>
 #include <cstddef>
@@ -58,6 +62,9 @@ class AnalyticsEventLog {
  private:
   void Run();
   void WriteBatch(const std::vector<std::string>& lines);
+  bool Append(const std::string& bytes, std::string* error);
+  bool ClearTheWay(const std::filesystem::path& file);
+  static void Warn(std::string line);
 
   std::filesystem::path file_;
   size_t maxBytes_;

@@ -118,6 +118,22 @@ void ConsentService::ShowForm(std::function<void(const std::string&)> done) {
 
 bool ConsentService::formShowing() { return static_cast<bool>(S().dialog); }
 
+bool ConsentService::PrivacyOptionsRequired() { return Required(); }
+
+void ConsentService::ShowPrivacyOptionsForm(std::function<void(const std::string&)> done) {
+  if (S().dialog) {
+    done("consent form is already showing");
+    return;
+  }
+  LoadForm([done = std::move(done)](bool loaded, const std::string& error) {
+    if (!loaded) {
+      done(error);
+      return;
+    }
+    ShowForm(done);
+  });
+}
+
 void ConsentService::Reset() {
   eng::Prefs::DeleteKey(kStatusKey);
   eng::Prefs::DeleteKey(kAcceptedKey);

@@ -35,6 +35,11 @@ class ConsentService {
   // Shows the loaded form; done runs when the player dismisses it.
   static void ShowForm(std::function<void(const std::string& error)> done);
   static ConsentStatus Status();
+  // Where consent applies, the player may change the answer later (from Settings): the form
+  // is loaded and shown again, and the new answer replaces the stored one. done runs when it
+  // is dismissed (an error text when it could not be shown).
+  static bool PrivacyOptionsRequired();
+  static void ShowPrivacyOptionsForm(std::function<void(const std::string& error)> done);
   // Whether the recorded answer allows personalised ads.
   static bool Accepted();
   static void Reset();

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/SaveDir.h"
@@ -45,47 +47,64 @@ std::string LocalPlayerId() {
   return id.empty() ? std::string("local") : id;
 }
 
-// The stored boards, or an empty object when there is no usable file.
-Json ReadStore() {
+// The stored boards: an empty object when there is no file, nullopt (with *why set) when
+// something unusable lies there (not a regular file, a link, too big, not a JSON object, or
+// nested past the JSON bound).
+std::optional<Json> ReadStore(std::string* why) {
   const fs::path file = StoreFile();
   if (file.empty()) return Json::object();
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(file, ec);
   if (ec || st.type() == fs::file_type::not_found) return Json::object();
   if (st.type() != fs::file_type::regular) {
-    eng::Log::Warning("games service: " + file.string() + " is not a regular file; scores start empty");
-    return Json::object();
+    *why = "not a regular file";
+    return std::nullopt;
   }
-  std::string error;
-  auto text = eng::AtomicFile::Read(file, LocalGamesService::kMaxFileBytes, &error);
-  Json j = text ? Json::parse(*text, nullptr, false) : Json();
-  if (!j.is_object()) {
-    eng::Log::Warning("games service: unreadable score file" + (error.empty() ? std::string() : ": " + error) +
-                      "; scores start empty");
-    return Json::object();
-  }
+  auto text = eng::AtomicFile::Read(file, LocalGamesService::kMaxFileBytes, why);
+  if (!text) return std::nullopt;
+  auto j = eng::BoundedJson::Parse(*text, why);
+  if (j && !j->is_object()) *why = "not a JSON object";
+  if (!j || !j->is_object()) return std::nullopt;
   return j;
+}
+
+// For reading: an unusable file shows no scores (it is moved aside by the next write).
+Json ReadStoreOrEmpty() {
+  std::string why;
+  auto store = ReadStore(&why);
+  if (store) return std::move(*store);
+  eng::Log::Warning(eng::Concat("games service: unusable score file ", eng::Quoted(StoreFile().string()), " (", why,
+                                "); no scores shown"));
+  return Json::object();
+}
+
+// For writing: an unusable file is moved aside as the preferences store does with a damaged
+// one (kept for a person to look at, never overwritten or written through), and the scores
+// start empty. nullopt when it cannot be moved.
+std::optional<Json> ReadStoreForWrite() {
+  std::string why;
+  if (auto store = ReadStore(&why)) return store;
+  std::string error;
+  const fs::path aside = eng::AtomicFile::MoveAside(StoreFile(), &error);
+  if (aside.empty()) {
+    eng::Log::Warning(eng::Concat("games service: unusable score file (", why, ") ", error, "; score not kept"));
+    return std::nullopt;
+  }
+  eng::Log::Warning(eng::Concat("games service: unusable score file (", why, ") moved aside to ",
+                                eng::Quoted(aside.string()), "; scores start empty"));
+  return Json::object();
 }
 
 bool WriteStore(const Json& store) {
   const fs::path file = StoreFile();
   if (file.empty()) return false;
-  std::error_code ec;
-  // The temporary is opened by name: a link planted there must not redirect the write.
-  const fs::path temp = eng::AtomicFile::TempPathFor(file);
-  if (fs::is_symlink(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
-  const fs::file_status st = fs::symlink_status(file, ec);
-  if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
-    eng::Log::Warning("games service: " + file.string() + " is not a regular file; score not kept");
-    return false;
-  }
-  const std::string bytes = store.dump();
-  if (bytes.size() > LocalGamesService::kMaxFileBytes) {
+  const auto bytes = eng::BoundedJson::Dump(store);
+  if (!bytes || bytes->size() > LocalGamesService::kMaxFileBytes) {
     eng::Log::Warning("games service: score file would pass its size cap; score not kept");
     return false;
   }
   std::string error;
-  if (!eng::AtomicFile::Write(file, bytes, &error)) {
+  if (!eng::AtomicFile::Write(file, *bytes, &error)) {
     eng::Log::Error("games service: " + error);
     return false;
   }
@@ -103,7 +122,9 @@ LocalGamesService::Score ScoreOf(const Json& e) {
 }
 
 bool KeepScore(std::string_view boardId, int64_t score) {
-  Json store = ReadStore();
+  auto read = ReadStoreForWrite();
+  if (!read) return false;
+  Json& store = *read;
   Json& boards = store["boards"];
   if (!boards.is_object()) boards = Json::object();
   Json& list = boards[std::string(boardId)];
@@ -169,7 +190,7 @@ int LocalGamesService::leaderboardShows() { return S().shows; }
 
 std::vector<LocalGamesService::Score> LocalGamesService::LoadScores(std::string_view boardId) {
   std::vector<Score> out;
-  const Json store = ReadStore();
+  const Json store = ReadStoreOrEmpty();
   if (!store.contains("boards") || !store["boards"].is_object()) return out;
   const Json& boards = store["boards"];
   const auto it = boards.find(std::string(boardId));

@@ -15,8 +15,9 @@
 // is the device); a report lower than the best is accepted and changes nothing.
 //
 // The file is written whole through eng::AtomicFile; it is read only when it is a regular
-// file (never through a symbolic link) of at most kMaxFileBytes, and a file that is not
-// ours is set aside as empty with a warning. Board ids are short plain names; others are
+// file (never through a symbolic link) of at most kMaxFileBytes holding a JSON object within
+// the JSON nesting bound. Anything else there shows no scores, and the next score kept moves
+// it aside ("<file>.corrupt-<stamp>", one warning) before a fresh file starts. Board ids are short plain names; others are
 // refused. Not here: friends, achievements, network.
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
@@ -37,7 +38,7 @@ int Field(const Json& j, const char* key) { return j.contains(key) && j[key].is_
 
 std::optional<PendingRecord> ReadPending() {
   if (!Prefs::HasKey(ChestClaim::kPendingKey)) return std::nullopt;
-  const Json j = Json::parse(Prefs::GetString(ChestClaim::kPendingKey), nullptr, false);
+  const Json j = eng::BoundedJson::ParseOrDiscarded(Prefs::GetString(ChestClaim::kPendingKey));
   if (j.is_discarded() || !j.is_object() || !j.contains("star") || !j["star"].is_boolean()) {
     eng::Log::Error("chest: unreadable pending reward dropped");
     Prefs::DeleteKey(ChestClaim::kPendingKey);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
@@ -53,7 +54,7 @@ bool Apply(const Json& op) {
 
 void ApplyAll(const Json& ops) {
   for (const Json& op : ops)
-    if (!Apply(op)) eng::Log::Warning("profile journal: skipped an entry that is not a write: " + op.dump());
+    if (!Apply(op)) eng::Log::Warning("profile journal: skipped an entry that is not a write: " + eng::BoundedJson::Excerpt(op));
   Prefs::DeleteKey(ProfileJournal::kKey);
 }
 
@@ -69,21 +70,27 @@ bool ProfileJournal::Commit(const Change& change) {
       ProfileLedger::Record(op.key, ProfileLedger::Balance(op.key), std::clamp(op.i, 0, GameData::kMaxAmount), ledger);
   }
   for (const auto& [key, total] : ledger) ops.push_back(ToJson(key, 0, total, {}));
-  if (!Prefs::SetString(kKey, ops.dump())) return false;
+  // Keys and values are the game's own, so the list is shallow; text that is not UTF-8 is
+  // kept as U+FFFD rather than ending the process.
+  const auto text = eng::BoundedJson::Dump(ops);
+  if (!text || !Prefs::SetString(kKey, *text)) return false;
   ApplyAll(ops);
   return true;
 }
 
 bool ProfileJournal::Recover() {
   if (!Prefs::HasKey(kKey)) return false;
-  const Json ops = Json::parse(Prefs::GetString(kKey), nullptr, false);
-  if (ops.is_discarded() || !ops.is_array()) {
-    eng::Log::Error("profile journal: unreadable entry dropped");
+  // The entry is outside input like any file: one nested past the bound (or not JSON) is
+  // dropped whole, before anything walks it.
+  std::string why;
+  const auto ops = eng::BoundedJson::Parse(Prefs::GetString(kKey), &why);
+  if (!ops || !ops->is_array()) {
+    eng::Log::Error("profile journal: unreadable entry dropped" + (why.empty() ? std::string() : " (" + why + ")"));
     Prefs::DeleteKey(kKey);
     return true;
   }
   eng::Log::Warning("profile journal: completing a change cut short by the last exit");
-  ApplyAll(ops);
+  ApplyAll(*ops);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticState.h"
@@ -37,7 +38,7 @@ BoosterDefaults DefaultsOf(BoosterType type) {
   switch (type) {
     case BoosterType::Hint: return {"Sends a matching three straight to the tray.", "lightbulb"};
     case BoosterType::Freeze: return {"Stops the clock for ten seconds of play.", "snowflake"};
-    case BoosterType::Magnet: return {"Pulls one three of a kind off the board as the level starts.", "magnet"};
+    case BoosterType::Magnet: return {"Takes up to five threes of a kind off the board as the level starts.", "magnet"};
     case BoosterType::ExtraTime: return {"Starts the level with a minute more on the clock.", "hourglass"};
   }
   return {"", "gift"};
@@ -136,7 +137,7 @@ ShopBoosterData ShopBoosterData::Defaults() {
 }
 
 ShopBoosterData ShopBoosterData::Parse(std::string_view json) {
-  const Json root = Json::parse(json, nullptr, false);
+  const Json root = eng::BoundedJson::ParseOrDiscarded(json);
   if (root.is_discarded() || !root.is_object() || !root.contains("boosterDatas") || !root["boosterDatas"].is_array()) {
     eng::Log::Error("ShopBoosterData: not an object with a \"boosterDatas\" list; every booster uses its defaults");
     return Defaults();

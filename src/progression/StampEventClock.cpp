@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/storage/Prefs.h"
+#include "services/DeviceClock.h"
 
 namespace tt {
 
-int64_t StampEventClock::NowTicks() const {
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
-  return kUnixEpochTicks + std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, kTicksPerSecond>>>(since).count();
-}
+// The device clock, as every other "now" of the game, so a frozen or shifted clock (tests, the
+// built-in player, a replay) moves the shop's timers too.
+int64_t StampEventClock::NowTicks() const { return DeviceClock::Now().ticks(); }
 
 std::optional<int64_t> StampEventClock::ReadStamp(std::string_view key) {
   if (!eng::Prefs::HasKey(key)) return std::nullopt;

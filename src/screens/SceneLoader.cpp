@@ -107,8 +107,13 @@ SceneLoader& SceneLoader::Build(eng::Scene& scene) {
         if (SceneLoader* l = ref.get()) l->AcceptClicked();
       });
   s.firstSplashPanel = &notice.gameObject();
-  // The layout's rule: the notice shows until it has been accepted once.
+  // The layout's rule: the notice shows until it has been accepted once, and first: a
+  // consent form waits until it is gone, so one never sits under the other.
   notice.gameObject().SetActive(eng::Prefs::GetInt(kFirstSplashKey, 1) != 0);
+  UmpManager::FormHold() = [ref = eng::WeakRef<SceneLoader>(&s)] {
+    const SceneLoader* l = ref.get();
+    return l && l->NoticeShowing();
+  };
   return s;
 }
 
@@ -159,7 +164,7 @@ eng::Routine SceneLoader::C_Loading() {
   int workerRounds = 0;
   while (true) {
     waited += eng::Time::unscaledDeltaTime();
-    if (ConsentPending()) {
+    if (ConsentPending() || NoticeShowing()) {
       co_await eng::NextFrame();
       co_await eng::NextFrame();
       continue;
@@ -199,8 +204,10 @@ bool SceneLoader::AwaitRemoteWorkers() {
   return true;
 }
 
+bool SceneLoader::NoticeShowing() const { return firstSplashPanel && firstSplashPanel->activeSelf(); }
+
 void SceneLoader::AcceptClicked() {
-  eng::Prefs::SetInt(kFirstSplashKey, 0);
+  if (eng::Prefs::GetInt(kFirstSplashKey, 1) != 0) eng::Prefs::SetInt(kFirstSplashKey, 0);
   if (firstSplashPanel) firstSplashPanel->SetActive(false);
 }
 

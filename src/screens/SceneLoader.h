@@ -1,24 +1,27 @@
 #pragma once
 // SceneLoader: the loader scene's controller. It shows the logo, a progress bar and, on a
-// first launch, a one-time notice, and opens the game scene once three things are settled:
-// the game scene is ready, the consent step no longer waits (UmpManager), and the remote
-// values have been read (RemoteConfigMgr::isFinish) or 4 s have passed — never before about
-// 1 s + 2 s. Its timers run on the frame time, so a headless run passes in simulated time.
+// first launch, a one-time notice, and opens the game scene once four things are settled:
+// the game scene is ready, the notice has been accepted (it stays until then, and its answer
+// is kept in the profile key "firstSplash"), the consent step no longer waits (UmpManager;
+// its form shows only after the notice is gone), and the remote values have been read
+// (RemoteConfigMgr::isFinish) or 4 s have passed — never before about 1 s + 2 s. Its timers
+// run on the frame time, so a headless run passes in simulated time.
 //
 //   SceneLoader& loader = SceneLoader::Build(scene);   // with a UmpManager in the scene
 //   loader.activateScene = [] { /* drop the loader's objects, build the game scene */ };
 //
 // The loading routine:
 //   1. a timer falls from 1 s by the frame time; then it waits until asyncLoad reports 0.9;
-//   2. a second timer grows by the frame time at each check; while consent is pending the
-//      next check comes two frames later;
-//   3. once consent is settled: remote values read, or the second timer past 4 s; and the
+//   2. a second timer grows by the frame time at each check; while the notice shows or
+//      consent is pending the next check comes two frames later;
+//   3. once both are settled: remote values read, or the second timer past 4 s; and the
 //      second timer past 2 s: activate.
 // The game scene is built when it is activated (see asyncLoad); while the timers run, the
 // loader prepares its assets a few milliseconds a frame (the UI's glyphs, then the object
 // catalogue: CataloguePreload), so that build and the home screen's first frame find them
 // ready. A consent service that never
-// answers is bounded by UmpManager's "consent_timeout"; the game then opens without ads.
+// answers is bounded by UmpManager's "consent_timeout"; the game then opens without ads. A
+// form on screen, like the notice, waits for the player.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -68,6 +71,9 @@ class SceneLoader : public eng::Component {
   bool awaitFetchAtDeadline = false;
 
   void AcceptClicked();
+  // The one-time notice is up (not accepted yet): the loader waits for it.
+  bool NoticeShowing() const;
+  static constexpr const char* kAcceptPath = "SceneLoader/FirstSplash/Accept";
 
   // Headless runs: waits for the workers that carry the remote values' answer (the services'
   // dependency gate, which starts the fetch, and the fetch). True when one was running; its

@@ -10,6 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/tween/Tweens.h"
@@ -28,6 +30,39 @@ namespace {
 
 constexpr float kColumnStep = 1.16f, kRowStep = 1.45f;  // world units between slots
 constexpr glm::vec3 kRestAngles{20.f, 0.f, 0.f};      // tipped towards the camera a little
+constexpr float kSwingFrom = 20.f, kSwingTo = -40.f;  // degrees of turn about y, the idle swing's ends
+constexpr float kPlateY = StateNewPack::kStageHeight - 0.55f;
+constexpr glm::vec2 kPlateSize{1.08f, 1.3f};          // x, z
+// Where the grid's middle is seen: this far above the screen's middle, in reference-canvas
+// units, between the caption and the OK button whatever the window's shape.
+constexpr float kGridCanvasY = 30.f;
+constexpr float kReferenceHeight = 1920.f;
+// The share of a plate a toy may cover, swinging included.
+constexpr float kPlateFill = 0.8f;
+
+glm::vec3 SlotPosition(int i) {
+  const float x = (static_cast<float>(i % 4) - 1.5f) * kColumnStep;
+  const float z = (i < 4 ? 0.5f : -0.5f) * kRowStep;
+  return {x, StateNewPack::kStageHeight, z};
+}
+
+// The box round a copy's meshes, in the frame of `into`.
+void BoundsIn(const eng::GameObject& model, const eng::Transform& into, glm::vec3& lo, glm::vec3& hi) {
+  lo = glm::vec3(1e9f);
+  hi = glm::vec3(-1e9f);
+  const glm::mat4 toInto = into.worldToLocalMatrix();
+  for (eng::MeshRenderer* r : model.GetComponentsInChildren<eng::MeshRenderer>()) {
+    if (!r->mesh()) continue;
+    const glm::mat4 m = toInto * r->transform().localToWorldMatrix();
+    const glm::vec3 a = r->mesh()->boundsMin(), b = r->mesh()->boundsMax();
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 corner{(c & 1) ? b.x : a.x, (c & 2) ? b.y : a.y, (c & 4) ? b.z : a.z};
+      const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+}
 
 eng::MeshRenderer& Look(eng::GameObject& go, const eng::MeshPtr& mesh, glm::vec4 color) {
   auto& r = go.AddComponent<eng::MeshRenderer>();
@@ -76,14 +111,12 @@ StateNewPack& StateNewPack::Build(eng::Scene& scene) {
   Look(backdrop, eng::Primitives::Box({40.f, 0.1f, 40.f}), UiKit::Hex(0x3B2C8C));
   auto& slotsParent = scene.CreateGameObject("NewObjectsParent", &s._stage->transform());
   for (int i = 0; i < kShowcaseSize; ++i) {
-    const float x = (static_cast<float>(i % 4) - 1.5f) * kColumnStep;
-    const float z = (i < 4 ? 0.5f : -0.5f) * kRowStep;
     auto& plate = scene.CreateGameObject("Plate", &s._stage->transform());
-    plate.transform().SetLocalPosition({x, kStageHeight - 0.55f, z});
-    Look(plate, eng::Primitives::RoundedBox({1.08f, 0.12f, 1.3f}, 0.06f), UiKit::Hex(0x6A58D6));
+    plate.transform().SetLocalPosition({SlotPosition(i).x, kPlateY, SlotPosition(i).z});
+    Look(plate, eng::Primitives::RoundedBox({kPlateSize.x, 0.12f, kPlateSize.y}, 0.06f), UiKit::Hex(0x6A58D6));
     s._plates.push_back(&plate);
     auto& slot = scene.CreateGameObject("Slot" + std::to_string(i), &slotsParent.transform());
-    slot.transform().SetLocalPosition({x, kStageHeight, z});
+    slot.transform().SetLocalPosition(SlotPosition(i));
     s._slots.push_back(&slot.transform());
   }
   s._stage->SetActive(false);
@@ -94,6 +127,7 @@ void StateNewPack::OnEnter(bool isAnim) {
   _closing = false;
   ReturnModels();
   _stage->SetActive(true);
+  PlaceStage();
   for (eng::Transform* slot : _slots) {
     eng::Tweens::Kill(*slot);
     slot->SetLocalScale(glm::vec3(1.f));
@@ -114,13 +148,14 @@ void StateNewPack::OnEnter(bool isAnim) {
       t.SetLocalPosition(glm::vec3(0.f));
       t.SetLocalEulerAngles(kRestAngles);
       t.SetLocalScale(Constant::OBJECT_SCALE);
+      FitToPlate(*copy, *_slots[static_cast<size_t>(i)]);
       SetShadowReceiving(*copy, false);
       SetStagePhysics(*copy, true);
       // Idle motion: turn to one side, then swing to the other and back, for as long as shown.
       eng::Sequence swing = eng::Tweens::NewSequence();
-      swing.Append(eng::Tweens::LocalRotate(t, kRestAngles + glm::vec3(0.f, 20.f, 0.f), kSwingIn))
+      swing.Append(eng::Tweens::LocalRotate(t, kRestAngles + glm::vec3(0.f, kSwingFrom, 0.f), kSwingIn))
           .Append(eng::Tweens::NewSequence()
-                      .Append(eng::Tweens::LocalRotate(t, kRestAngles + glm::vec3(0.f, -40.f, 0.f), kSwing)
+                      .Append(eng::Tweens::LocalRotate(t, kRestAngles + glm::vec3(0.f, kSwingTo, 0.f), kSwing)
                                   .SetEase(eng::Ease::InOutSine))
                       .SetLoops(-1, eng::LoopType::Yoyo));
       swing.SetTarget(t).SetUnscaled();
@@ -135,6 +170,46 @@ void StateNewPack::OnEnter(bool isAnim) {
   _hiddenState = sm && sm->CurrentState() && sm->CurrentState()->CanvasEnabled() ? sm->CurrentState() : nullptr;
   if (_hiddenState) _hiddenState->SetCanvasEnabled(false);
   GameState::OnEnter(isAnim);
+}
+
+void StateNewPack::PlaceStage() {
+  // The board camera sits lower on the board when a banner takes the screen's bottom, more so
+  // in a small window: the stage follows it, so the grid is seen where the popup's layout
+  // leaves room for it.
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  const float depth = cam->transform().position().y - kStageHeight;
+  const glm::vec3 middle = cam->ViewportToWorldPoint({0.5f, 0.5f - kGridCanvasY / kReferenceHeight, depth});
+  _stage->transform().SetPosition({middle.x, 0.f, middle.z});
+  // Each plate lies where its toy is seen, on the line from the camera through the toy, so a
+  // toy above an outer plate does not seem to slide off it.
+  const glm::vec3 eye = _stage->transform().InverseTransformPoint(cam->transform().position());
+  const float k = (eye.y - kPlateY) / (eye.y - kStageHeight);
+  for (size_t i = 0; i < _plates.size(); ++i) {
+    const glm::vec3 toy = SlotPosition(static_cast<int>(i));
+    const glm::vec2 seen = glm::vec2(eye.x, eye.z) + (glm::vec2(toy.x, toy.z) - glm::vec2(eye.x, eye.z)) * k;
+    _plates[i]->transform().SetLocalPosition({seen.x, kPlateY, seen.y});
+  }
+}
+
+void StateNewPack::FitToPlate(eng::GameObject& model, eng::Transform& slot) {
+  // Measured at the toy's pose, turned as far as its swing goes: the footprint on the plate's
+  // plane (x, z of the slot) must stay within the plate's share, and the middle on the slot.
+  eng::Transform& t = model.transform();
+  glm::vec3 lo, hi;
+  glm::vec2 reach{0.f};
+  for (float yaw : {kSwingTo, kSwingTo * 0.5f, 0.f, kSwingFrom}) {
+    t.SetLocalEulerAngles(kRestAngles + glm::vec3(0.f, yaw, 0.f));
+    BoundsIn(model, slot, lo, hi);
+    reach = glm::max(reach, glm::vec2(hi.x - lo.x, hi.z - lo.z));
+  }
+  t.SetLocalEulerAngles(kRestAngles);
+  BoundsIn(model, slot, lo, hi);
+  const glm::vec2 room = kPlateSize * kPlateFill / kSlotScale;  // in the slot's frame
+  const float fit = std::min({1.f, room.x / std::max(reach.x, 1e-4f), room.y / std::max(reach.y, 1e-4f)});
+  const glm::vec3 middle = (lo + hi) * 0.5f;
+  t.SetLocalScale(t.localScale() * fit);
+  t.SetLocalPosition(-glm::vec3(middle.x, 0.f, middle.z) * fit);
 }
 
 void StateNewPack::OnOkClicked() {

@@ -47,6 +47,8 @@ class StateNewPack : public GameState {
 
  private:
   void ReturnModels();
+  void PlaceStage();
+  static void FitToPlate(eng::GameObject& model, eng::Transform& slot);
 
   eng::GameObject* _stage = nullptr;
   std::vector<eng::Transform*> _slots;

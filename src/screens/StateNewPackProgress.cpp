@@ -87,7 +87,14 @@ void StateNewPackProgress::OnEnter(bool isAnim) {
     StateManager* sm = StateManager::I();
     if (!p || !sm || sm->TopPopup() != p) return;
     sm->ExitPopUp();
-    sm->LoadPopup(ScreenNames::NewPack);
+    // The toys' stage replaces the whole screen: it comes once this panel has gone, never
+    // under it while it leaves.
+    eng::Tweens::DelayedCall(p->durationOut, [self] {
+      StateNewPackProgress* q = self.get();
+      StateManager* m = StateManager::I();
+      if (!q || !m || (m->TopPopup() && m->TopPopup() != q)) return;
+      m->LoadPopup(ScreenNames::NewPack);
+    }, true);
   }, true);
 }
 

@@ -2,7 +2,8 @@
 // StateNewPackProgress: the pack progress popup ("NewPackProgress"), opened after a win that
 // completes the levels the next object pack needs. It shows the bar one step short, unlocks
 // the pack at once (PackProgress::UnlockIfDue: the catalogue features it from the next
-// level), fills the bar to the full step, and 2.2 s after entering makes way for "NewPack".
+// level), fills the bar to the full step, and 2.2 s after entering makes way for "NewPack",
+// which opens once this popup has left (durationOut later), so the two never overlap.
 //
 //   StateNewPackProgress::Build(scene);
 //   StateManager::I()->LoadPopup(ScreenNames::NewPackProgress);

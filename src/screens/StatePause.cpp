@@ -29,7 +29,7 @@
 namespace tt {
 namespace {
 
-constexpr glm::vec2 kPanelSize{860, 1080};
+constexpr glm::vec2 kPanelSize{860, 1200};  // tall enough for the round buttons under Home
 
 template <class Fn>
 void OnClick(CustomBaseButton& b, StatePause& s, Fn fn) {

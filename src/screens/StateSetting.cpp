@@ -1,9 +1,12 @@
 #include "screens/StateSetting.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Settings.h"
@@ -15,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "persistence/GameData.h"
+#include "platform/ConsentService.h"
 #include "platform/UrlOpener.h"
 #include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
@@ -36,6 +40,9 @@ namespace tt {
 namespace {
 
 constexpr glm::vec2 kPanelSize{860, 1180};
+// The button column: the first button's centre below the panel's top, the step between
+// buttons, and the room under the last one's centre.
+constexpr float kFirstPillFromTop = 550.f, kPillStep = 165.f, kUnderLastPill = 135.f;
 constexpr glm::vec2 kTrackSize{170, 84};
 
 template <class Fn>
@@ -98,13 +105,24 @@ StateSetting& StateSetting::Build(eng::Scene& scene) {
                                                   {0, -125}, {620, 140}, "setting_rate");
   OnClick(rate, s, &StateSetting::OnRateClicked);
   s._rate = &rate.gameObject();
-  OnClick(PopupButton::IconPill(scene, panel, kLeaderboardButton, "trophy", "Leaderboard", UiKit::kGold, {0, -290},
-                                 {620, 140}, "setting_leaderboard"),
-          s, &StateSetting::OnLeaderboardClicked);
+  CustomBaseButton& board = PopupButton::IconPill(scene, panel, kLeaderboardButton, "trophy", "Leaderboard",
+                                                   UiKit::kGold, {0, -290}, {620, 140}, "setting_leaderboard");
+  OnClick(board, s, &StateSetting::OnLeaderboardClicked);
   CustomBaseButton& more = PopupButton::IconPill(scene, panel, kMoreGamesButton, "puzzle", "More games",
                                                   UiKit::kViolet, {0, -455}, {620, 140}, "setting_more_games");
   OnClick(more, s, &StateSetting::OnMoreGamesClicked);
   s.ButtonMoreGames = &more.gameObject();
+  CustomBaseButton& privacy = PopupButton::IconPill(scene, panel, kPrivacyButton, "shield", "Privacy", UiKit::kOrange,
+                                                     {0, -620}, {620, 140}, "setting_privacy");
+  OnClick(privacy, s, &StateSetting::OnPrivacyClicked);
+  s._privacy = &privacy.gameObject();
+  for (CustomBaseButton* pill : {&mail, &rate, &board, &more, &privacy})
+    s._pills.push_back(eng::RectTransform::Of(pill->gameObject()));
+  // The switch rows keep their distance from the panel's top when it grows or shrinks.
+  for (eng::Transform* child : panel.children())
+    if (eng::RectTransform* rt = eng::RectTransform::Of(child->gameObject());
+        rt && std::find(s._pills.begin(), s._pills.end(), rt) == s._pills.end() && rt->anchorMin == glm::vec2(0.5f))
+      s._fixed.emplace_back(rt, kPanelSize.y * 0.5f - rt->anchoredPosition.y);
   PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateSetting>(&s)] {
     if (StateSetting* p = ref.get()) p->OnCloseClicked();
   });
@@ -116,6 +134,8 @@ void StateSetting::OnEnter(bool /*isAnim*/) {
   if (_mail) _mail->SetActive(!eng::Settings::GetString(eng::Settings::kSupportEmail).empty());
   if (_rate) _rate->SetActive(RatingCotroller::HasStorePage());
   if (ButtonMoreGames) ButtonMoreGames->SetActive(!eng::Settings::GetString(eng::Settings::kMoreGamesLink).empty());
+  if (_privacy) _privacy->SetActive(ConsentService::PrivacyOptionsRequired());
+  Restack();
   if (_group) {
     eng::Tweens::Kill(_group->gameObject());
     _group->alpha = 1.f;
@@ -131,6 +151,29 @@ void StateSetting::OnExit(bool /*isAnim*/) {
 void StateSetting::OnCloseClicked() {
   StateManager* sm = StateManager::I();
   if (sm && sm->TopPopup() == this) sm->ExitPopUp();
+}
+
+// The buttons shown, one under the other from the top, and the panel just tall enough.
+void StateSetting::Restack() {
+  if (!moveablePanel) return;
+  int shown = 0;
+  for (const eng::RectTransform* rt : _pills) shown += rt && rt->gameObject().activeSelf() ? 1 : 0;
+  const float height = kFirstPillFromTop + kPillStep * static_cast<float>(std::max(shown - 1, 0)) + kUnderLastPill;
+  moveablePanel->sizeDelta.y = height;
+  const float top = height * 0.5f;
+  for (auto& [rt, fromTop] : _fixed) rt->anchoredPosition.y = top - fromTop;
+  float fromTop = kFirstPillFromTop;
+  for (eng::RectTransform* rt : _pills) {
+    if (!rt || !rt->gameObject().activeSelf()) continue;
+    rt->anchoredPosition.y = top - fromTop;
+    fromTop += kPillStep;
+  }
+}
+
+void StateSetting::OnPrivacyClicked() {
+  ConsentService::ShowPrivacyOptionsForm([](const std::string& error) {
+    if (!error.empty()) eng::Log::Warning("settings: privacy options: " + error);
+  });
 }
 
 void StateSetting::OnRateClicked() { RatingCotroller::Rate(); }

@@ -3,20 +3,25 @@
 // vibration switches (they keep the player's settings by themselves), the feedback e-mail,
 // rate, the leaderboard and the maker's other games. A button whose link the build leaves
 // empty is hidden: "support_email" (Mail us), "store_link_template" (Rate), "more_games_link"
-// (More games). The back key does nothing here.
+// (More games). Where consent applies, Privacy opens the consent form again, so the player
+// can change the answer the loader asked for. The buttons shown stack without gaps and the
+// panel fits them. The back key does nothing here.
 //
 //   StateSetting::Build(scene);                 // registered as the "Setting" popup
-//   canvas.Press("Setting/Panel/Mail");         // or Rate, Leaderboard, MoreGames, Close
+//   canvas.Press("Setting/Panel/Mail");         // or Rate, Leaderboard, MoreGames, Privacy, Close
 //   StateSetting::FeedbackLink();               // the mailto: link SendEmail opens
 //
 // The feedback mail is only composed here; the system's mail program sends it.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screens/GameState.h"
 
 namespace eng {
 class CanvasGroup;
 class GameObject;
+class RectTransform;
 class Scene;
 }  // namespace eng
 
@@ -34,6 +39,7 @@ class StateSetting : public GameState {
   static constexpr const char* kRateButton = "Rate";
   static constexpr const char* kLeaderboardButton = "Leaderboard";
   static constexpr const char* kMoreGamesButton = "MoreGames";
+  static constexpr const char* kPrivacyButton = "Privacy";
   static constexpr const char* kSoundSwitch = "Sound";
   static constexpr const char* kVibrateSwitch = "Vibrate";
 
@@ -57,6 +63,7 @@ class StateSetting : public GameState {
   void OnLeaderboardClicked();
   void OnMoreGamesClicked();
   void OnMailClicked() { SendEmail(); }
+  void OnPrivacyClicked();
 
   eng::GameObject* ButtonMoreGames = nullptr;
 
@@ -64,6 +71,10 @@ class StateSetting : public GameState {
   eng::CanvasGroup* _group = nullptr;
   eng::GameObject* _mail = nullptr;
   eng::GameObject* _rate = nullptr;
+  eng::GameObject* _privacy = nullptr;
+  std::vector<eng::RectTransform*> _pills;  // the button column, top first
+  std::vector<std::pair<eng::RectTransform*, float>> _fixed;  // switch rows: offset from the top
+  void Restack();
 };
 
 }  // namespace tt

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -97,7 +98,7 @@ eng::Routine IPDetector::C_RequestIP(std::shared_ptr<IPDetector> self) {
 }
 
 std::string IPDetector::AddressFromAnswer(const std::string& body) {
-  const auto json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  const auto json = eng::BoundedJson::ParseOrDiscarded(body);
   if (!json.is_object()) return {};
   const auto it = json.find(kAddressField);
   return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();

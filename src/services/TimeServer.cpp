@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -77,7 +78,7 @@ DateTime TimeServer::CurrentDateTime() const {
 }
 
 std::optional<double> TimeServer::ParseServerSeconds(const std::string& body, const TimerServerFormat& server) {
-  const auto json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  const auto json = eng::BoundedJson::ParseOrDiscarded(body);
   if (!json.is_object()) return std::nullopt;
   const auto it = json.find(server.TimeField);
   if (it == json.end()) return std::nullopt;

@@ -11,6 +11,7 @@ namespace {
 struct UmpState {
   eng::WeakRef<UmpManager> instance;
   std::function<void()> onFormRequired;
+  std::function<bool()> formHold;
   void Reset() { *this = UmpState(); }
 };
 UmpState& S() {
@@ -35,6 +36,7 @@ UmpManager* UmpManager::I() {
   return S().instance.get();
 }
 std::function<void()>& UmpManager::OnFormRequired() { return S().onFormRequired; }
+std::function<bool()>& UmpManager::FormHold() { return S().formHold; }
 void UmpManager::ResetConsent() { ConsentService::Reset(); }
 
 void UmpManager::Awake() { S().instance = this; }
@@ -44,7 +46,7 @@ void UmpManager::OnDestroy() {
 }
 
 void UmpManager::Start() {
-  startedAt_ = eng::Time::unscaledTime();
+  askedAt_ = eng::Time::unscaledTime();
   eng::Log::Info("consent: requesting consent information (not under the age of consent)");
   eng::WeakRef<UmpManager> weak(this);
   ConsentService::RequestConsentInfoUpdate([weak](const std::string& error) {
@@ -56,13 +58,16 @@ void UmpManager::Start() {
 bool UmpManager::WaitForConsent() const {
   // The first form load counts as waiting too: without it the loader would go on in the gap
   // between "a form exists" and the form on screen, and ads could start before consent.
-  return !_popupLoaded || (_formLoading && !_needShowPopup) ||
+  return !_popupLoaded || (_formLoading && !_needShowPopup) || _formHeld ||
          (_needShowPopup && ConsentService::Status() != ConsentStatus::Obtained);
 }
 
 bool UmpManager::TimedOut() const {
-  if (startedAt_ < 0.f) return false;
-  return eng::Time::unscaledTime() - startedAt_ >= eng::Settings::GetNumber(eng::Settings::kConsentTimeout);
+  // Only a request the service has not answered runs the clock; a form on screen or held
+  // back is the player's to answer.
+  const bool waitingOnService = !_consentInfoUpdated || _formLoading;
+  if (askedAt_ < 0.f || !waitingOnService) return false;
+  return eng::Time::unscaledTime() - askedAt_ >= eng::Settings::GetNumber(eng::Settings::kConsentTimeout);
 }
 
 void UmpManager::CheckAndLoadConsentFormForiOS() {
@@ -92,6 +97,7 @@ void UmpManager::CheckAndLoadConsentForm() {
 
 void UmpManager::LoadConsentForm() {
   _formLoading = true;
+  askedAt_ = eng::Time::unscaledTime();
   eng::WeakRef<UmpManager> weak(this);
   ConsentService::LoadForm([weak](bool loaded, const std::string& error) {
     if (auto* self = weak.get()) self->OnLoadConsentForm(loaded, error);
@@ -108,6 +114,24 @@ void UmpManager::OnLoadConsentForm(bool loaded, const std::string& error) {
   const ConsentStatus status = ConsentService::Status();
   eng::Log::Info(std::string("consent: status ") + StatusName(status));
   if (status != ConsentStatus::Required) return;
+  if (auto& hold = FormHold(); hold && hold()) {
+    _formHeld = true;
+    StartRoutine(C_ShowWhenReleased());
+    return;
+  }
+  ShowForm();
+}
+
+eng::Routine UmpManager::C_ShowWhenReleased() {
+  co_await eng::WaitUntil([] {
+    auto& hold = FormHold();
+    return !hold || !hold();
+  });
+  _formHeld = false;
+  ShowForm();
+}
+
+void UmpManager::ShowForm() {
   if (auto& hook = OnFormRequired()) hook();
   _needShowPopup = true;
   ++formsShown_;

@@ -2,9 +2,11 @@
 // the continue, the start index, the boosters and what follows a win.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/GameSceneFixture.h"
+#include "audio/SoundLog.h"
 #include "board/BoosterButton.h"
 #include "board/ComboBar.h"
 #include "board/EventManager.h"
@@ -61,6 +63,22 @@ TEST_F(LevelFlow, ClockHoldsForASecondAfterInitAndStopsWhileInputIsBlocked) {
   EXPECT_FLOAT_EQ(clock().RemainTime(), t);  // ten seconds of play under the frost
   h->Step(2.f);
   EXPECT_LT(clock().RemainTime(), t);
+}
+
+// The last seconds tick once each as the display turns to 00:05, 00:04, ... 00:01; 00:06
+// does not tick, and 00:00 is the time-up, not a tick.
+TEST_F(LevelFlow, TheClockTicksFiveTimesInTheLastSeconds) {
+  PlayLevel(3);
+  const std::filesystem::path log = h->saveDir() / "sounds.tsv";
+  ASSERT_TRUE(SoundLog::Open(log.string()));
+  clock().remainTime = 7.5f;
+  StepUntil([&] { return clock().IsTimeUp(); }, 10.f);
+  ASSERT_TRUE(clock().IsTimeUp());
+  SoundLog::Close();
+  std::ifstream in(log);
+  int ticks = 0;
+  for (std::string line; std::getline(in, line);) ticks += line.find("\tClock\t") != std::string::npos;
+  EXPECT_EQ(ticks, 5);
 }
 
 TEST_F(LevelFlow, TimeUpOpensTheTimeUpPopupBlocksInputAndClearsTheSnapshot) {
@@ -223,6 +241,29 @@ TEST_F(LevelFlow, MatchStarsFollowTheCombo) {
   }
 }
 
+// A match brings a star to the counter on every level: one each on the tutorial and the
+// level after it (the combo starts later), and by the combo from there on.
+TEST_F(LevelFlow, AMatchBringsAStarOnEveryLevel) {
+  for (int level : {0, 1, 3}) {
+    SCOPED_TRACE(level);
+    h = std::make_unique<GameHarness>();
+    eng::Prefs::Close();
+    Open(h->saveDir());
+    PlayLevel(level);
+    h->Step(1.f);
+    const int before = screen().StarCount;
+    std::vector<DragableObject*> three;
+    const int kind = board().DragableObjects().front()->Index();
+    for (DragableObject* o : board().DragableObjects())
+      if (three.size() < 3 && o->Index() == kind) three.push_back(o);
+    ASSERT_EQ(three.size(), 3u);
+    board().AddObjectToBoxManager(true, three);
+    h->Step(2.f);
+    ASSERT_FALSE(board().IsComplete());
+    EXPECT_EQ(screen().StarCount, before + 1);
+  }
+}
+
 TEST_F(LevelFlow, ComboWindowsShrinkAndARunOutBarResets) {
   PlayLevel(3);
   ComboBar& combo = *ComboBar::I();
@@ -380,6 +421,22 @@ TEST_F(LevelFlow, MagnetTakingEveryObjectClearsTheLevel) {
   EXPECT_TRUE(board().IsComplete());
   EXPECT_FALSE(gm().IsSpawning());
   EXPECT_EQ(GameData::GetCurrentLevel(), 9);
+}
+
+// The magnet's run: in from the left in 0.5 s, out from 1 s, gone at 1.5 s, when play opens.
+TEST_F(LevelFlow, MagnetIsGoneAndPlayOpensOneAndAHalfSecondsAfterItStarts) {
+  PlayLevel(8);
+  MagnetManager& magnet = *MagnetManager::I();
+  gm().SetIsSpawning(true);
+  magnet.DoMagnetThing(0.f);
+  h->Step(0.95f);
+  EXPECT_NEAR(magnet.Magnet->transform().position().x, 0.f, 0.01f) << "in the middle until 1 s";
+  h->Step(0.5f);
+  EXPECT_TRUE(gm().IsSpawning());
+  EXPECT_TRUE(magnet.Magnet->activeSelf());
+  h->Step(0.1f);
+  EXPECT_FALSE(gm().IsSpawning());
+  EXPECT_FALSE(magnet.Magnet->activeSelf());
 }
 
 TEST_F(LevelFlow, MagnetTakesTheFirstFiveKindsThreeEach) {

@@ -35,10 +35,14 @@ struct Arrival {
   float timeout;     // the consent time-out setting
   float expected;    // when the game opens
   bool withoutAds;
+  float serviceDelay = 0.5f;  // the consent service's answer and form load, each
+  float noticeAt = 0.f;       // when the player accepts the one-time notice; 0: accepted before
 };
 
 // The first second, then the second timer over 2 s (remote values in) or 4 s (not in);
-// while consent waits the second timer grows once per two frames.
+// while consent or the notice waits the second timer grows once per two frames. The
+// time-out bounds only a service that does not answer: a form on screen, or the notice,
+// waits for the player.
 const Arrival kArrivals[] = {
     {"everything settled at once", 0.f, 0.f, 10.f, 3.0f, false},
     {"remote values never answer", kNever, 0.f, 10.f, 5.0f, false},
@@ -48,7 +52,10 @@ const Arrival kArrivals[] = {
     {"consent answered at 2 s", 0.f, 2.f, 10.f, 3.5f, false},
     {"consent answered at 8 s, values in", 0.f, 8.f, 20.f, 8.0f, false},
     {"consent answered at 8 s, values never", kNever, 8.f, 20.f, 8.5f, false},
-    {"consent never answered", 0.f, kNever, 6.f, 6.0f, true},
+    {"form on screen past the time-out, answered at 12 s", 0.f, 12.f, 3.f, 12.0f, false},
+    {"consent service never answers", 0.f, kNever, 6.f, 6.0f, true, 100.f},
+    {"notice accepted at 9 s", 0.f, 0.f, 10.f, 9.0f, false, 0.5f, 9.f},
+    {"notice at 7 s, then the form, answered at 11 s", 0.f, 11.f, 3.f, 11.0f, false, 0.5f, 7.f},
 };
 
 class Loader : public ::testing::TestWithParam<Arrival> {
@@ -75,14 +82,18 @@ class Loader : public ::testing::TestWithParam<Arrival> {
 TEST_P(Loader, OpensTheGameByItsRules) {
   const Arrival& a = GetParam();
   eng::Settings::SetNumber(eng::Settings::kConsentTimeout, a.timeout);
-  eng::Settings::SetNumber(eng::Settings::kConsentFormDelay, 0.5);
+  eng::Settings::SetNumber(eng::Settings::kConsentFormDelay, a.serviceDelay);
   ConsentService::SetRequiredForTest(a.consentAt != 0.f);
   RemoteConfigMgr::isFinish = a.remoteAt == 0.f;
+  if (a.noticeAt == 0.f) eng::Prefs::SetInt(SceneLoader::kFirstSplashKey, 0);
   SceneLoader& loader = Build();
   bool answered = false;
   for (int frame = 0; frame < 60 * 30 && !openedAt; ++frame) {
     const float now = eng::Time::unscaledTime();
     if (a.remoteAt > 0.f && now >= a.remoteAt) RemoteConfigMgr::isFinish = true;
+    if (a.noticeAt > 0.f && now >= a.noticeAt && loader.NoticeShowing()) loader.AcceptClicked();
+    // The notice and the consent form are never up together, and neither with the game open.
+    ASSERT_FALSE(loader.NoticeShowing() && ConsentService::formShowing()) << "at " << now << " s";
     if (a.consentAt > 0.f && now >= a.consentAt && !answered) answered = ConsentService::Answer(true);
     h.StepFrames(1);
   }
@@ -101,9 +112,10 @@ class LoaderScreen : public Loader {};
 
 TEST_F(LoaderScreen, NoticeShowsUntilAcceptedOnce) {
   SceneLoader& loader = Build();
-  h.StepFrames(2);
+  h.Step(20.f);  // it waits for the player, and so does the loader
   ASSERT_TRUE(loader.firstSplashPanel->activeInHierarchy());
-  ASSERT_TRUE(h.scene().Service<eng::Canvas>().Press("SceneLoader/FirstSplash/Accept"));
+  EXPECT_FALSE(openedAt.has_value());
+  ASSERT_TRUE(h.scene().Service<eng::Canvas>().Press(SceneLoader::kAcceptPath));
   EXPECT_FALSE(loader.firstSplashPanel->activeSelf());
   EXPECT_EQ(eng::Prefs::GetInt(SceneLoader::kFirstSplashKey, 1), 0);
   h.scene().Destroy(loader.gameObject());
@@ -122,6 +134,9 @@ TEST_F(LoaderScreen, StartsAtTheLoaderAndOpensHome) {
   LoaderStart::Build(h.scene(), options);
   h.Step(1.f);
   EXPECT_EQ(StateManager::I(), nullptr);
+  EXPECT_FALSE(ConsentService::formShowing());  // the notice first, the form after it
+  ASSERT_TRUE(h.scene().Service<eng::Canvas>().Press(SceneLoader::kAcceptPath));
+  h.Step(0.1f);
   ASSERT_TRUE(ConsentService::formShowing());  // the consent dialog shows over the loader
   ASSERT_TRUE(ConsentService::Answer(true));
   // The frame that opens the game draws home alone: the screens have started by its end.

@@ -11,6 +11,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/SaveDir.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -18,6 +22,7 @@
 #include "platform/LocalGamesService.h"
 #include "progression/ChestClaim.h"
 #include "progression/NewPackController.h"
+#include "progression/PackProgress.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -87,6 +92,33 @@ TEST_F(ProgressionScreens, ChestPopupOpensTheChestAndClaimPaysOnce) {
   EXPECT_EQ(GameData::GetLevelChestRewardNext(), 2);
 }
 
+// The home counter after a claim shows the old balance while the coins fly in, then counts
+// up to the new one: the number the player sees never goes down on the way.
+TEST_F(ProgressionScreens, ChestClaimCountsTheHomeBalanceUpWithoutADrop) {
+  Prefs::SetInt(GameData::KEY_LEVEL, 4);  // the level chest is ready
+  GameData::IncreaseGem(40, "Unknown");
+  sm()->StateHome->UpdateCoinText();
+  const int before = GameData::GetGem();
+  ASSERT_TRUE(StateOpenChest::Open(false));
+  h.Step(1.5f);
+  eng::GameObject* label = h.scene().Find("Home/Panel/Coins/Text");
+  ASSERT_NE(label, nullptr);
+  auto* text = label->GetComponent<eng::Text>();
+  ASSERT_EQ(text->text(), std::to_string(before));
+  ASSERT_TRUE(Press("OpenChest/Panel/Claim"));
+  const int after = GameData::GetGem();
+  ASSERT_GT(after, before);
+  std::vector<int> shown{before};
+  for (int frame = 0; frame < 180; ++frame) {
+    shown.push_back(std::stoi(text->text()));
+    h.StepFrames(1);
+  }
+  for (size_t i = 1; i < shown.size(); ++i)
+    ASSERT_GE(shown[i], shown[i - 1]) << "the counter dropped at frame " << i << " (" << shown[i - 1] << " to " << shown[i] << ")";
+  EXPECT_EQ(shown.back(), after);
+  EXPECT_GT(std::count(shown.begin(), shown.end(), before), 10) << "the old balance shows while the coins fly";
+}
+
 TEST_F(ProgressionScreens, WinThatCompletesAPackUnlocksItShowsItsToysAndGoesOnToClear) {
   Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, 1);  // the tutorial counted already
   parts.game->DecideWhereToGo();                                      // the second win
@@ -99,7 +131,10 @@ TEST_F(ProgressionScreens, WinThatCompletesAPackUnlocksItShowsItsToysAndGoesOnTo
   h.Step(1.5f);
   EXPECT_FLOAT_EQ(progress->shownFraction(), 1.f);
 
-  h.Step(1.f);  // 2.2 s after entering: on to the toys
+  h.Step(0.3f);  // 2.2 s after entering the progress popup leaves, and only then the toys come
+  EXPECT_FALSE(Showing(ScreenNames::NewPack));
+  h.Step(progress->durationOut);
+  EXPECT_FALSE(Showing(ScreenNames::NewPackProgress));
   ASSERT_TRUE(Showing(ScreenNames::NewPack));
   auto* pack = Popup<StateNewPack>(ScreenNames::NewPack);
   ASSERT_EQ(pack->shownModels().size(), 8u);
@@ -113,6 +148,80 @@ TEST_F(ProgressionScreens, WinThatCompletesAPackUnlocksItShowsItsToysAndGoesOnTo
   EXPECT_TRUE(pack->shownModels().empty());
   EXPECT_FALSE(pack->previewStage()->activeInHierarchy());
   for (const auto& pool : GPoolManager::I()->pools()) EXPECT_TRUE(pool._spawned.empty()) << pool.prefab->name();
+}
+
+// The toys' stage is a 3D scene under the popup's canvas: at every window shape, and with the
+// board camera moved down for a banner, each toy is seen inside its plate all through its swing
+// and the grid between the caption and the OK button.
+TEST_F(ProgressionScreens, NewToysSitInTheirPlatesBetweenCaptionAndOkAtAnyWindow) {
+  struct Case {
+    glm::ivec2 screen;
+    float cameraShift;  // world units the camera moved down the board
+  };
+  for (const Case c : {Case{{1080, 1920}, 0.f}, Case{{540, 960}, 0.f}, Case{{540, 960}, 1.2f}, Case{{720, 1280}, 0.6f}}) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " shift " << c.cameraShift);
+    eng::Input::SetScreenSize(c.screen);
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 home = cam->transform().position();
+    cam->transform().SetPosition({home.x, home.y, -c.cameraShift});
+    Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, NewPackController::LevelsToUnlockNewPack());
+    PackProgress::UnlockIfDue(GameData::GetCurrentLevel());
+    sm()->LoadPopup(ScreenNames::NewPack);
+    h.Step(0.6f);
+    auto* pack = Popup<StateNewPack>(ScreenNames::NewPack);
+    ASSERT_EQ(pack->shownModels().size(), 8u);
+    const glm::vec2 size(c.screen);
+    auto& canvas = h.scene().Service<eng::Canvas>();
+    canvas.ForceLayout();
+    auto screenRect = [&](const char* path) {
+      eng::GameObject* go = h.scene().Find(path);
+      EXPECT_NE(go, nullptr) << path;
+      glm::vec2 corners[4];
+      eng::RectTransform::Of(*go)->GetCanvasCorners(corners);
+      const glm::vec2 a = canvas.CanvasToScreen(corners[0]), b = canvas.CanvasToScreen(corners[2]);
+      return std::pair{glm::min(a, b), glm::max(a, b)};
+    };
+    const float captionBottom = screenRect("NewPack/Panel/Caption").second.y;
+    const float okTop = screenRect("NewPack/Panel/OK").first.y;
+    auto project = [&](glm::vec3 lo, glm::vec3 hi, const glm::mat4& m) {
+      glm::vec2 a(1e9f), b(-1e9f);
+      for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
+        const glm::vec2 p(cam->WorldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.f)), size));
+        a = glm::min(a, p);
+        b = glm::max(b, p);
+      }
+      return std::pair{a, b};
+    };
+    std::vector<eng::GameObject*> plates;
+    for (eng::Transform* child : pack->previewStage()->transform().children())
+      if (child->gameObject().name() == "Plate") plates.push_back(&child->gameObject());
+    ASSERT_EQ(plates.size(), 8u);
+    for (int sample = 0; sample < 6; ++sample) {
+      for (size_t i = 0; i < 8; ++i) {
+        const eng::GameObject& plateGo = *plates[i];
+        auto* plateMesh = plateGo.GetComponent<eng::MeshRenderer>();
+        const auto plate = project(plateMesh->mesh()->boundsMin(), plateMesh->mesh()->boundsMax(),
+                                   plateGo.transform().localToWorldMatrix());
+        EXPECT_GE(plate.first.y, captionBottom) << "plate " << i << " under the caption";
+        EXPECT_LE(plate.second.y, okTop) << "plate " << i << " under the OK button";
+        for (eng::MeshRenderer* r : pack->shownModels()[i]->GetComponentsInChildren<eng::MeshRenderer>()) {
+          const auto toy = project(r->mesh()->boundsMin(), r->mesh()->boundsMax(),
+                                   r->transform().localToWorldMatrix());
+          EXPECT_TRUE(glm::all(glm::greaterThanEqual(toy.first, plate.first)) &&
+                      glm::all(glm::lessThanEqual(toy.second, plate.second)))
+              << "toy " << i << " spills out of its plate at sample " << sample;
+        }
+      }
+      h.Step(0.5f);
+    }
+    ASSERT_TRUE(Press("NewPack/Panel/OK"));
+    h.Step(0.6f);
+    sm()->ExitPopUpAll();
+    h.Step(0.6f);
+    cam->transform().SetPosition(home);
+  }
 }
 
 TEST_F(ProgressionScreens, BoosterShopSendsShortPlayersToTheCoinShopAndSellsOncePerOpening) {

@@ -11,12 +11,15 @@
 #include "engine/core/Input.h"
 #include "engine/core/SaveDir.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/ConsentService.h"
 #include "platform/UrlOpener.h"
 #include "screens/RatingCotroller.h"
 #include "screens/StateAdbreak.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateSetting.h"
 #include "app/GameSceneFixture.h"
+#include "support/LogCapture.h"
 #include "engine/device/DeviceInfo.h"
 
 namespace tt::test {
@@ -92,6 +95,22 @@ TEST_F(SmallPopups, PauseRestartOpensTheBoosterSelectionAsARestart) {
   EXPECT_FALSE(sm().IsPopupShowing(ScreenNames::Pause));
 }
 
+// Home's back key sends the game to the background only when home is all the player sees,
+// not during the switch into a level.
+TEST_F(SmallPopups, HomeBackKeyWaitsForTheSwitchIntoALevel) {
+  LogCapture log;
+  const std::string sent = "home: back key";  // headless, the line says where it would have gone
+  SettleScreens();
+  sm().LoadState(ScreenNames::Game);
+  BackKey();
+  EXPECT_EQ(log.Count(eng::LogLevel::Info, sent), 0u) << "home is switching to the level";
+  SettleScreens();
+  sm().LoadState(ScreenNames::Home);
+  SettleScreens();
+  BackKey();
+  EXPECT_EQ(log.Count(eng::LogLevel::Info, sent), 1u);
+}
+
 TEST_F(SmallPopups, SettingsBackKeyIsIgnoredAndCloseCloses) {
   Open(ScreenNames::Setting);
   BackKey();
@@ -112,6 +131,37 @@ TEST_F(SmallPopups, SettingsHidesTheButtonsWhoseLinkIsEmpty) {
   EXPECT_TRUE(Press("Setting/Panel/Rate"));
   EXPECT_EQ(UrlOpener::lastOpened(), RatingCotroller::StorePageLink());
   EXPECT_TRUE(Press("Setting/Panel/Leaderboard"));
+}
+
+// The consent form says the choice can be changed in Settings: there, where consent applies,
+// Privacy brings the form back and the new answer replaces the stored one.
+TEST_F(SmallPopups, SettingsPrivacyChangesTheConsentAnswerWhereConsentApplies) {
+  Open(ScreenNames::Setting);
+  EXPECT_FALSE(Press("Setting/Panel/Privacy"));  // consent does not apply here: no button
+  Press("Setting/Panel/Close");
+  ConsentService::SetRequiredForTest(true);
+  eng::Settings::SetNumber(eng::Settings::kConsentFormDelay, 0.3);
+  Open(ScreenNames::Setting);
+  for (const auto& [answer, accepted] : {std::pair{"Decline", false}, std::pair{"Accept", true}}) {
+    ASSERT_TRUE(Press("Setting/Panel/Privacy"));
+    h->Step(0.5f);
+    ASSERT_TRUE(ConsentService::formShowing());
+    ASSERT_TRUE(Press(std::string(ConsentService::kDialogName) + "/Panel/" + answer));
+    EXPECT_FALSE(ConsentService::formShowing());
+    EXPECT_EQ(ConsentService::Status(), ConsentStatus::Obtained);
+    EXPECT_EQ(ConsentService::Accepted(), accepted);
+  }
+  // The column closes up around hidden buttons and the panel fits it.
+  auto* privacy = eng::RectTransform::Of(*h->scene().Find("Setting/Panel/Privacy"));
+  auto* board = eng::RectTransform::Of(*h->scene().Find("Setting/Panel/Leaderboard"));
+  const float withAll = eng::RectTransform::Of(*h->scene().Find("Setting/Panel"))->sizeDelta.y;
+  EXPECT_NEAR(board->anchoredPosition.y - privacy->anchoredPosition.y, 2 * 165.f, 1e-3f);  // More games between
+  Press("Setting/Panel/Close");
+  eng::Settings::SetString(eng::Settings::kMoreGamesLink, "");
+  Open(ScreenNames::Setting);
+  EXPECT_NEAR(board->anchoredPosition.y - privacy->anchoredPosition.y, 165.f, 1e-3f);
+  EXPECT_NEAR(eng::RectTransform::Of(*h->scene().Find("Setting/Panel"))->sizeDelta.y, withAll - 165.f, 1e-3f);
+  ConsentService::SetRequiredForTest(std::nullopt);
 }
 
 TEST_F(SmallPopups, SettingsMoreGamesOpensItsLink) {
@@ -233,6 +283,16 @@ TEST_F(AdBreak, CallbackRunsAfterTheAdHasPlayed) {
   ASSERT_TRUE(Press("AdOverlay/Close"));
   StepUntil([&] { return ran > 0; }, 2.f);
   EXPECT_EQ(ran, 1);
+}
+
+// --popup NAME is checked against the popup list before the game starts: the list is the
+// screen machine's, no popup more or less.
+TEST_F(SmallPopups, ThePopupListIsTheScreenMachines) {
+  std::vector<std::string> built, listed(std::begin(ScreenNames::Popups), std::end(ScreenNames::Popups));
+  for (GameState* popup : sm().popups) built.push_back(popup->Name());
+  std::sort(built.begin(), built.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(built, listed);
 }
 
 }  // namespace

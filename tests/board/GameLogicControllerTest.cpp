@@ -447,17 +447,18 @@ TEST(TemplateRule, FeaturedKindsFirstThenTheRotatedMainList) {
 }
 
 // Match stars come from the level index 2 on (the first two levels have their own).
-TEST_F(Board, MatchStarsFromTheThirdLevel) {
+// Every level's matches bring stars, the tutorial's too (the screen decides how many).
+TEST_F(Board, MatchStarsOnEveryLevel) {
   int stars = 0;
   BoardHooks::Get().onMatchStars = [&](glm::vec3) { ++stars; };
   Build();
   Spawn(3);
   EventMessage msg{{GameEvents::MatchPosition, glm::vec3(0.f, 0.f, -8.f)}};
-  for (int levelIndex : {1, 2}) {
+  for (int levelIndex : {0, 1, 2}) {
     level->level = levelIndex;
     EventManager::TriggerEvent(GameEvents::OnMatch, &msg);
   }
-  EXPECT_EQ(stars, 1);
+  EXPECT_EQ(stars, 3);
 }
 
 TEST_F(Board, GoingHomeEmptiesBoardAndRowAtOnce) {

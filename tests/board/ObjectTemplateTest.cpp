@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -380,6 +381,55 @@ TEST_F(ShippedCatalogue, NoTwoTemplatesShareASilhouette) {
       EXPECT_GE(d, kMinDifference) << all[i]->source << " and " << all[j]->source << " look alike";
     }
   std::printf("closest silhouettes: %s (%.3f)\n", closestPair.c_str(), closest);
+}
+
+// The colours a template shows from straight above (the highest sample in each cell of a grid
+// over x, z) and from straight below (the lowest), compared cell by cell: the fraction of cells
+// seen from either side whose colours differ.
+float FaceDifference(const ObjectTemplate& t) {
+  constexpr int kCells = 24;
+  struct Seen {
+    float y;
+    glm::vec3 color;
+  };
+  std::vector<std::optional<Seen>> top(kCells * kCells), bottom(kCells * kCells);
+  std::vector<ObjectTemplate::SurfacePoint> pts;
+  auto cell = [](float v) { return std::clamp(static_cast<int>((v + 0.5f) * kCells), 0, kCells - 1); };
+  for (const auto& part : t.parts) {
+    pts.clear();
+    ObjectTemplate::SampleSurface(part, 0.25f / kCells, pts);
+    for (const auto& s : pts) {
+      const size_t i = static_cast<size_t>(cell(s.position.x) * kCells + cell(s.position.z));
+      if (!top[i] || s.position.y > top[i]->y) top[i] = Seen{s.position.y, part.color};
+      if (!bottom[i] || s.position.y < bottom[i]->y) bottom[i] = Seen{s.position.y, part.color};
+    }
+  }
+  int seen = 0, differ = 0;
+  for (size_t i = 0; i < top.size(); ++i) {
+    if (!top[i]) continue;
+    ++seen;
+    if (glm::length(top[i]->color - bottom[i]->color) > 0.05f) ++differ;
+  }
+  return static_cast<float>(differ) / static_cast<float>(std::max(1, seen));
+}
+
+TEST_F(ShippedCatalogue, EveryTemplateShowsItsFaceFromAboveAndBelow) {
+  // A toy lands either way up; lying on its back it must still read as itself. Measured over
+  // the shipped catalogue the worst template (gummy_worm) differs in about 17% of its cells; before
+  // every face was mirrored underneath, 28 templates showed a blank back over more than 20%.
+  constexpr float kMostDifference = 0.2f;
+  float worst = 0.f;
+  std::string worstName;
+  for (const auto& pack : packs_)
+    for (const auto& t : pack) {
+      const float d = FaceDifference(t);
+      if (d > worst) {
+        worst = d;
+        worstName = t.name;
+      }
+      EXPECT_LE(d, kMostDifference) << t.source << ": blank or different underneath";
+    }
+  std::printf("most different underneath: %s (%.3f)\n", worstName.c_str(), worst);
 }
 
 TEST_F(ShippedCatalogue, SilhouetteCheckCatchesARecolouredNearCopy) {

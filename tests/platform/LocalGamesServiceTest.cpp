@@ -1,11 +1,14 @@
 // The local games service: sign-in by setting, best scores kept in the save folder, and a
-// score file that is never read or written through a link or past its size cap.
+// score file that is never read or written through a link or past its size cap, and moved
+// aside when it is unusable.
 #include "platform/LocalGamesService.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,28 +87,53 @@ TEST_F(LocalGamesServiceTest, OtherPlayersInTheFileAreListedBestFirst) {
   EXPECT_EQ(scores[1].playerName, "Ann");
 }
 
-TEST_F(LocalGamesServiceTest, UnusableFilesStartEmptyAndLinksAreNeverFollowed) {
+// Whatever unusable lies at the score file's name shows no scores, and the next score moves
+// it aside untouched (a link's target is never read or written) before a fresh file starts.
+TEST_F(LocalGamesServiceTest, UnusableFilesAreMovedAsideAndLinksAreNeverFollowed) {
   LocalGamesService::Activate();
   ASSERT_TRUE(SignIn());
-  test::LogCapture log;
-  // Too big, and not JSON: both read as empty.
-  WriteAll(file(), std::string(LocalGamesService::kMaxFileBytes + 1, ' '));
-  EXPECT_TRUE(LocalGamesService::LoadScores("lb").empty());
-  WriteAll(file(), "{not json");
-  EXPECT_TRUE(LocalGamesService::LoadScores("lb").empty());
-  LocalGamesService::ReportScore("lb", 3);  // a fresh file replaces the unreadable one
-  EXPECT_EQ(LocalGamesService::LoadScores("lb").size(), 1u);
-
-  // The score file as a link to a file elsewhere: neither read nor written through.
   const fs::path outside = h.saveDir() / "outside.json";
-  WriteAll(outside, R"({"boards":{"lb":[{"player":"x","name":"X","score":99,"time":1}]}})");
-  fs::remove(file());
-  fs::create_symlink(outside, file());
-  EXPECT_TRUE(LocalGamesService::LoadScores("lb").empty());
-  LocalGamesService::ReportScore("lb", 5);
-  EXPECT_NE(ReadAll(outside).find("99"), std::string::npos);
-  EXPECT_EQ(ReadAll(outside).find("\"score\":5"), std::string::npos);
-  EXPECT_GE(log.Count(eng::LogLevel::Warning, "not a regular file"), 2u);
+  const std::string outsideText = R"({"boards":{"lb":[{"player":"x","name":"X","score":99,"time":1}]}})";
+  WriteAll(outside, outsideText);
+  // 64 KB of nesting, 32,740 deep: printing it back would overflow the stack.
+  const std::string deep = "{\"boards\":" + std::string(32740, '[') + std::string(32740, ']') + "}";
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"too big", [&] { WriteAll(file(), std::string(LocalGamesService::kMaxFileBytes + 1, ' ')); }, "file too large"},
+      {"not json", [&] { WriteAll(file(), "{not json"); }, "parse error"},
+      {"deep", [&] { WriteAll(file(), deep); }, "nested deeper"},
+      {"an array", [&] { WriteAll(file(), "[1]"); }, "not a JSON object"},
+      {"a link", [&] { fs::create_symlink(outside, file()); }, "not a regular file"},
+      {"a folder", [&] { fs::create_directory(file()); }, "not a regular file"},
+      {"a fifo", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file());
+    for (const auto& e : fs::directory_iterator(h.saveDir()))
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos) fs::remove_all(e.path());
+    c.plant();
+    const auto planted = fs::symlink_status(file()).type();
+    test::LogCapture log;
+    EXPECT_TRUE(LocalGamesService::LoadScores("lb").empty());
+    LocalGamesService::ReportScore("lb", 5);
+    ASSERT_EQ(LocalGamesService::LoadScores("lb").size(), 1u);
+    EXPECT_EQ(LocalGamesService::LoadScores("lb")[0].value, 5);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "moved aside"), 1u);
+    EXPECT_GE(log.Count(eng::LogLevel::Warning, c.why), 1u);
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(h.saveDir()))
+      if (e.path().filename().string().rfind(std::string(LocalGamesService::kFileName) + ".corrupt-", 0) == 0) {
+        ++aside;
+        EXPECT_EQ(fs::symlink_status(e.path()).type(), planted);
+      }
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(ReadAll(outside), outsideText);
+  }
 
   // A link planted at the temporary name is removed, not written through.
   fs::remove(file());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "board/ClockController.h"
+#include "board/GameManager.h"
+#include "board/MagnetManager.h"
 #include "engine/core/Log.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
@@ -28,6 +31,28 @@ TEST(ShopBoosterDataTest, ShippedAssetHasEveryBoosterAndLoadsWithoutWarnings) {
   }
   EXPECT_EQ(data.GetBoosterData(BoosterType::ExtraTime)->BoosterName, "Extra Time");
   EXPECT_EQ(data.GetBoosterData(BoosterType::Freeze)->BoosterImage, "snowflake");
+}
+
+// The shop tells what each booster does: the figure in its text is the rule's own.
+TEST(ShopBoosterDataTest, DescriptionsStateTheBoostersOwnFigures) {
+  test::GameHarness h;
+  struct Case {
+    BoosterType type;
+    const char* says;
+    int figure;  // the rule's figure the text puts in words
+    int expected;
+  };
+  const Case cases[] = {
+      {BoosterType::Magnet, "up to five threes", MagnetManager::kMaxKinds, 5},
+      {BoosterType::Freeze, "ten seconds", static_cast<int>(ClockController::kFreezeSeconds), 10},
+      {BoosterType::ExtraTime, "a minute more", static_cast<int>(GameManager::kExtraTimeSeconds), 60},
+  };
+  for (const Case& c : cases) {
+    const BoosterData* d = ShopBoosterData::Instance().GetBoosterData(c.type);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NE(d->BoosterDescritption.find(c.says), std::string::npos) << d->BoosterDescritption;
+    EXPECT_EQ(c.figure, c.expected) << c.says << ": the rule changed, so must the text";
+  }
 }
 
 TEST(ShopBoosterDataTest, TitleRuleSpacesCapitalsThatDoNotFollowASpace) {

@@ -95,6 +95,35 @@ TEST_F(UmpManagerTest, TimeOutLetsTheLoaderGoOn) {
   EXPECT_FALSE(ump.KeepLoaderWaiting());
 }
 
+// The time-out bounds the service only: a form held back (the loader's notice is up) or on
+// screen waits for the player; a reload after a dismissal is bounded again.
+TEST_F(UmpManagerTest, AFormHeldOrOnScreenIsNeverTimedOut) {
+  ConsentService::SetRequiredForTest(true);
+  eng::Settings::SetNumber(eng::Settings::kConsentTimeout, 1.5);
+  bool hold = true;
+  UmpManager::FormHold() = [&hold] { return hold; };
+  auto& ump = Start();
+  h.Step(2.1f);  // answered at 1 s, loaded at 2 s
+  EXPECT_TRUE(ump.formHeld());
+  EXPECT_FALSE(ConsentService::formShowing());
+  h.Step(5.f);
+  EXPECT_TRUE(ump.KeepLoaderWaiting());
+  hold = false;
+  h.StepFrames(2);
+  ASSERT_TRUE(ConsentService::formShowing());
+  EXPECT_FALSE(ump.formHeld());
+  h.Step(5.f);
+  EXPECT_TRUE(ump.KeepLoaderWaiting()) << "a form on screen waits for the player";
+  eng::Settings::SetNumber(eng::Settings::kConsentFormDelay, 100.0);  // the reload never answers
+  ASSERT_TRUE(ConsentService::Dismiss());
+  h.Step(1.4f);
+  EXPECT_TRUE(ump.KeepLoaderWaiting());
+  h.Step(0.2f);
+  EXPECT_FALSE(ump.KeepLoaderWaiting());
+  EXPECT_TRUE(ump.WaitForConsent());
+  UmpManager::FormHold() = nullptr;
+}
+
 TEST_F(UmpManagerTest, ReaskEventOncePerSettingVisit) {
   std::vector<std::string> sent;
   ATTController::TrackEvent() = [&](std::string_view name, std::string_view, std::string_view value) {

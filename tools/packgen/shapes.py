@@ -358,12 +358,55 @@ def _round(v):
     return v
 
 
+def _mirror_part(part, y0):
+    """The part reflected through the plane y = y0, as a part of the same kind: the reflection
+    is undone inside the part by one of the shape's own mirror planes (z for every kind but
+    the wedge, which is symmetric in x), so the result is a proper rotation."""
+    s = [[1, 0, 0], [0, -1, 0], [0, 0, 1]]
+    local = [[-1, 0, 0], [0, 1, 0], [0, 0, 1]] if part["type"] == "wedge" else [[1, 0, 0], [0, 1, 0], [0, 0, -1]]
+    q = dict(part)
+    q["rot"] = matrix_euler(mul(s, mul(euler_matrix(part["rot"]), local)))
+    q["pos"] = [part["pos"][0], 2 * y0 - part["pos"][1], part["pos"][2]]
+    return q
+
+
+def _same_place(a, b, tol=0.04):
+    """Whether two parts of one kind and colour take the same space, to within tol."""
+    if a["type"] != b["type"] or a["color"] != b["color"]:
+        return False
+    if any(abs(x - y) > tol for x, y in zip(a["pos"], b["pos"])):
+        return False
+    pa, pb = part_points(a)[::3], part_points(b)[::3]
+    def near(p, qs):
+        return any(sum((x - y) ** 2 for x, y in zip(p, q)) <= tol * tol for q in qs)
+    return all(near(p, pb) for p in pa) and all(near(q, pa) for q in pb)
+
+
+def two_faced(parts):
+    """Adds, for every part, its mirror image through the body's middle height, unless a
+    part already lies there: a toy lying on its back shows the same face (mirrored) as it
+    does lying on its front, so it reads as itself whichever way up it lands."""
+    # The middle of the body, its largest part: decals on one side must not move the plane
+    # off the body they sit on.
+    body = max(parts, key=lambda p: math.prod(_volume(p)[0]))
+    pts = part_points(body)
+    y0 = (min(q[1] for q in pts) + max(q[1] for q in pts)) / 2
+    out = list(parts)
+    for p in parts:
+        m = _mirror_part(p, y0)
+        if not any(_same_place(m, q) for q in out):
+            out.append(m)
+    return out
+
+
 def finish(name, color, parts, lay=True, colliders=None):
-    """Lays the drawing down (unless lay is False), centres it on its bounding box and
-    scales it so its largest extent is 1; returns the template as a dict."""
+    """Lays the drawing down (unless lay is False), gives it the same face underneath as on
+    top, centres it on its bounding box and scales it so its largest extent is 1; returns the
+    template as a dict."""
     parts = [p for p in _flatten(parts)]
     if lay:
         parts = [_lay_down(p) for p in parts]
+    parts = two_faced(parts)
     lo, hi = bounds(parts)
     centre = [(a + b) / 2 for a, b in zip(lo, hi)]
     k = 1.0 / max(b - a for a, b in zip(lo, hi))

@@ -1,16 +1,40 @@
 #include "engine/core/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputTape.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticState.h"
 
 namespace eng {
 namespace {
 App* g_current = nullptr;
+volatile std::sig_atomic_t g_quitSignal = 0;
+void OnQuitSignal(int) { g_quitSignal = 1; }
+const bool registered = StaticState::Register([] { g_quitSignal = 0; });
+}  // namespace
+
+void App::InstallQuitSignals() {
+  (void)registered;
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;  // a second signal takes the default way out
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+bool App::QuitSignalled() { return g_quitSignal != 0; }
+
+void App::LeaveBeforeQuit() {
+  if (background_) return;
+  SetBackground(true);
+  Frame(0.f);
 }
 
 App::App(Scene& scene) : scene_(&scene) { g_current = this; }
@@ -21,6 +45,7 @@ App* App::Current() { return g_current; }
 
 void App::SetBackground(bool background) {
   if (background == background_) return;
+  if (!InputTape::Admit({background ? InputEvent::Kind::Background : InputEvent::Kind::Foreground})) return;
   background_ = background;
   backgroundChanged_ = true;
 }
@@ -28,8 +53,12 @@ void App::SetBackground(bool background) {
 void App::Frame(float unscaledDelta) {
   Scene& scene = *scene_;
   // --- input, lifecycle, work handed over from other threads
+  latched_ = false;
   scene.ForEachService([&](SceneService& s) { s.PumpEvents(); });
+  InputTape* tape = InputTape::Current();
+  if (tape) tape->BeginFrame(frame_, &unscaledDelta);
   Input::BeginFrame();
+  latched_ = true;
   scene.ForEachService([&](SceneService& s) { s.PollInput(); });
   if (backgroundChanged_) {
     backgroundChanged_ = false;
@@ -78,11 +107,18 @@ void App::Frame(float unscaledDelta) {
   // --- end of frame
   scene.ForEachService([&](SceneService& s) { s.EndFrame(); });
   scene.FlushDestroyed();
+  if (tape && tape == InputTape::Current()) tape->EndFrame(frame_);
+  ++frame_;
+  latched_ = false;
 }
 
 uint64_t App::RunHeadless(int64_t frames, float delta) {
   uint64_t n = 0;
   while (!quit_ && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+    if (QuitSignalled()) {
+      LeaveBeforeQuit();
+      break;
+    }
     Frame(delta);
     ++n;
   }
@@ -94,7 +130,11 @@ uint64_t App::Run(FrameHost& host, int64_t frames) {
   overlapPhysics_ = true;
   uint64_t n = 0;
   double last = host.Now();
-  while (!quit_ && !host.QuitRequested() && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+  while (!quit_ && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+    if (host.QuitRequested() || QuitSignalled()) {
+      LeaveBeforeQuit();
+      break;
+    }
     const double now = host.Now();
     Frame(static_cast<float>(now - last));
     last = now;

@@ -15,6 +15,10 @@
 //
 // Headless, RunHeadless steps a fixed delta as fast as the machine allows. With a window, a
 // FrameHost (the window layer) supplies wall time, presents frames and says when to quit.
+// Quitting from outside (the host's quit, i.e. the window's close button, or SIGTERM / SIGINT
+// once InstallQuitSignals ran) is leaving the app: unless it is in the background already, one
+// last frame delivers OnApplicationPause(true), so the game saves as when it is sent away, and
+// then Run / RunHeadless return. Quit() from game code stops at once.
 #include <cstdint>
 #include <functional>
 
@@ -61,8 +65,19 @@ class App {
   // more, and no step is started while scaled time stands still. Off by default: headless
   // runs and tests step exactly as the clock says.
   void SetOverlapPhysics(bool on) { overlapPhysics_ = on; }
+  bool overlapPhysics() const { return overlapPhysics_; }
+  // Frames run so far (the number of the frame now running, from 0).
+  uint64_t frame() const { return frame_; }
+  // The frame that will latch an input fed now: this one until its input stage has latched,
+  // then the next.
+  uint64_t inputFrame() const { return frame_ + (latched_ ? 1 : 0); }
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // SIGTERM and SIGINT ask Run and RunHeadless to quit (as above); a second one ends the
+  // process at once, as without these handlers.
+  static void InstallQuitSignals();
+  // A quit signal arrived (reset with class-wide state).
+  static bool QuitSignalled();
 
   // Lifecycle from the platform: background (true) or foreground (false), delivered to
   // components in the next frame's input stage.
@@ -74,6 +89,9 @@ class App {
   ~App();
 
  private:
+  // The platform asked to quit: go to the background first (one frame) unless there already.
+  void LeaveBeforeQuit();
+
   Scene* scene_;
   float fixedAccumulator_ = 0;
   bool overlapPhysics_ = false;
@@ -81,6 +99,8 @@ class App {
   bool quit_ = false;
   bool background_ = false;
   bool backgroundChanged_ = false;
+  uint64_t frame_ = 0;
+  bool latched_ = false;  // this frame's input stage has latched its input
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
@@ -37,6 +38,55 @@ constexpr size_t kSlice = 64 * 1024;
 }  // namespace
 
 fs::path AtomicFile::TempPathFor(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+
+int AtomicFile::OpenForWriting(const fs::path& file, bool append, bool followLinks, std::string* error) {
+  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0);
+  if (!followLinks) flags |= O_NOFOLLOW;
+  const int fd = ::open(file.c_str(), flags, 0644);
+  if (fd < 0) {
+    // ELOOP: a link where none may be; ENXIO: a FIFO nobody reads.
+    if (errno == ELOOP || errno == ENXIO || errno == EISDIR) {
+      if (error) *error = Concat("not a regular file: ", Quoted(file.string()));
+      return -1;
+    }
+    Fail(error, file, "cannot open", errno);
+    return -1;
+  }
+  struct stat st {};
+  const bool statted = ::fstat(fd, &st) == 0;
+  const bool regular = statted && S_ISREG(st.st_mode);
+  if (!statted || S_ISDIR(st.st_mode) || (!followLinks && !regular)) {
+    ::close(fd);
+    if (error) *error = Concat("not a regular file: ", Quoted(file.string()));
+    return -1;
+  }
+  if (regular && !append && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    Fail(error, file, "cannot empty", err);
+    return -1;
+  }
+  // Writes block as usual from here on (a pipe's reader sets the pace).
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+fs::path AtomicFile::MoveAside(const fs::path& file, std::string* error) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  const std::string base = Concat(file.string(), ".corrupt-", stamp);
+  fs::path target = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = Concat(base, "-", n);
+  if (::rename(file.c_str(), target.c_str()) != 0) {
+    Fail(error, file, "cannot move aside", errno);
+    return {};
+  }
+  return target;
+}
 
 void AtomicFile::SetInterruptHookForTest(std::function<bool(size_t)> hook) {
   (void)registered;
@@ -80,7 +130,12 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
     ::unlink(temp.c_str());
     return Fail(error, temp, "cannot close", err);
   }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
+  // A folder at the file's name (rename cannot replace it) is not the file: it is moved aside
+  // as it is, so the file can be kept from now on instead of failing on every write.
+  int renamed = ::rename(temp.c_str(), file.c_str());
+  if (renamed != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) && !MoveAside(file).empty())
+    renamed = ::rename(temp.c_str(), file.c_str());
+  if (renamed != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
     return Fail(error, file, "cannot replace", err);

@@ -10,6 +10,13 @@
 //   auto doc = eng::BoundedJson::Parse(text, &why);        // nullopt: not used, see why
 //   if (eng::BoundedJson::NestingDepth(text) > 4) ...       // the depth alone
 //
+// Printing is bounded the same way: Dump measures a document's depth without recursing
+// (a document built in memory, or copied from one that was never measured, may be deep)
+// and refuses one past the limit; bytes that are not UTF-8 are printed as U+FFFD instead of
+// throwing.
+//
+//   auto text = eng::BoundedJson::Dump(doc);                // nullopt: too deep to print
+//
 // The reason is one line ("parse error at line 1, column 3: ...", "nested deeper than 64
 // levels"). Game data nests a handful of levels; the limit is far above that and far below
 // what the stack can take.
@@ -32,6 +39,19 @@ class BoundedJson {
   static std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string* why = nullptr,
                                                      int maxDepth = kMaxDepth,
                                                      const nlohmann::ordered_json::parser_callback_t& callback = nullptr);
+  // Parse, or a discarded document when the text is refused (for `j.is_discarded()` callers).
+  static nlohmann::ordered_json ParseOrDiscarded(std::string_view text, std::string* why = nullptr);
+
+  // The deepest nesting of arrays and objects in `doc` (0 for a bare value), walked without
+  // recursion; the walk stops once it passes `stopAt`.
+  static int Depth(const nlohmann::ordered_json& doc, int stopAt = kMaxDepth);
+  // `doc` as text (indent as nlohmann's dump: -1 for one line), or nullopt with *why set
+  // when it nests deeper than maxDepth.
+  static std::optional<std::string> Dump(const nlohmann::ordered_json& doc, std::string* why = nullptr,
+                                         int indent = -1, char indentChar = ' ', int maxDepth = kMaxDepth);
+  // Dump for a log line: one line, cut to at most maxChars (with "..." when cut); a document
+  // too deep to print reads "(nested deeper than 64 levels)".
+  static std::string Excerpt(const nlohmann::ordered_json& doc, size_t maxChars = 200);
 };
 
 }  // namespace eng

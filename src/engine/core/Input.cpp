@@ -1,5 +1,6 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/InputTape.h"
 #include "engine/core/StaticState.h"
 
 namespace eng {
@@ -34,20 +35,32 @@ glm::ivec2 Input::ScreenSize() { return S().screen; }
 
 void Input::FeedPointerDown(glm::vec2 p) {
   (void)registered;
+  if (!InputTape::Admit({InputEvent::Kind::PointerDown, p})) return;
   auto& q = S().pending;
   q.down = true;
   q.held = true;
   q.position = p;
 }
-void Input::FeedPointerMove(glm::vec2 p) { S().pending.position = p; }
+void Input::FeedPointerMove(glm::vec2 p) {
+  if (!InputTape::Admit({InputEvent::Kind::PointerMove, p})) return;
+  S().pending.position = p;
+}
 void Input::FeedPointerUp(glm::vec2 p) {
+  if (!InputTape::Admit({InputEvent::Kind::PointerUp, p})) return;
   auto& q = S().pending;
   q.up = true;
   q.held = false;
   q.position = p;
 }
-void Input::FeedBack() { S().pending.back = true; }
-void Input::SetScreenSize(glm::ivec2 size) { S().screen = size; }
+void Input::FeedBack() {
+  if (!InputTape::Admit({InputEvent::Kind::Back})) return;
+  S().pending.back = true;
+}
+void Input::SetScreenSize(glm::ivec2 size) {
+  // The window sets its size every frame; only a change is an input.
+  if (size == S().screen || !InputTape::Admit({InputEvent::Kind::ScreenSize, glm::vec2(0.f), size})) return;
+  S().screen = size;
+}
 
 void Input::BeginFrame() {
   auto& s = S();

@@ -1,6 +1,8 @@
 #include "engine/storage/Prefs.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
 
 #include <cstdio>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
@@ -177,6 +180,27 @@ OpenResult SetUpLocked(PrefsState& s, sqlite3* db, const char* journal, OpenErro
   return OpenResult::kOk;
 }
 
+// False when SQLite opened the store but cannot write it: a read-only file, or side files
+// it may not write (owned by another user, a folder at "-shm"), make it open read-only
+// without a word, and every later write would fail. A write transaction begun and rolled
+// back finds out at once; a store busy in another process counts as writable.
+bool TakesWrites(sqlite3* db, OpenError* err) {
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    err->code = SQLITE_READONLY;
+    err->message = "the file opens read-only";
+    return false;
+  }
+  const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
+  }
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return true;
+  err->code = rc;
+  err->message = sqlite3_errmsg(db);
+  return false;
+}
+
 OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -186,8 +210,33 @@ OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
     return r;
   }
   const OpenResult r = SetUpLocked(s, db, kJournal, err);
-  if (r == OpenResult::kOk) s.file = file;
+  if (r != OpenResult::kOk) return r;
+  if (!TakesWrites(s.db, err)) {
+    s.CloseLocked();
+    return OpenResult::kFailed;
+  }
+  s.file = file;
   return r;
+}
+
+// What lies at `path` without following a link: regular, missing, or something else.
+enum class FileKind { kMissing, kRegular, kOther };
+FileKind EntryAt(const fs::path& path) {
+  struct stat st {};
+  // Nothing to see (or a folder that cannot be looked into): SQLite's own open says why.
+  if (::lstat(path.c_str(), &st) != 0) return FileKind::kMissing;
+  if (S_ISREG(st.st_mode)) return FileKind::kRegular;
+  // A link to a regular file is the player's own arrangement; one to anything else is not.
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return FileKind::kRegular;
+  return FileKind::kOther;
+}
+
+// True when a companion file (-wal, -shm, -journal) is a FIFO, device, folder or the like:
+// SQLite would block on a FIFO or fail on the rest, so only a lock-free read is tried.
+bool SideFilesUnusable(const fs::path& file) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    if (EntryAt(file.string() + suffix) == FileKind::kOther) return true;
+  return false;
 }
 
 // "file:<path>?<query>", with the path's URI-special characters escaped.
@@ -210,7 +259,10 @@ std::string FileUri(const fs::path& file, const char* query) {
 // the write-ahead log), then an immutable one (no locks, no side files: what still works on
 // a full disk or a folder that refuses new files).
 sqlite3* CopyIntoMemory(const fs::path& file) {
+  // A FIFO at a side file's name would block the plain open for ever.
+  const bool sidesUnusable = SideFilesUnusable(file);
   for (const char* query : {"mode=ro", "immutable=1"}) {
+    if (sidesUnusable && std::string_view(query) == "mode=ro") continue;
     sqlite3* source = nullptr;
     sqlite3* memory = nullptr;
     bool copied = false;
@@ -229,29 +281,17 @@ sqlite3* CopyIntoMemory(const fs::path& file) {
   return nullptr;
 }
 
-std::string UtcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 // Moves <file> (and its -wal/-shm/-journal companions, which must not be replayed into the
 // fresh store) to <file>.corrupt-<UTC stamp>[-n]. Returns the new name, empty on failure.
 fs::path MoveAside(const fs::path& file) {
-  const std::string base = Concat(file.string(), ".corrupt-", UtcStamp());
-  fs::path target = base;
+  const fs::path target = AtomicFile::MoveAside(file);
+  if (target.empty()) return {};
   std::error_code ec;
-  for (int n = 1; fs::exists(target, ec); ++n) target = Concat(base, "-", n);
-  fs::rename(file, target, ec);
-  if (ec) return {};
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const fs::path side = file.string() + suffix;
-    if (!fs::exists(side, ec)) continue;
+    if (!fs::exists(fs::symlink_status(side, ec))) continue;
     fs::rename(side, target.string() + suffix, ec);
-    if (ec) fs::remove(side, ec);
+    if (ec) fs::remove_all(side, ec);
   }
   return target;
 }
@@ -327,7 +367,26 @@ bool Prefs::Open(const fs::path& dir) {
   s.CloseLocked();
   const fs::path file = dir / kFileName;
   OpenError err;
-  OpenResult r = TryOpenLocked(s, file, &err);
+  OpenResult r = OpenResult::kNotADatabase;
+  // A FIFO, folder or device at the store's name is never opened (a FIFO would block start-up
+  // for ever): it is not a store, and is moved aside like one that is not a database.
+  const FileKind entry = EntryAt(file);
+  if (entry == FileKind::kMissing && SideFilesUnusable(file)) {
+    // Companions of no store hold nothing of the player's: set aside, so a fresh store starts.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+      if (EntryAt(file.string() + suffix) == FileKind::kOther) AtomicFile::MoveAside(file.string() + suffix);
+  }
+  if (entry == FileKind::kOther) {
+    err.code = SQLITE_NOTADB;
+    err.message = "not a regular file";
+  } else if (entry == FileKind::kRegular && SideFilesUnusable(file)) {
+    // The store itself may be sound: played read-only below, its side files left alone.
+    err.code = SQLITE_CANTOPEN;
+    err.message = "a companion file is not a regular file";
+    r = OpenResult::kFailed;
+  } else {
+    r = TryOpenLocked(s, file, &err);
+  }
   if (r == OpenResult::kNotADatabase) {
     const fs::path aside = MoveAside(file);
     if (aside.empty()) {
@@ -337,8 +396,7 @@ bool Prefs::Open(const fs::path& dir) {
     Log::Warning(Concat(kCorruptWarning, ": ", Quoted(file.string()), " -> ", Quoted(aside.string()), " (", err.message, "); starting a fresh store"));
     r = TryOpenLocked(s, file, &err);
   }
-  std::error_code ec;
-  if (r == OpenResult::kFailed && fs::exists(file, ec)) {
+  if (r == OpenResult::kFailed && EntryAt(file) == FileKind::kRegular) {
     // The player's progress is there but cannot be written: play on it rather than on a
     // fresh profile, and leave the file exactly as it is.
     if (OpenCopyLocked(s, file)) {
@@ -362,8 +420,7 @@ bool Prefs::OpenCopy(const fs::path& dir) {
   std::lock_guard lock(s.mutex);
   s.CloseLocked();
   const fs::path file = dir / kFileName;
-  std::error_code ec;
-  return fs::is_regular_file(file, ec) && OpenCopyLocked(s, file);
+  return EntryAt(file) == FileKind::kRegular && OpenCopyLocked(s, file);
 }
 
 void Prefs::SetBeforeWrite(std::function<void()> hook) {
@@ -439,6 +496,38 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     out.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)));
     return true;
   });
+  return out;
+}
+
+std::vector<Prefs::Entry> Prefs::Entries() {
+  std::vector<Entry> out;
+  PrefsState& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) return out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr) != SQLITE_OK)
+    return out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    Entry e;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    const int type = sqlite3_column_int(st, 1);
+    if (type == kInt) {
+      e.type = Entry::Type::Int;
+      e.value = std::to_string(sqlite3_column_int(st, 2));
+    } else if (type == kFloat) {
+      e.type = Entry::Type::Float;
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(static_cast<float>(sqlite3_column_double(st, 2))));
+      e.value = sqlite3_column_type(st, 2) == SQLITE_NULL ? "nan" : buf;
+    } else {
+      e.type = Entry::Type::String;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+      e.value.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+    }
+    out.push_back(std::move(e));
+  }
+  sqlite3_finalize(st);
   return out;
 }
 

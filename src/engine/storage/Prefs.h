@@ -8,11 +8,14 @@
 //   eng::Prefs::SetInt("level", 3);
 //   int level = eng::Prefs::GetInt("level", 0);
 //
-// A database file that is not a database is moved aside (with a warning) and a fresh
-// store starts. A store that is sound but cannot be opened for writing (a full disk, a
-// read-only or locked folder) is never replaced: its entries are copied into memory and the
-// game plays on that copy, with one warning line; writes then last for the run only and the
-// file stays as it was. Without an open store (no file at all could be read), reads give
+// A database file that is not a database, or a FIFO, folder or device at its name (never
+// opened: a FIFO would block), is moved aside (with a warning) and a fresh store starts. A
+// store that is sound but cannot be opened for writing (a full disk, a read-only or locked
+// folder, a read-only file or another user's side files, a folder or FIFO at a side file's
+// name) is never replaced: its entries are copied into memory and the game plays on that
+// copy, with one warning line; writes then last for the run only and the file stays as it
+// was. A store SQLite opens read-only without saying so is found by a trial write
+// transaction at open. Without an open store (no file at all could be read), reads give
 // defaults and writes are dropped with a warning.
 //
 // Safe to call from any thread (one lock around the connection). Not for use across fork():
@@ -25,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -65,6 +69,15 @@ class Prefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // Every entry, in key order: the value as text (ints in decimal, floats to round-trip).
+  // Empty when the store is closed.
+  struct Entry {
+    enum class Type { Int, Float, String };
+    std::string key;
+    Type type = Type::Int;
+    std::string value;
+  };
+  static std::vector<Entry> Entries();
   // No-op kept for callers written against stores that buffer writes: ours never buffers.
   static void Save() {}
 

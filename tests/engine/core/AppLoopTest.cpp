@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/MainThread.h"
@@ -83,6 +88,34 @@ TEST(AppLoop, BackgroundIsDeliveredInTheFrame) {
   h.app().SetBackground(false);
   h.StepFrames(1);
   EXPECT_EQ(l.pauses, (std::vector<bool>{true, false}));
+}
+
+// SIGTERM or SIGINT during a run: one last frame takes the app to the background (the game
+// saves there), then the run ends and the process exits normally. In a child process, so the
+// handlers stay out of the test runner.
+TEST(AppLoop, AQuitSignalGoesToTheBackgroundThenEndsTheRun) {
+  struct Listener : Component {
+    std::vector<bool> pauses;
+    void OnApplicationPause(bool p) override { pauses.push_back(p); }
+  };
+  for (const int sig : {SIGTERM, SIGINT}) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      tt::test::GameHarness h;
+      auto& l = h.scene().CreateGameObject("L").AddComponent<Listener>();
+      App::InstallQuitSignals();
+      h.StepFrames(2);
+      raise(sig);
+      const uint64_t frames = h.app().RunHeadless(-1);
+      _exit(frames == 0 && l.pauses == std::vector<bool>{true} && h.app().inBackground() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
+  }
 }
 
 }  // namespace

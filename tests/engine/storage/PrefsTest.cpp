@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sqlite3.h>
 #include <string>
@@ -209,37 +211,112 @@ TEST_F(PrefsTest, DirectoryThatCannotHoldAStoreFailsToOpen) {
   EXPECT_EQ(Prefs::GetInt("a", 3), 3);
 }
 
-// A sound store that cannot be opened for writing (here its log file's name is taken by a
-// folder, as a full disk refuses the file) keeps the player's progress: played on a copy in
-// memory, with one warning, and never replaced by a fresh profile.
+// A sound store that cannot be opened for writing keeps the player's progress: played on a
+// copy in memory, with one warning, and never replaced by a fresh profile. SQLite opens some
+// of these read-only without a word (a folder at "-shm"; a read-only file, or side files of
+// another user, for a player who is not their owner), so every write would fail unseen; a
+// FIFO at a side file's name would block the plain open for ever.
 TEST_F(PrefsTest, StoreThatCannotBeOpenedForWritingIsPlayedReadOnly) {
   ASSERT_TRUE(Prefs::SetInt("level", 7));
   ASSERT_TRUE(Prefs::SetString("gameData", "{}"));
   Prefs::Close();
-  {
-    const fs::path blocker = dir() / (std::string(Prefs::kFileName) + "-wal");
-    fs::create_directory(blocker);
-    {
+  const std::string db = dbFile().string();
+  struct Case {
+    const char* name;
+    std::function<void()> plant, lift;
+    bool asAnotherUser = false;
+  };
+  const Case cases[] = {
+      {"a folder at -wal", [&] { fs::create_directory(db + "-wal"); }, [&] { fs::remove(db + "-wal"); }},
+      {"a folder at -shm", [&] { fs::create_directory(db + "-shm"); }, [&] { fs::remove(db + "-shm"); }},
+      {"a FIFO at -wal", [&] { ASSERT_EQ(::mkfifo((db + "-wal").c_str(), 0666), 0); }, [&] { fs::remove(db + "-wal"); }},
+      {"a FIFO at -shm", [&] { ASSERT_EQ(::mkfifo((db + "-shm").c_str(), 0666), 0); }, [&] { fs::remove(db + "-shm"); }},
+      {"a read-only store", [&] { fs::permissions(dbFile(), fs::perms(0444)); },
+       [&] { fs::permissions(dbFile(), fs::perms(0644)); }, true},
+      {"side files of another user",
+       [&] {
+         fs::permissions(dbFile(), fs::perms(0666));
+         WriteAll(db + "-wal", "");
+         WriteAll(db + "-shm", "");
+       },
+       [&] { fs::permissions(dbFile(), fs::perms(0644)); }, true},
+  };
+  fs::permissions(dir(), fs::perms(0777));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant();
+    // The check, in this process or in a child that gave up root (the folder and files stay
+    // root's, as another user's would).
+    auto check = [&]() -> int {
       tt::test::LogCapture log;
-      ASSERT_TRUE(Prefs::Open(dir()));
-      EXPECT_TRUE(Prefs::isReadOnlyCopy());
-      EXPECT_EQ(Prefs::GetInt("level", 0), 7);
-      EXPECT_EQ(Prefs::GetString("gameData"), "{}");
-      EXPECT_EQ(log.Count(LogLevel::Warning, Prefs::kReadOnlyWarning), 1u);
-      EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
-      EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-      // Play goes on in memory; the file is left as it was.
-      EXPECT_TRUE(Prefs::SetInt("level", 8));
-      EXPECT_EQ(Prefs::GetInt("level", 0), 8);
+      if (!Prefs::Open(dir())) return 10;
+      int bad = 0;
+      if (!Prefs::isReadOnlyCopy()) bad |= 1;
+      if (Prefs::GetInt("level", 0) != 7 || Prefs::GetString("gameData") != "{}") bad |= 2;
+      if (log.Count(LogLevel::Warning, Prefs::kReadOnlyWarning) != 1 || log.Count(LogLevel::Warning) != 1 ||
+          log.Count(LogLevel::Error) != 0)
+        bad |= 4;
+      // Play goes on in memory.
+      if (!Prefs::SetInt("level", 8) || Prefs::GetInt("level", 0) != 8) bad |= 8;
       Prefs::Close();
+      return bad;
+    };
+    if (c.asAnotherUser) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) _exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? check() : 20);
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    } else {
+      EXPECT_EQ(check(), 0);
     }
-    fs::remove(blocker);
+    c.lift();
     EXPECT_TRUE(CorruptFiles().empty()) << "a store that only failed to open is never moved aside";
     ASSERT_TRUE(Prefs::Open(dir()));
     EXPECT_FALSE(Prefs::isReadOnlyCopy());
     EXPECT_EQ(Prefs::GetInt("level", 0), 7);
     Prefs::Close();
   }
+}
+
+// A FIFO, folder or link to a device at the store's name is never opened (a FIFO blocked
+// start-up for ever): it is moved aside and a fresh store starts.
+TEST_F(PrefsTest, SomethingOtherThanAFileAtTheStoresNameIsMovedAside) {
+  Prefs::Close();
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(dbFile().c_str(), 0600), 0); }},
+      {"a folder", [&] { fs::create_directory(dbFile()); }},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", dbFile()); }},
+  };
+  size_t moved = 0;
+  for (const auto& [name, plant] : cases) {
+    SCOPED_TRACE(name);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbFile().string() + suffix);
+    plant();
+    tt::test::LogCapture log;
+    ASSERT_TRUE(Prefs::Open(dir()));
+    EXPECT_EQ(log.Count(LogLevel::Warning, Prefs::kCorruptWarning), 1u);
+    EXPECT_FALSE(Prefs::isReadOnlyCopy());
+    EXPECT_TRUE(Prefs::SetInt("fresh", 1));
+    Prefs::Close();
+    EXPECT_EQ(CorruptFiles().size(), ++moved);
+  }
+  // A link to a real store elsewhere is the player's own arrangement: played and written.
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbFile().string() + suffix);
+  const fs::path elsewhere = dir() / "elsewhere";
+  fs::create_directory(elsewhere);
+  ASSERT_TRUE(Prefs::Open(elsewhere));
+  ASSERT_TRUE(Prefs::SetInt("level", 4));
+  Prefs::Close();
+  fs::create_symlink(elsewhere / Prefs::kFileName, dbFile());
+  ASSERT_TRUE(Prefs::Open(dir()));
+  EXPECT_FALSE(Prefs::isReadOnlyCopy());
+  EXPECT_EQ(Prefs::GetInt("level"), 4);
+  EXPECT_TRUE(Prefs::SetInt("level", 5));
+  Prefs::Close();
+  EXPECT_EQ(CorruptFiles().size(), moved);
 }
 
 // The child writes in a loop and reports each write after it returned; it is killed at an
@@ -294,16 +371,29 @@ TEST_F(PrefsTest, BatchOfIntsLandsWholeOrNotAtAllUnderSigkill) {
   Prefs::Close();  // a connection must not cross fork()
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
+    // The child says when its first batch is in, so the kill always lands among batches
+    // (a loaded machine can take longer than any fixed delay to start it).
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(ready[0]);
       if (!Prefs::Open(dir())) _exit(3);
       for (int i = Prefs::GetInt("a") + 1;; ++i) {
         const std::pair<std::string, int> batch[] = {{"a", i}, {"b", i}, {"c", i}};
         if (!Prefs::SetInts(batch)) _exit(4);
+        if (ready[1] >= 0 && write(ready[1], "+", 1) == 1) {
+          close(ready[1]);
+          ready[1] = -1;
+        }
       }
     }
-    usleep(static_cast<useconds_t>(20000 + 7919 * round));
+    close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the child never wrote a batch";
+    close(ready[0]);
+    usleep(static_cast<useconds_t>(2000 + 7919 * round));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -1,0 +1,652 @@
+#include "app/Replay.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "app/CommandLine.h"
+#include "analytics/GameEventLog.h"
+#include "board/BoxManager.h"
+#include "board/ClockController.h"
+#include "board/DragableObject.h"
+#include "board/GameLogicController.h"
+#include "engine/core/App.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Strings.h"
+#include "engine/core/Transform.h"
+#include "engine/storage/Prefs.h"
+#include "persistence/GameData.h"
+#include "platform/RemoteConfigFetcher.h"
+#include "platform/RemoteConfigService.h"
+#include "screens/GameState.h"
+#include "screens/StateManager.h"
+#include "services/DeviceClock.h"
+
+namespace tt {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Kind = eng::InputEvent::Kind;
+namespace fs = std::filesystem;
+
+constexpr size_t kMaxFields = 32;
+constexpr size_t kMaxFieldBytes = 256;
+constexpr size_t kMaxRemoteBytes = 1u << 20;
+
+uint64_t Fnv(uint64_t h, std::string_view text) {
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+constexpr uint64_t kFnvStart = 14695981039346656037ull;
+
+std::string Hex(uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016" PRIx64, v);
+  return buf;
+}
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+  return buf;
+}
+
+// 1820 -> "1,820"
+std::string Grouped(uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+uint64_t HashFields(const std::vector<std::pair<std::string, std::string>>& fields) {
+  uint64_t h = kFnvStart;
+  for (const auto& [k, v] : fields) {
+    h = Fnv(h, k);
+    h = Fnv(h, "=");
+    h = Fnv(h, v);
+    h = Fnv(h, ";");
+  }
+  return h;
+}
+
+// No spaces in a value: the check line is split at them.
+std::string Word(std::string text) {
+  for (char& c : text)
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
+  return text.empty() ? "-" : text;
+}
+
+const char* KindWord(Kind k) {
+  switch (k) {
+    case Kind::PointerDown: return "down";
+    case Kind::PointerMove: return "move";
+    case Kind::PointerUp: return "up";
+    case Kind::Back: return "back";
+    case Kind::Background: return "background";
+    case Kind::Foreground: return "foreground";
+    case Kind::ScreenSize: return "size";
+  }
+  return "?";
+}
+
+struct StartState {
+  std::string header;  // the header lines, each ending in a newline, up to "events"
+  int64_t clockTicks = 0;
+  bool active = false;  // the device clock follows the frames
+};
+StartState& Start() {
+  static StartState s;
+  return s;
+}
+
+}  // namespace
+
+void AdvanceReplayClock(int64_t startTicks, uint64_t frame) {
+  // Exact in ticks: frame * 10^7 / 60, rounded down.
+  const int64_t ticks = static_cast<int64_t>((frame * static_cast<uint64_t>(DateTime::kTicksPerSecond)) / 60u);
+  DeviceClock::Freeze(DateTime(startTicks + ticks));
+}
+
+// ---- state digest
+
+StateDigest StateDigest::Take() {
+  StateDigest d;
+  auto add = [&](const char* name, std::string value) { d.fields.emplace_back(name, Word(std::move(value))); };
+  std::string screen = "none";
+  if (const StateManager* sm = StateManager::I()) {
+    screen = sm->CurrentStateName();
+    for (const GameState* p : sm->showingPopups()) screen += "+" + p->Name();
+  }
+  add("screen", screen);
+  add("level", std::to_string(GameData::GetCurrentLevel()));
+  add("coins", std::to_string(GameData::GetGem()));
+  add("boosters", eng::Concat(GameData::GetHint(), ",", GameData::GetFreeze(), ",", GameData::GetMagnet(), ",",
+                              GameData::GetTimeBooster()));
+  std::string tray;
+  size_t trayCount = 0;
+  if (const BoxManager* box = BoxManager::I()) {
+    trayCount = box->Blocks().size();
+    for (const DragableObject* o : box->Blocks()) tray += (tray.empty() ? "" : ",") + std::to_string(o->Index());
+  }
+  add("tray", std::to_string(trayCount));
+  add("trayKinds", tray);
+  size_t boardCount = 0;
+  uint64_t boardHash = kFnvStart;
+  if (const GameLogicController* board = GameLogicController::I()) {
+    boardCount = board->DragableObjects().size();
+    for (const DragableObject* o : board->DragableObjects()) {
+      const glm::vec3 p = o->transform().position();
+      boardHash = Fnv(boardHash, eng::Concat(o->Index(), ":", Num(p.x), ",", Num(p.y), ",", Num(p.z), ";"));
+    }
+  }
+  add("board", std::to_string(boardCount));
+  add("boardPoses", Hex(boardHash));
+  std::string clock = "-";
+  if (const ClockController* c = ClockController::I()) clock = Num(c->RemainTime());
+  add("clock", clock);
+  uint64_t profile = kFnvStart;
+  for (const eng::Prefs::Entry& e : eng::Prefs::Entries()) {
+    // The play-time report keeps wall-clock stamps of its own: analytics, not game state.
+    if (e.key == GameEventLog::kSessionDurationFlagKey || e.key == GameEventLog::kSessionDurationKey) continue;
+    profile = Fnv(profile, e.key);
+    profile = Fnv(profile, std::to_string(static_cast<int>(e.type)));
+    profile = Fnv(profile, e.value);
+  }
+  add("profile", Hex(profile));
+  d.Seal();
+  return d;
+}
+
+void StateDigest::Seal() { hash = HashFields(fields); }
+
+std::string StateDigest::HashText() const { return Hex(hash); }
+
+std::string StateDigest::Format() const {
+  std::string out = Hex(hash);
+  for (const auto& [k, v] : fields) out += " " + k + "=" + v;
+  return out;
+}
+
+std::string StateDigest::Difference(const StateDigest& recorded) const {
+  for (const auto& [k, v] : recorded.fields) {
+    std::string now = "(none)";
+    for (const auto& [k2, v2] : fields)
+      if (k2 == k) now = v2;
+    if (now == v) continue;
+    if (k == "tray") return eng::Concat("tray holds ", now, ", recorded ", v);
+    if (k == "board") return eng::Concat("board holds ", now, " objects, recorded ", v);
+    if (k == "screen") return eng::Concat("screen is ", now, ", recorded ", v);
+    if (k == "boardPoses") return eng::Concat("board objects lie elsewhere (", now, ", recorded ", v, ")");
+    if (k == "profile") return eng::Concat("profile differs (", now, ", recorded ", v, ")");
+    if (k == "trayKinds") return eng::Concat("tray kinds ", now, ", recorded ", v);
+    return eng::Concat(k, " ", now, ", recorded ", v);
+  }
+  if (hash != recorded.hash) return eng::Concat("hash ", Hex(hash), ", recorded ", Hex(recorded.hash));
+  return {};
+}
+
+// ---- reading
+
+namespace {
+
+bool ParseU64(std::string_view text, uint64_t* out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParseCoordinate(std::string_view text, float* out) {
+  // from_chars for floats: exact round trip of what the recorder printed.
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*out) &&
+         std::fabs(*out) <= ReplayFile::kMaxCoordinate;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size() && out.size() <= kMaxFields + 3) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool ParseDigest(const std::vector<std::string_view>& w, size_t from, StateDigest* d, std::string* why) {
+  if (w.size() <= from) return (*why = "no hash"), false;
+  if (w.size() > from + 1 + kMaxFields) return (*why = "too many fields"), false;
+  const std::string_view hash = w[from];
+  uint64_t h = 0;
+  auto [end, ec] = std::from_chars(hash.data(), hash.data() + hash.size(), h, 16);
+  if (hash.size() != 16 || ec != std::errc() || end != hash.data() + hash.size())
+    return (*why = "the hash is not 16 hex digits"), false;
+  for (size_t i = from + 1; i < w.size(); ++i) {
+    const size_t eq = w[i].find('=');
+    if (eq == std::string_view::npos || eq == 0 || w[i].size() > kMaxFieldBytes)
+      return (*why = eng::Concat("bad field ", eng::Quoted(w[i].substr(0, 40)))), false;
+    d->fields.emplace_back(std::string(w[i].substr(0, eq)), std::string(w[i].substr(eq + 1)));
+  }
+  d->hash = h;
+  if (HashFields(d->fields) != h) return (*why = "the hash does not match the fields (edited?)"), false;
+  return true;
+}
+
+bool CheckSettings(const Json& j, std::string* why) {
+  if (!j.is_object()) return (*why = "settings is not an object"), false;
+  const auto declared = eng::Settings::Declared();
+  for (const auto& [key, value] : j.items()) {
+    const eng::Settings::KeyInfo* info = nullptr;
+    for (const auto& d : declared)
+      if (d.name == key) info = &d;
+    if (!info) return (*why = eng::Concat("unknown setting ", eng::Quoted(key))), false;
+    const bool ok = (info->type == eng::Settings::Type::String && value.is_string()) ||
+                    (info->type == eng::Settings::Type::Bool && value.is_boolean()) ||
+                    (info->type == eng::Settings::Type::Number && value.is_number() && std::isfinite(value.get<double>()));
+    if (!ok) return (*why = eng::Concat("setting ", eng::Quoted(key), " has the wrong type")), false;
+  }
+  return true;
+}
+
+bool CheckProfile(const Json& j, std::string* why) {
+  if (!j.is_array()) return (*why = "profile is not an array"), false;
+  for (const Json& e : j) {
+    if (!e.is_array() || e.size() != 3 || !e[0].is_string() || !e[1].is_number_integer() || !e[2].is_string())
+      return (*why = "a profile entry is not [key, type, value]"), false;
+    const int type = e[1].get<int>();
+    const std::string v = e[2].get<std::string>();
+    if (type == 0) {
+      int n = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || end != v.data() + v.size()) return (*why = "a profile int is not a number"), false;
+    } else if (type == 1) {
+      float f = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+      if (v != "nan" && (ec != std::errc() || end != v.data() + v.size()))
+        return (*why = "a profile float is not a number"), false;
+    } else if (type != 2) {
+      return (*why = "a profile entry has an unknown type"), false;
+    }
+  }
+  return true;
+}
+
+bool ParseOptionalText(std::string_view rest, std::optional<std::string>* out, std::string* why) {
+  auto j = eng::BoundedJson::Parse(rest, why);
+  if (!j) return false;
+  if (j->is_null()) return true;
+  if (!j->is_string() || j->get_ref<const std::string&>().size() > kMaxRemoteBytes)
+    return (*why = "not a string of at most 1 MB, nor null"), false;
+  *out = j->get<std::string>();
+  return true;
+}
+
+bool ParseStart(std::string_view rest, ReplayFile* r, std::string* why) {
+  auto j = eng::BoundedJson::Parse(rest, why);
+  if (!j) return false;
+  const Json& s = *j;
+  auto intIn = [&](const char* key, int64_t lo, int64_t hi, int64_t* out) {
+    if (!s.contains(key) || !s[key].is_number_integer()) return (*why = eng::Concat(key, " missing or not a whole number")), false;
+    const int64_t v = s[key].get<int64_t>();
+    if (v < lo || v > hi) return (*why = eng::Concat(key, " out of range")), false;
+    *out = v;
+    return true;
+  };
+  if (!s.is_object()) return (*why = "start is not an object"), false;
+  if (!s.contains("window") || !s["window"].is_array() || s["window"].size() != 2 || !s["window"][0].is_number_integer() ||
+      !s["window"][1].is_number_integer())
+    return (*why = "window is not [width, height]"), false;
+  const int64_t w = s["window"][0].get<int64_t>(), h = s["window"][1].get<int64_t>();
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return (*why = "window size out of range"), false;
+  r->windowWidth = static_cast<int>(w);
+  r->windowHeight = static_cast<int>(h);
+  int64_t v = 0;
+  if (!intIn("notch", 0, 1000, &v)) return false;
+  r->notch = static_cast<int>(v);
+  if (!intIn("playLevel", -1, GameData::kMaxLevelIndex, &v)) return false;
+  r->playLevel = static_cast<int>(v);
+  if (!intIn("clock", 0, DateTime::kMaxTicks - 10 * DateTime::kTicksPerDay, &v)) return false;
+  r->clockTicks = v;
+  if (!s.contains("allPacks") || !s["allPacks"].is_boolean()) return (*why = "allPacks is not true or false"), false;
+  r->allPacks = s["allPacks"].get<bool>();
+  if (!s.contains("popup") || !s["popup"].is_string() || s["popup"].get_ref<const std::string&>().size() > 64)
+    return (*why = "popup is not a short name"), false;
+  r->popup = s["popup"].get<std::string>();
+  return true;
+}
+
+}  // namespace
+
+std::optional<ReplayFile> ReplayFile::Read(const fs::path& file, std::string* error) {
+  std::string why;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
+    *error = eng::Concat("replay ", eng::Quoted(file.string()), " does not exist");
+    return std::nullopt;
+  }
+  auto text = eng::AtomicFile::Read(file, kMaxBytes, &why);
+  if (!text) {
+    *error = eng::Concat("replay ", eng::Quoted(file.string()), " cannot be read (a regular file of at most ",
+                         kMaxBytes >> 20, " MB): ", why);
+    return std::nullopt;
+  }
+  auto r = Parse(*text, &why);
+  if (!r) *error = eng::Concat("replay ", eng::Quoted(file.string()), ": ", why);
+  return r;
+}
+
+std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string* error) {
+  ReplayFile r;
+  size_t lineNo = 0, pos = 0;
+  auto fail = [&](const std::string& why) {
+    *error = eng::Concat("line ", lineNo, ": ", why);
+    return std::nullopt;
+  };
+  // Header lines in this order, each "key rest".
+  static constexpr const char* kHeader[] = {"version", "seed", "start", "settings", "remote", "cache", "profile"};
+  size_t header = 0;
+  bool inEvents = false, ended = false;
+  uint64_t lastFrame = 0;
+  while (pos < text.size()) {
+    ++lineNo;
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) return fail("the line does not end (the file is cut short)");
+    std::string_view line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (line.size() > kMaxLineBytes) return fail("the line is too long");
+    if (line.find('\0') != std::string_view::npos || line.find('\r') != std::string_view::npos)
+      return fail("the line holds a control character");
+    if (ended) return fail("text after the end line");
+    if (lineNo == 1) {
+      if (line != kMagic) return fail(eng::Concat("not a replay (the first line is not ", eng::Quoted(kMagic), ")"));
+      continue;
+    }
+    if (!inEvents) {
+      if (header == std::size(kHeader)) {
+        if (line != "events") return fail("expected \"events\" after the header");
+        inEvents = true;
+        continue;
+      }
+      const std::string_view key = kHeader[header];
+      if (line.substr(0, key.size()) != key || line.size() <= key.size() || line[key.size()] != ' ')
+        return fail(eng::Concat("expected the header line ", eng::Quoted(key)));
+      const std::string_view rest = line.substr(key.size() + 1);
+      std::string why;
+      ++header;
+      if (key == "version") {
+        if (rest.empty() || rest.size() > 64) return fail("bad version");
+        r.version = std::string(rest);
+      } else if (key == "seed") {
+        if (!ParseU64(rest, &r.seed)) return fail("the seed is not a whole number");
+      } else if (key == "start") {
+        if (!ParseStart(rest, &r, &why)) return fail("start: " + why);
+      } else if (key == "settings") {
+        auto j = eng::BoundedJson::Parse(rest, &why);
+        if (!j || !CheckSettings(*j, &why)) return fail("settings: " + why);
+        r.settings = std::move(*j);
+      } else if (key == "remote") {
+        if (!ParseOptionalText(rest, &r.remoteSource, &why)) return fail("remote: " + why);
+      } else if (key == "cache") {
+        if (!ParseOptionalText(rest, &r.remoteCache, &why)) return fail("cache: " + why);
+      } else if (key == "profile") {
+        auto j = eng::BoundedJson::Parse(rest, &why);
+        if (!j || !CheckProfile(*j, &why)) return fail("profile: " + why);
+        r.profile = std::move(*j);
+      }
+      continue;
+    }
+    const auto w = Words(line);
+    if (w.size() < 2) return fail("expected \"FRAME WHAT ...\"");
+    Event e;
+    if (!ParseU64(w[0], &e.frame)) return fail(eng::Concat("the frame ", eng::Quoted(w[0].substr(0, 40)), " is not a whole number"));
+    if (e.frame > kMaxFrames) return fail(eng::Concat("frame ", e.frame, " is past the limit of ", kMaxFrames));
+    if (e.frame < lastFrame) return fail(eng::Concat("frame ", e.frame, " comes after frame ", lastFrame));
+    lastFrame = e.frame;
+    const std::string_view what = w[1];
+    auto point = [&](Kind kind) -> bool {
+      if (w.size() != 4 || !ParseCoordinate(w[2], &e.input.at.x) || !ParseCoordinate(w[3], &e.input.at.y)) return false;
+      e.input.kind = kind;
+      return true;
+    };
+    auto bare = [&](Kind kind) {
+      e.input.kind = kind;
+      return w.size() == 2;
+    };
+    bool ok = true;
+    if (what == "down") ok = point(Kind::PointerDown);
+    else if (what == "move") ok = point(Kind::PointerMove);
+    else if (what == "up") ok = point(Kind::PointerUp);
+    else if (what == "back") ok = bare(Kind::Back);
+    else if (what == "background") ok = bare(Kind::Background);
+    else if (what == "foreground") ok = bare(Kind::Foreground);
+    else if (what == "size") {
+      uint64_t sw = 0, sh = 0;
+      ok = w.size() == 4 && ParseU64(w[2], &sw) && ParseU64(w[3], &sh) && sw >= 1 && sh >= 1 && sw <= 16384 && sh <= 16384;
+      e.input.kind = Kind::ScreenSize;
+      e.input.size = glm::ivec2(static_cast<int>(sw), static_cast<int>(sh));
+    } else if (what == "overlap") {
+      e.kind = Event::Kind::Overlap;
+      ok = w.size() == 3 && (w[2] == "0" || w[2] == "1");
+      e.overlap = ok && w[2] == "1";
+    } else if (what == "check" || what == "end") {
+      e.kind = what == "check" ? Event::Kind::Check : Event::Kind::End;
+      std::string why;
+      if (!ParseDigest(w, 2, &e.digest, &why)) return fail(eng::Concat(what, ": ", why));
+      if (e.kind == Event::Kind::End) {
+        ended = true;
+        r.endFrame = e.frame;
+      }
+    } else {
+      return fail(eng::Concat("unknown input ", eng::Quoted(what.substr(0, 40))));
+    }
+    if (!ok) return fail(eng::Concat("bad ", eng::Quoted(what), " line"));
+    r.events.push_back(std::move(e));
+  }
+  ++lineNo;
+  if (!inEvents) return fail("the file ends inside the header");
+  if (!ended) return fail("the file ends without its end line (cut short?)");
+  return r;
+}
+
+// ---- the start of a run
+
+void ReplayStart::Capture(const Options& options) {
+  StartState& s = Start();
+  s.clockTicks = DeviceClock::Now().ticks();
+  s.active = true;
+  AdvanceReplayClock(s.clockTicks, 0);
+  Json start = {{"window", {options.windowWidth, options.windowHeight}},
+                {"notch", options.notch},
+                {"allPacks", options.allPacks},
+                {"playLevel", options.playLevel},
+                {"popup", options.popup},
+                {"clock", s.clockTicks}};
+  Json settings = Json::object();
+  for (const auto& k : eng::Settings::Declared()) {
+    const std::string key(k.name);
+    switch (k.type) {
+      case eng::Settings::Type::String: settings[key] = eng::Settings::GetString(key); break;
+      case eng::Settings::Type::Bool: settings[key] = eng::Settings::GetBool(key); break;
+      case eng::Settings::Type::Number: settings[key] = eng::Settings::GetNumber(key); break;
+    }
+  }
+  Json remote = nullptr, cache = nullptr;
+  const std::string source = eng::Settings::GetString(eng::Settings::kRemoteValuesSource);
+  if (!source.empty() && RemoteConfigFetcher::KindOf(source) == RemoteConfigFetcher::Kind::File)
+    if (auto text = eng::AtomicFile::Read(source, kMaxRemoteBytes)) remote = *text;
+  if (auto text = eng::AtomicFile::Read(RemoteConfigService::CacheFile(), kMaxRemoteBytes)) cache = *text;
+  Json profile = Json::array();
+  for (const eng::Prefs::Entry& e : eng::Prefs::Entries()) profile.push_back({e.key, static_cast<int>(e.type), e.value});
+  s.header = eng::Concat(ReplayFile::kMagic, "\n", "version ", CommandLine::VersionLine().substr(std::strlen("trinket-tray ")),
+                         "\n", "seed ", eng::Random::seed(), "\n", "start ", start.dump(), "\n", "settings ",
+                         settings.dump(), "\n", "remote ", remote.dump(), "\n", "cache ", cache.dump(), "\n", "profile ",
+                         profile.dump(-1, ' ', false, Json::error_handler_t::replace), "\n", "events\n");
+}
+
+const std::string& ReplayStart::header() { return Start().header; }
+
+void ReplayStart::Restore(const ReplayFile& r, const fs::path& saveDir) {
+  for (const auto& [key, value] : r.settings.items()) {
+    if (value.is_string()) eng::Settings::SetString(key, value.get<std::string>());
+    else if (value.is_boolean()) eng::Settings::SetBool(key, value.get<bool>());
+    else eng::Settings::SetNumber(key, value.get<double>());
+  }
+  if (r.remoteSource) {
+    const fs::path source = saveDir / "replay_remote_values.json";
+    eng::AtomicFile::Write(source, *r.remoteSource);
+    eng::Settings::SetString(eng::Settings::kRemoteValuesSource, source.string());
+  }
+  if (r.remoteCache) eng::AtomicFile::Write(RemoteConfigService::CacheFile(), *r.remoteCache);
+  eng::Prefs::DeleteAll();
+  for (const Json& e : r.profile) {
+    const std::string key = e[0].get<std::string>(), value = e[2].get<std::string>();
+    switch (e[1].get<int>()) {
+      case 0: eng::Prefs::SetInt(key, std::stoi(value)); break;
+      case 1: eng::Prefs::SetFloat(key, value == "nan" ? std::nanf("") : std::stof(value)); break;
+      default: eng::Prefs::SetString(key, value); break;
+    }
+  }
+  Start().clockTicks = r.clockTicks;
+  Start().active = true;
+  AdvanceReplayClock(r.clockTicks, 0);
+}
+
+// ---- recording
+
+bool ReplayRecorder::Open(const fs::path& file, std::string* error) {
+  // Opened without blocking: a FIFO nobody reads is refused at once, not waited on for ever.
+  std::string why;
+  const int fd = eng::AtomicFile::OpenForWriting(file, /*append=*/false, /*followLinks=*/true, &why);
+  out_ = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!out_) {
+    if (fd >= 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+    }
+    *error = eng::Concat("cannot write the replay ", eng::Quoted(file.string()), ": ", why);
+    return false;
+  }
+  path_ = file;
+  std::fputs(ReplayStart::header().c_str(), out_);
+  return true;
+}
+
+ReplayRecorder::~ReplayRecorder() {
+  if (eng::InputTape::Current() == this) eng::InputTape::Set(nullptr);
+  if (out_) std::fclose(out_);
+}
+
+void ReplayRecorder::Line(const std::string& line) {
+  if (!out_) return;
+  if (std::fputs(line.c_str(), out_) < 0 || std::fputc('\n', out_) < 0) failed_ = true;
+}
+
+bool ReplayRecorder::OnInput(uint64_t frame, const eng::InputEvent& e) {
+  switch (e.kind) {
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp: Line(eng::Concat(frame, " ", KindWord(e.kind), " ", Num(e.at.x), " ", Num(e.at.y))); break;
+    case Kind::ScreenSize: Line(eng::Concat(frame, " size ", e.size.x, " ", e.size.y)); break;
+    default: Line(eng::Concat(frame, " ", KindWord(e.kind))); break;
+  }
+  return true;
+}
+
+void ReplayRecorder::BeginFrame(uint64_t frame, float* delta) {
+  // The game's time is frames, never the window's clock: the replay then needs no deltas.
+  *delta = eng::App::kFixedStep;
+  AdvanceReplayClock(Start().clockTicks, frame);
+  if (const eng::App* app = eng::App::Current(); app && (!overlap_ || *overlap_ != app->overlapPhysics())) {
+    overlap_ = app->overlapPhysics();
+    Line(eng::Concat(frame, " overlap ", *overlap_ ? 1 : 0));
+  }
+}
+
+void ReplayRecorder::EndFrame(uint64_t frame) {
+  if ((frame + 1) % kCheckEvery == 0) {
+    Line(eng::Concat(frame, " check ", StateDigest::Take().Format()));
+    if (out_) std::fflush(out_);
+  }
+}
+
+void ReplayRecorder::Finish(const eng::App& app) {
+  if (!out_) return;
+  if (eng::InputTape::Current() == this) eng::InputTape::Set(nullptr);
+  Line(eng::Concat(app.frame(), " end ", StateDigest::Take().Format()));
+  if (std::fclose(out_) != 0) failed_ = true;
+  out_ = nullptr;
+  if (failed_) std::fprintf(stderr, "trinket-tray: the replay %s could not be written whole\n", eng::Quoted(path_.string()).c_str());
+}
+
+// ---- playing
+
+ReplayPlayer::ReplayPlayer(const ReplayFile& replay, eng::App& app, bool check)
+    : replay_(replay), app_(app), check_(check) {}
+
+void ReplayPlayer::BeginFrame(uint64_t frame, float* delta) {
+  *delta = eng::App::kFixedStep;
+  AdvanceReplayClock(replay_.clockTicks, frame);
+  while (next_ < replay_.events.size() && replay_.events[next_].frame == frame &&
+         (replay_.events[next_].kind == ReplayFile::Event::Kind::Input ||
+          replay_.events[next_].kind == ReplayFile::Event::Kind::Overlap)) {
+    const auto& e = replay_.events[next_++];
+    if (e.kind == ReplayFile::Event::Kind::Overlap) app_.SetOverlapPhysics(e.overlap);
+    else eng::InputTape::Feed(e.input);
+  }
+}
+
+void ReplayPlayer::EndFrame(uint64_t frame) {
+  while (next_ < replay_.events.size() && replay_.events[next_].frame == frame &&
+         replay_.events[next_].kind == ReplayFile::Event::Kind::Check) {
+    const auto& e = replay_.events[next_++];
+    if (!check_ || !divergence_.empty()) continue;
+    const std::string diff = StateDigest::Take().Difference(e.digest);
+    if (!diff.empty()) divergence_ = eng::Concat("diverges at frame ", Grouped(frame), ": ", diff);
+  }
+}
+
+int ReplayPlayer::Run(eng::FrameHost* host) {
+  eng::InputTape::Set(this);
+  app_.SetOverlapPhysics(false);
+  while (app_.frame() < replay_.endFrame && divergence_.empty() && !app_.quitRequested() &&
+         !(host && host->QuitRequested())) {
+    app_.Frame(eng::App::kFixedStep);
+    if (host) host->Present();
+  }
+  eng::InputTape::Set(nullptr);
+  const StateDigest end = StateDigest::Take();
+  const std::string recorded = eng::Concat("recorded with ", replay_.version, "; ");
+  if (divergence_.empty() && app_.frame() < replay_.endFrame)
+    divergence_ = eng::Concat("stopped at frame ", Grouped(app_.frame()), " of ", Grouped(replay_.endFrame));
+  if (divergence_.empty() && check_) {
+    const std::string diff = end.Difference(replay_.events.back().digest);
+    if (!diff.empty()) divergence_ = eng::Concat("diverges at frame ", Grouped(replay_.endFrame), " (the end): ", diff);
+  }
+  if (!divergence_.empty() && check_) {
+    std::printf("replay: %s%s\n", recorded.c_str(), divergence_.c_str());
+    std::fflush(stdout);
+    return 1;
+  }
+  std::printf("replay: %s frames, hash %s%s\n", Grouped(app_.frame()).c_str(), end.HashText().c_str(),
+              check_ ? ", as recorded" : "");
+  std::fflush(stdout);
+  return divergence_.empty() ? 0 : 1;
+}
+
+}  // namespace tt
