@@ -11,8 +11,8 @@
 #
 # Every step takes a screenshot of the window, which must not be blank or flat
 # (picture-check.py). Fails on a step that does not come about in time, a sanitizer report
-# (leak checks on, the system libraries' own leaks suppressed by scripts/lsan.supp) or a
-# non-zero exit. The pictures and the game's output stay in BUILD_DIR/window-play/.
+# (leak checks on, the system libraries' own leaks suppressed by scripts/lsan.supp), a
+# non-zero exit, or any output from the game (a run that works prints nothing). The pictures and the game's output stay in BUILD_DIR/window-play/.
 #
 #   scripts/check-window-play.sh BUILD_DIR
 #
@@ -31,16 +31,8 @@ mkdir -p "$out"
 
 export TT_ASSETS="$build/assets" ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+export LSAN_OPTIONS="$xvfb_lsan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Mesa's software GL driver keeps its own state in its globals and never frees it; when SDL
-# closes the display at exit the driver is unloaded, and that state (240 bytes) would be
-# reported as leaked, from frames no suppression can name. Loaded into the game from the
-# start, the driver stays until the process ends and its state stays reachable: the game's
-# own leaks are still reported.
-for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
-  [[ -f "$driver" ]] && { export WINDOW_PLAY_GL_DRIVER="$driver"; break; }
-done
 start=$SECONDS
 if ! xvfb_run python3 "$root/scripts/window-play.py" "$bin" "$save" "$out" >"$out/steps.log"; then
   tail -n 5 "$out/steps.log" >&2

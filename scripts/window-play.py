@@ -74,11 +74,8 @@ def launch(extra=(), profile=PROFILE):
         os.remove(LAYOUT)
     err = open(stderr_path(), "w")
     os.makedirs(profile, exist_ok=True)
-    env = dict(os.environ)
-    if os.environ.get("WINDOW_PLAY_GL_DRIVER"):
-        env["LD_PRELOAD"] = os.environ["WINDOW_PLAY_GL_DRIVER"]
     game = subprocess.Popen([BIN, "--save-dir", profile, "--layout-file", LAYOUT, *extra],
-                            stdout=err, stderr=subprocess.STDOUT, env=env)
+                            stdout=err, stderr=subprocess.STDOUT)
     err.close()
     log(f"launch {run}: pid {game.pid}")
     window = None
@@ -297,6 +294,10 @@ def close_window(what):
         raise Fault(f"{what}: the game reported a sanitizer error:\n" + report)
     if code != 0:
         raise Fault(f"{what}: the game exited with code {code}; its stderr:\n" + open(stderr_path()).read()[-3000:])
+    # A run that works prints nothing (no --verbose here).
+    printed = open(stderr_path(), errors="replace").read()
+    if printed.strip():
+        raise Fault(f"{what}: the game printed on a run that worked:\n{printed[-3000:]}")
     log(f"{what}: the game quit with code 0")
 
 

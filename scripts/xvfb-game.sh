@@ -10,6 +10,7 @@
 # The scratch profile ($save) is removed when the calling script exits.
 
 xvfb_screen="1280x1024x24"
+xvfb_lsan="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0"
 
 xvfb_game_setup() {
   local name=$1 build=$2
@@ -26,8 +27,7 @@ xvfb_run() {
 }
 
 xvfb_game() {
-  # Mesa and the X libraries keep a few allocations to process exit; under a sanitizer build
-  # that is not ours to report.
-  TT_ASSETS="$game_build/assets" ALSOFT_DRIVERS=null ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
-    xvfb_run "$bin" --save-dir "$save" "$@"
+  # Leak checks stay on; what system libraries keep to exit is named in the suppressions file.
+  TT_ASSETS="$game_build/assets" ALSOFT_DRIVERS=null ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+    LSAN_OPTIONS="$xvfb_lsan" xvfb_run "$bin" --save-dir "$save" "$@"
 }
