@@ -205,6 +205,12 @@ def choose_toy(lay):
     return best or toys[0]
 
 
+def ad_break(name):
+    # The ad break a match may open mid-level: it shows its ad and hands play back by itself.
+    log(f"{name}: an ad break")
+    wait(f"{name}: play after the ad break", lambda l: top(l) != "StateAdbreak", 60)
+
+
 def in_level(lay):
     return lay["screen"] == "Game" and not lay["popups"]
 
@@ -216,6 +222,9 @@ def play_level(name, limit=240.0, until=None):
     last = None
     while True:
         lay = wait(f"{name}: the board", lambda l: l["popups"] or (in_level(l) and l["toys"]), 60)
+        if top(lay) == "StateAdbreak":
+            ad_break(name)
+            continue
         if lay["popups"] or (until and until(lay)):
             log(f"{name}: {taps} taps, then {top(lay) or 'stop'}")
             return lay, taps
@@ -306,6 +315,9 @@ def fill_tray(name):
     taps = 0
     while True:
         lay = wait(f"{name}: the board", lambda l: l["popups"] or (in_level(l) and l["toys"]), 30)
+        if top(lay) == "StateAdbreak":
+            ad_break(name)
+            continue
         if lay["popups"]:
             return lay, taps
         held = {}
@@ -323,15 +335,17 @@ def fill_tray(name):
             raise Fault(f"{name}: {taps} taps and the tray is not full")
 
 
-def accept_welcome(required):
-    # The loader's one-time notice; accepted the moment its button can be pressed.
+def welcome(first):
+    # The loader's one-time notice: on a first launch it waits for Accept, pressed the moment
+    # it can be; once accepted it never shows again.
     lay = wait("the loader", lambda l: find(l, "SceneLoader/FirstSplash/Accept") or l["screen"], 60)
-    if find(lay, "SceneLoader/FirstSplash/Accept"):
+    shown = find(lay, "SceneLoader/FirstSplash/Accept") is not None
+    if shown != first:
+        raise Fault("a first launch showed no Welcome notice" if first else "the Welcome notice came back after it was accepted")
+    if shown:
         shot("welcome")
         press("SceneLoader/FirstSplash/Accept", settle=0)
         log("welcome notice: accepted")
-    elif required:
-        raise Fault("a first launch showed no Welcome notice")
 
 
 def home(what):
@@ -345,7 +359,7 @@ def main():
     with open(tuning, "w") as f:
         json.dump({"CoinToContinue": CONTINUE_COINS}, f)
     launch(["--remote-values", tuning])
-    accept_welcome(required=True)
+    welcome(first=True)
     home("home after the notice")
     shot("home")
 
@@ -462,7 +476,7 @@ def main():
 
     # The next launch resumes the level: Play goes straight back to it, tray and all.
     launch(["--remote-values", tuning])
-    accept_welcome(required=False)
+    welcome(first=False)
     home("home after the relaunch")
     press("Home/Panel/Play")
     lay = wait("the level resumed", lambda l: l["popups"] or (in_level(l) and l["toys"]), 60, 0.5)
