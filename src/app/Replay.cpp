@@ -1,5 +1,7 @@
 #include "app/Replay.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -528,9 +530,16 @@ void ReplayStart::Restore(const ReplayFile& r, const fs::path& saveDir) {
 // ---- recording
 
 bool ReplayRecorder::Open(const fs::path& file, std::string* error) {
-  out_ = std::fopen(file.c_str(), "w");
+  // Opened without blocking: a FIFO nobody reads is refused at once, not waited on for ever.
+  std::string why;
+  const int fd = eng::AtomicFile::OpenForWriting(file, /*append=*/false, /*followLinks=*/true, &why);
+  out_ = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
   if (!out_) {
-    *error = eng::Concat("cannot write the replay ", eng::Quoted(file.string()), ": ", std::strerror(errno));
+    if (fd >= 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+    }
+    *error = eng::Concat("cannot write the replay ", eng::Quoted(file.string()), ": ", why);
     return false;
   }
   path_ = file;

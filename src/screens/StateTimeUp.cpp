@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "levels/RemoteConfigMgr.h"
@@ -109,7 +110,9 @@ StateTimeUp& StateTimeUp::Build(eng::Scene& scene) {
   s._rtPanelMakeSomeRoom = &Message(scene, panel, "PanelMakeSomeRoom", "magic", UiKit::kSky,
                                     "Make some room: the tray's toys go back to the board!");
 
-  // The lose-star warning grows in over the message area.
+  // The lose-star warning grows in over the message area. Its number follows the sad star,
+  // the game's star drawn in the warning's colour.
+  eng::SpriteAtlas::Default().AddAlias(kLoseStarSprite, "star", UiKit::kGold);
   s._rtLoseStar = &Group(scene, panel, "LoseStar", {0, 215}, {760, kLoseStarFullHeight});
   UiKit::Panel(*s._rtLoseStar, UiKit::Hex(0xFFE9EE), 40.f, 6.f, UiKit::kRibbon).raycastTarget = false;
   s._textStarLoseQuantity =
@@ -123,9 +126,10 @@ StateTimeUp& StateTimeUp::Build(eng::Scene& scene) {
   s.FreePart = &free.gameObject();
   s.VideoContinue = &PopupButton::IconPill(scene, free.transform(), kVideoContinue, "video", "Continue", UiKit::kGreen,
                                            {0, 70}, {620, 160}, "timeup_video_continue");
-  auto& ribbon = Group(scene, free.transform(), "DailyFreeBanner", {200, 160}, {250, 70});
+  auto& ribbon = Group(scene, free.transform(), "DailyFreeBanner", {190, 160}, {320, 70});
   UiKit::Panel(ribbon, UiKit::kRibbon, 35.f, 5.f, UiKit::kWhite).raycastTarget = false;
-  UiKit::Label(scene, ribbon.transform(), "Text", "FREE TODAY", 34, UiKit::kWhite);
+  // The day's continue costs no coins, but it does play a video: the ribbon says so honestly.
+  UiKit::Label(scene, ribbon.transform(), "Text", "NO COINS TODAY", 30, UiKit::kWhite);
   s.DailyFreeBanner = &ribbon.gameObject();
   s.ButtonCoinContinueFreePart = &PopupButton::IconPill(scene, free.transform(), kCoinContinueFree, "coin", Price(),
                                                         UiKit::kOrange, {0, -110}, {620, 140},

@@ -44,6 +44,7 @@ class StateTimeUp : public GameState {
   static constexpr const char* kFreeCoinSource = "Unknown";
   static constexpr const char* kSpendCreditsSource = "TimeUp";
   static constexpr const char* kLoseStarFormat = "<sprite name=\"RQ7B_StarSad\">{0}";
+  static constexpr const char* kLoseStarSprite = "RQ7B_StarSad";  // registered in Build
   static constexpr float kBackgroundYOneOption = 122.1f;
   static constexpr float kBackgroundYTwoOptions = 226.f;
   static constexpr float kNoThanksDelay = 2.f;     // unscaled

@@ -13,6 +13,7 @@
 #include "persistence/GameData.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/GameState.h"
 #include "screens/PopupParts.h"
@@ -110,6 +111,18 @@ TEST_P(PopupLayout, LevelClearCentresItsButtonRowWithOrWithoutNext) {
     sm().ExitPopUpAll();
     h->Step(1.f);
   }
+}
+
+// Home after a level: its backdrop hides the board and tray left behind it.
+TEST_P(PopupLayout, HomeAfterALevelHidesTheBoardBehindIt) {
+  eng::Input::SetScreenSize(GetParam());
+  PlayLevel(1);
+  sm().LoadState(ScreenNames::Home);
+  SettleScreens();
+  ASSERT_EQ(sm().CurrentStateName(), ScreenNames::Home);
+  auto* backdrop = h->scene().Find(ScreenNames::Home)->GetComponent<eng::Image>();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->color.a, 1.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PopupLayout, ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}),
