@@ -125,11 +125,14 @@ uint64_t App::RunHeadless(int64_t frames, float delta) {
   return n;
 }
 
+void FrameHost::Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
 uint64_t App::Run(FrameHost& host, int64_t frames) {
   const bool overlap = overlapPhysics_;
   overlapPhysics_ = true;
   uint64_t n = 0;
   double last = host.Now();
+  double deadline = last;  // when the frame now running may end at the earliest
   while (!quit_ && (frames < 0 || static_cast<int64_t>(n) < frames)) {
     if (host.QuitRequested() || QuitSignalled()) {
       LeaveBeforeQuit();
@@ -140,12 +143,19 @@ uint64_t App::Run(FrameHost& host, int64_t frames) {
     last = now;
     host.Present();
     ++n;
-    // Without vsync, pace to the target frame rate.
+    // Pacing: a present that returned early (no vsync, or a driver that ignores it) leaves the
+    // rest of the frame to sleep. Deadlines follow each other, so the rate holds on average;
+    // after a frame that ran over by more than a frame the schedule starts again from now
+    // rather than rushing to catch up.
     const int fps = Time::Main().targetFrameRate();
-    if (!host.Vsync() && fps > 0) {
-      const double frameEnd = now + 1.0 / fps;
-      const double left = frameEnd - host.Now();
-      if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    const double period = fps > 0 ? 1.0 / fps : host.FramePeriod();
+    if (period > 0) {
+      deadline += period;
+      const double t = host.Now();
+      if (deadline < t - period)
+        deadline = t;
+      else if (deadline > t)
+        host.Sleep(deadline - t);
     }
   }
   overlapPhysics_ = overlap;

@@ -34,13 +34,21 @@ class FrameHost {
   // After each frame's render; may block on vsync.
   virtual void Present() = 0;
   virtual bool QuitRequested() = 0;
-  // True when Present waits for the display, so the loop need not sleep.
+  // True when Present is set to wait for the display (a driver may still return at once).
   virtual bool Vsync() const { return false; }
+  // The shortest a frame may last, in seconds: when a frame (Present included) took less, the
+  // loop waits out the rest, so a screen without vsync still runs at the game's rate and an
+  // idle one costs little. 0: unpaced (offscreen, fixed-step runs).
+  virtual double FramePeriod() const { return 0.0; }
+  // Blocks for about `seconds` (the loop's pacing).
+  virtual void Sleep(double seconds);
 };
 
 class App {
  public:
   static constexpr float kFixedStep = 1.f / 60.f;
+  // Frames a second a window is paced to (Time::Main().SetTargetFrameRate overrides it).
+  static constexpr int kFrameRate = 60;
   static constexpr int kMaxFixedStepsPerFrame = 5;
 
   // The scene must outlive the app's frames; the app does not own it.

@@ -5,7 +5,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TT_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TT_LEAK_CHECKED)
+#define TT_LEAK_CHECKED 1
+#endif
+#ifdef TT_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -48,6 +62,24 @@ SDL_GLContext CreateContext(SDL_Window* window) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   return SDL_GL_CreateContext(window);
 }
+
+#ifdef TT_LEAK_CHECKED
+// Sanitizer builds only. The GL driver is unloaded when the display closes, and the few blocks
+// it keeps for the process's life then look leaked, from a module without a name that no
+// suppression could match. Kept loaded to exit, the driver still holds them: nothing to report.
+void KeepGlDriverLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos)
+          static_cast<std::vector<std::string>*>(out)->push_back(name);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 }  // namespace
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -84,6 +116,9 @@ bool Window::Open(const Config& config, std::string* error) {
   context_ = CreateContext(Sdl(window_));
   if (!context_) return fail(Concat("cannot create an OpenGL 3.3 or GLES 3 context: ", SDL_GetError()));
   SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+#ifdef TT_LEAK_CHECKED
+  KeepGlDriverLoaded();
+#endif
   if (epoxy_gl_version() < 30) return fail(Concat("OpenGL ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
                                                   " is too old (3.3 or GLES 3 needed)"));
   vsyncOn_ = config.vsync && !config.hidden && SDL_GL_SetSwapInterval(1) == 0;
@@ -192,6 +227,10 @@ void Window::ScheduleScreenshot(std::filesystem::path file, uint64_t frames) {
 double Window::Now() {
   if (config_.fixedTimeStep) return static_cast<double>(presented_) * App::kFixedStep;
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double Window::FramePeriod() const {
+  return config_.hidden || config_.fixedTimeStep ? 0.0 : 1.0 / App::kFrameRate;
 }
 
 void Window::UpdateFrameSize() {

@@ -93,6 +93,9 @@ class Window : public SceneService, public FrameHost {
   void Present() override;
   bool QuitRequested() override { return quit_; }
   bool Vsync() const override { return vsyncOn_; }
+  // A visible window in wall time is paced to App::kFrameRate; a hidden or fixed-step one
+  // (screenshots, the gallery, benchmarks) runs as fast as it can.
+  double FramePeriod() const override;
 
   // ---- SceneService
   void PumpEvents() override;

@@ -577,10 +577,18 @@ TEST_F(WindowRender, AWindowOfAnotherShapeShowsTheViewCentredBetweenBars) {
   EXPECT_TRUE(isBar(px[0]) && isBar(px[2])) << "bars at the sides";
   EXPECT_TRUE(isView(px[1]) && isView(px[3]) && isView(px[4]));
 
-  window->Resize(150, 400);  // now too tall: bars above and below, the shape unchanged
+  window->Resize(150, 400);  // resized: the shape it opened with stays, now between bars above and below
   h.app().Run(*window, 1);
   EXPECT_EQ(eng::Input::ScreenSize(), glm::ivec2(150, 200));
   EXPECT_EQ(window->view(), (eng::ViewFit::Rect{0, 100, 150, 200}));
+
+  // Opened too tall for the range: bars at the top and bottom. (A fresh window: the X server
+  // grows a resized window's buffer in its own time, so its pixels are not read here.)
+  c.width = 150;
+  c.height = 400;
+  ASSERT_TRUE(window->Open(c, &error)) << error;
+  h.app().Run(*window, 1);
+  EXPECT_EQ(eng::Input::ScreenSize(), glm::ivec2(150, 300)) << "held at the tallest shape, 1:2";
   px = shot("tall.png", {150, 400});
   ASSERT_EQ(px.size(), 5u);
   EXPECT_TRUE(isView(px[0]) && isView(px[1]) && isView(px[2]));
