@@ -8,7 +8,6 @@
 #include "ads/AdsLimiter.h"
 #include "ads/AdsManager.h"
 #include "ads/SessionFlag.h"
-#include "ads/SplashAdCallback.h"
 #include "analytics/GameEventLog.h"
 #include "audio/Sfx.h"
 #include "board/BoxManager.h"
@@ -661,7 +660,7 @@ void GameManager::OnAppReturn() {
   }
   GameData::IncreaseSession();
   if (AdsManager* ads = AdsManager::I())
-    ads->ShowInterstitial([](bool) { eng::Log::Info("splash ad"); }, SplashAdCallback::kPlacement, true);
+    ads->ShowInterstitial([](bool) { eng::Log::Info("splash ad"); }, kSplashAdPlacement, true);
 }
 
 void GameManager::OnApplicationFocus(bool focused) { GameEventLog::TrackSessionDuration(!focused); }

@@ -1,7 +1,6 @@
 #include "screens/StateTimeUp.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -24,6 +23,7 @@
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
 #include "persistence/SaveLoadManager.h"
+#include "progression/CoinShop.h"
 #include "progression/ProfileJournal.h"
 #include "screens/CoinPart.h"
 #include "screens/PopupButton.h"
@@ -297,10 +297,7 @@ void StateTimeUp::RefreshVideoButtons() {
     ActivePart->SetActive(false);
     InactivePart->SetActive(true);
     const double s = std::max(0.0, TotalSeconds(TimeFromEventHelper::TimeToNewDay(TimeFromEventHelper::kVideoCoin)));
-    const long total = static_cast<long>(s);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", total / 3600, (total / 60) % 60, total % 60);
-    VideoTimeText->SetText(text);
+    VideoTimeText->SetText(CoinShop::Countdown(s));
   }
 }
 
