@@ -124,7 +124,8 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
       return 2;
     }
     saveDir = temporaryProfile->string();
-    PrintLine(eng::Concat("headless run without --save-dir: playing on a fresh temporary profile in ",
+    PrintLine(eng::Concat(Replaying() ? "replay: playing on a copy of the recorded profile in "
+                                      : "headless run without --save-dir: playing on a fresh temporary profile in ",
                           eng::Quoted(saveDir), " (removed at exit)"));
   }
   std::string err;
