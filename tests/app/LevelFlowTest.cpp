@@ -19,6 +19,7 @@
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/SaveLoadManager.h"
+#include "platform/RemoteConfigService.h"
 #include "progression/ChestClaim.h"
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
@@ -44,6 +45,21 @@ TEST_F(LevelFlow, HomePlayLeadsThroughTheBoosterSelectionIntoATimedLevel) {
   EXPECT_NEAR(clock().RemainTime(), before - 2.f, 0.05f);
   EXPECT_EQ(ClockController::Format(75.f), "01:15");
   EXPECT_EQ(ClockController::Format(4.99f), "00:04");
+}
+
+// A player who keeps failing gets more time: with 15 s for every two fails, four fails add
+// 30 s to the level's clock.
+TEST_F(LevelFlow, RepeatedFailsAddTheBonusTimeToTheClock) {
+  StepUntil([] {
+    RemoteConfigService::JoinWorker();
+    return RemoteConfigMgr::isFinish;
+  }, 5.f);
+  ASSERT_TRUE(RemoteConfigMgr::isFinish);  // read: what follows is not overwritten
+  RemoteConfigMgr::bonusTime = 15;
+  RemoteConfigMgr::minLevelFailCount = 2;
+  GameData::SetLevelFailCount(4);
+  PlayLevel(7);
+  EXPECT_FLOAT_EQ(clock().MAXTime(), LevelHelper::GetTimeByLevel(7) + LevelHelper::GetTimeOffset(7) + 30.f);
 }
 
 TEST_F(LevelFlow, ClockHoldsForASecondAfterInitAndStopsWhileInputIsBlocked) {
