@@ -336,6 +336,20 @@ TEST_F(LevelFlow, HintCompletesTheTraysLeadingKind) {
   EXPECT_EQ(board().DragableObjects().size(), beforeEmpty - 2);
 }
 
+// From an empty tray the hint brings a whole three of one kind, which merges away.
+TEST_F(LevelFlow, HintFromAnEmptyTrayBringsAWholeThree) {
+  PlayLevel(6);
+  ASSERT_TRUE(tray().Blocks().empty());
+  const size_t before = board().DragableObjects().size();
+  gm().OnHint();
+  EXPECT_EQ(board().DragableObjects().size(), before - 3);
+  h->Step(0.4f);
+  ASSERT_EQ(tray().Blocks().size(), 3u);
+  EXPECT_EQ(tray().Blocks()[0]->Index(), tray().Blocks()[2]->Index());
+  h->Step(1.f);
+  EXPECT_TRUE(tray().Blocks().empty());
+}
+
 TEST_F(LevelFlow, HintButtonUsesOneHintPerHalfSecond) {
   eng::Prefs::SetInt(GameData::KEY_HINT, 3);
   PlayLevel(6);
