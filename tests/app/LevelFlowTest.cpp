@@ -454,8 +454,12 @@ TEST_F(LevelFlow, MagnetTakingEveryObjectClearsTheLevel) {
 TEST_F(LevelFlow, MagnetIsGoneAndPlayOpensOneAndAHalfSecondsAfterItStarts) {
   PlayLevel(8);
   MagnetManager& magnet = *MagnetManager::I();
+  glm::vec3 leftLast = magnet.Magnet->transform().position();
+  leftLast.x = MagnetManager::kEndX;  // where the last run left it
+  magnet.Magnet->transform().SetPosition(leftLast);
   gm().SetIsSpawning(true);
   magnet.DoMagnetThing(0.f);
+  EXPECT_FLOAT_EQ(magnet.Magnet->transform().position().x, MagnetManager::kStartX) << "it always comes from the left";
   h->Step(0.95f);
   EXPECT_NEAR(magnet.Magnet->transform().position().x, 0.f, 0.01f) << "in the middle until 1 s";
   h->Step(0.5f);
