@@ -509,14 +509,37 @@ namespace {
 class NotchedPhone : public GameSceneFixture {
  protected:
   void SetUp() override {}
-  void Build(float notch) {
+  void Build(float notch, glm::ivec2 screen = {1080, 2340}) {
     eng::Canvas::SetSafeAreaTopInset(notch);
     ASSERT_TRUE(eng::Prefs::Open(h->saveDir()));
-    eng::Input::SetScreenSize({1080, 2340});
+    eng::Input::SetScreenSize(screen);
     parts = GameScene::Build(h->scene());
     h->StepFrames(2);
   }
 };
+
+// Narrower than 9:16 the tray shrinks by the screen's factor, and the level works with the
+// same factor; wider screens keep the tray at its size.
+TEST_F(NotchedPhone, OnATallPhoneTheTrayShrinksByTheScreensFactor) {
+  struct Case {
+    glm::ivec2 screen;
+    float factor;
+  };
+  float standard = 0.f;
+  for (const Case& c : {Case{{1080, 1920}, 1.f}, Case{{1080, 2340}, (1080.f / 2340.f) / 0.5625f},
+                        Case{{1536, 2048}, 1.f}}) {
+    SCOPED_TRACE(c.screen.y);
+    h = std::make_unique<GameHarness>();
+    eng::Prefs::Close();
+    Build(0.f, c.screen);
+    h->StepFrames(2);
+    const float scale = parts.board.box->transform().localScale().x;
+    if (standard == 0.f) standard = scale;
+    EXPECT_NEAR(scale, standard * c.factor, 1e-4f);
+    EXPECT_NEAR(parts.board.box->ratioScale(), c.factor, 1e-4f);
+    EXPECT_NEAR(parts.game->ratioScale(), c.factor, 1e-4f);
+  }
+}
 
 TEST_F(NotchedPhone, WallsFollowTheInLevelScreensSafeArea) {
   Build(0.f);
