@@ -91,9 +91,11 @@ function(tt_test name)
   # entries (NAME=VALUE) for this executable. The environment goes in as a command prefix
   # (`cmake -E env ...`, through the launcher property the test discovery honours) rather
   # than the ENVIRONMENT property, whose list of entries discovery splits apart; so the
-  # listing run gets it too.
+  # listing run gets it too. Leak reports skip what system libraries keep to exit (the
+  # suppressions file names them).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
-    ALSOFT_DRIVERS=null TT_ASSETS=${PROJECT_BINARY_DIR}/assets ${T_ENV})
+    ALSOFT_DRIVERS=null TT_ASSETS=${PROJECT_BINARY_DIR}/assets
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0 ${T_ENV})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 

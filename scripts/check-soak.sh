@@ -36,6 +36,7 @@ log="${SOAK_LOG:-$work/soak.log}"
 # Options the caller sets come after these and win.
 export TT_ASSETS="$build/assets" ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 printf '%s\n' '{"CustomLevel":{"level":{"count":[20],"time":[400]}}}' >"$work/levels.json"

@@ -17,9 +17,9 @@ xvfb_game_setup() {
 }
 
 xvfb_game() {
-  # Mesa and the X libraries keep a few allocations to process exit; under a sanitizer build
-  # that is not ours to report.
-  TT_ASSETS="$game_build/assets" ALSOFT_DRIVERS=null ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
+  # Leak checks stay on; what system libraries keep to exit is named in the suppressions file.
+  TT_ASSETS="$game_build/assets" ALSOFT_DRIVERS=null ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+    LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0" \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$bin" --save-dir "$save" "$@"
 }

@@ -1,12 +1,15 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <functional>
 #include <string_view>
 
 #include "app/PlayerModel.h"
 #include "engine/core/Strings.h"
 #include "persistence/GameData.h"
+#include "screens/ScreenNames.h"
 
 #ifndef TT_VERSION
 #define TT_VERSION "unknown"
@@ -93,7 +96,11 @@ const std::vector<Spec>& Specs() {
       {"--events", "FILE", "print a summary of an analytics event log and exit",
        [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }, true},
       {"--popup", "NAME", "open popup NAME (\"Shop\", \"OpenChest\", ...) over the home screen once it shows",
-       [](Options& o, std::string_view v) { return !(o.popup = std::string(v)).empty(); }},
+       [](Options& o, std::string_view v) {
+         o.popup = std::string(v);
+         return std::any_of(std::begin(ScreenNames::Popups), std::end(ScreenNames::Popups),
+                            [&](const char* name) { return v == name; });
+       }},
       {"--time-to-home", nullptr, "print the seconds from process start to the home screen's first drawn frame, then exit",
        [](Options& o, std::string_view) { return o.timeToHome = true; }},
       {"--play-level", "N", "start level index N from home once it shows (0: the guided level; writes the profile)",
@@ -125,6 +132,53 @@ const std::vector<Spec>& Specs() {
   return specs;
 }
 
+// Where an option has an effect, by mode ("" is the game itself, no mode given). An option
+// given with a mode it does nothing for is refused, as a bad value is, rather than ignored.
+// An option not listed here works in every mode but --events and --print-profile, which
+// read a file and exit.
+struct Reach {
+  const char* option;
+  std::vector<std::string_view> modes;
+};
+const std::vector<Reach>& Reaches() {
+  // The staged scenes and the recorded runs that draw frames of their own.
+  static const std::vector<Reach> reaches = {
+      {"--help", {}},  // anywhere: help and version print and exit before anything runs
+      {"--version", {}},
+      {"--save-dir", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--print-profile", "--monkey"}},
+      {"--skill", {"--autoplay"}},
+      {"--popup", {"", "--monkey"}},
+      {"--play-level", {"", "--autoplay", "--monkey"}},
+      {"--time-to-home", {""}},
+      {"--frames", {"", "--showcase", "--sandbox", "--tray-demo"}},
+      {"--screenshot", {"", "--showcase", "--sandbox", "--tray-demo", "--replay"}},
+      {"--fps", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--replay"}},
+      {"--frame-log", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--replay"}},
+      // A replay takes these from its recording.
+      {"--seed", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
+      {"--window", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
+      {"--notch", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
+      {"--all-packs", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
+  };
+  return reaches;
+}
+
+// The refusal for an option that does nothing in `mode`; empty when it has an effect.
+std::string NoEffect(std::string_view option, std::string_view mode) {
+  for (const Reach& r : Reaches()) {
+    if (option != r.option) continue;
+    if (r.modes.empty()) return {};
+    for (std::string_view m : r.modes)
+      if (m == mode) return {};
+    if (!mode.empty()) return eng::Concat("option ", option, " has no effect with ", mode);
+    std::string need;
+    for (size_t i = 0; i < r.modes.size(); ++i) need += eng::Concat(i ? " or " : "", r.modes[i]);
+    return eng::Concat("option ", option, " has no effect without ", need);
+  }
+  if (mode == "--events" || mode == "--print-profile") return eng::Concat("option ", option, " has no effect with ", mode);
+  return {};
+}
+
 }  // namespace
 
 CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
@@ -136,6 +190,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   Result r;
   const Spec* mode = nullptr;  // the first mode given
+  std::vector<const Spec*> given;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> value;
@@ -167,8 +222,14 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       return r;
     }
     if (spec->mode) mode = spec;
+    given.push_back(spec);
     if (!spec->apply(r.options, value.value_or(""))) {
       r.error = eng::Concat("bad value ", eng::Quoted(value.value_or("")), " for ", name);
+      if (std::string_view(name) == "--popup") {
+        r.error = eng::Concat("no popup named ", eng::Quoted(value.value_or("")), " for --popup (");
+        for (size_t n = 0; n < std::size(ScreenNames::Popups); ++n) r.error += eng::Concat(n ? ", " : "", ScreenNames::Popups[n]);
+        r.error += ")";
+      }
       if (std::string_view(name) == "--sandbox")
         r.error += eng::Concat(" (level indexes run from 0 to ", GameData::kMaxLevelIndex, ")");
       return r;
@@ -180,6 +241,15 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   if (!r.options.recordFile.empty() && (r.options.showcase || r.options.sandboxLevel >= 0 || r.options.trayDemo ||
                                         !r.options.galleryDir.empty() || !r.options.replayFile.empty()))
     r.error = "option --record goes with a game run (a window, --headless, --autoplay or --monkey) only";
+  if (!r.error.empty()) return r;
+  for (const Spec* spec : given) {
+    if (spec->mode) continue;
+    if (r.error = NoEffect(spec->name, mode ? mode->name : ""); !r.error.empty()) return r;
+  }
+  // Headless without a screenshot draws no window: nothing to overlay or time.
+  if (r.options.headless && r.options.screenshot.empty() && (r.options.showFps || !r.options.frameLog.empty()))
+    r.error = eng::Concat("option ", r.options.showFps ? "--fps" : "--frame-log",
+                          " has no effect with --headless unless --screenshot draws frames");
   return r;
 }
 

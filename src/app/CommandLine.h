@@ -1,8 +1,10 @@
 #pragma once
 // CommandLine: the options of trinket-tray, parsed into one struct. An unknown option, a bad
-// value, or two modes that exclude each other (--showcase, --sandbox, --tray-demo, --autoplay,
-// --events, --gallery, --print-profile, --monkey) give a one-line error, values quoted (the
-// caller prints it and exits with code 2). -h is --help.
+// value (a --popup name the game has not), two modes that exclude each other (--showcase,
+// --sandbox, --tray-demo, --autoplay, --events, --gallery, --print-profile, --monkey,
+// --replay), or an option the mode given does nothing with (--popup with --autoplay,
+// --skill without it, --fps headless without --screenshot) give a one-line error, values
+// quoted (the caller prints it and exits with code 2). -h is --help.
 //
 //   auto parsed = tt::CommandLine::Parse(argc, argv);
 //   if (!parsed.error.empty()) { fprintf(stderr, "%s\n", parsed.error.c_str()); return 2; }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/AdsGallery.h"
+#include "app/GameScreen.h"
 #include "app/CommandLine.h"
 #include "app/LevelStager.h"
 #include "board/ClockController.h"
@@ -229,6 +230,7 @@ int Gallery::Run(eng::Scene& scene, eng::App& app, const std::filesystem::path& 
   eng::Window::Config config;
   config.width = size.x;
   config.height = size.y;
+  GameScreen::Configure(config);
   config.hidden = true;
   config.vsync = false;
   config.fixedTimeStep = true;

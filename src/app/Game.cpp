@@ -47,13 +47,13 @@
 #include "app/ServiceObjects.h"
 #include "app/Showcase.h"
 #include "app/TrayDemo.h"
+#include "app/GameScreen.h"
 #include "platform/AppServices.h"
 #include "platform/RemoteConfigFetcher.h"
 #include "platform/RemoteConfigService.h"
 #include "audio/AudioSystem.h"
 #include "audio/NativeSoundPool.h"
 #include "audio/SoundLog.h"
-#include "audio/SoundManager.h"
 #include "audio/SoundNames.h"
 #include "analytics/EventLogSummary.h"
 
@@ -124,7 +124,8 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
       return 2;
     }
     saveDir = temporaryProfile->string();
-    PrintLine(eng::Concat("headless run without --save-dir: playing on a fresh temporary profile in ",
+    PrintLine(eng::Concat(Replaying() ? "replay: playing on a copy of the recorded profile in "
+                                      : "headless run without --save-dir: playing on a fresh temporary profile in ",
                           eng::Quoted(saveDir), " (removed at exit)"));
   }
   std::string err;
@@ -176,6 +177,7 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
   eng::Window::Config config;
   config.width = options.windowWidth;
   config.height = options.windowHeight;
+  GameScreen::Configure(config);  // the portrait layout at any window shape
   config.hidden = options.headless;
   config.fixedTimeStep = !options.screenshot.empty();
   config.showFps = options.showFps;
@@ -191,12 +193,16 @@ int RunWindowed(const Options& options, eng::Scene& scene, eng::App& app, AutoPl
     window.ScheduleScreenshot(options.screenshot, static_cast<uint64_t>(frames));
   }
   int code = 0;
-  if (replayer)
+  if (replayer) {
     code = replayer->Run(&window);
-  else if (player)
+  } else if (player) {
     code = player->Run(&window);
-  else
+  } else {
+    // SIGTERM and SIGINT quit as the close button does: through the background (the level's
+    // snapshot is saved), then out.
+    eng::App::InstallQuitSignals();
     app.Run(window, frames);
+  }
   if (!options.screenshot.empty() && window.screenshotResult() != "ok") {
     std::fprintf(stderr, "trinket-tray: %s\n",
                  window.screenshotResult().empty() ? "screenshot not taken" : window.screenshotResult().c_str());
@@ -270,8 +276,9 @@ int Game::SetUpAndRun(const Options& options, fs::path* temporaryProfile) {
   eng::Canvas::SetSafeAreaTopInset(static_cast<float>(options.notch));
   eng::Audio::Open(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
   int code = 2;
-  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog))
-    std::fprintf(stderr, "trinket-tray: cannot write the sound log %s\n", eng::Quoted(options.soundLog).c_str());
+  std::string soundLogError;
+  if (!options.soundLog.empty() && !SoundLog::Open(options.soundLog, &soundLogError))
+    std::fprintf(stderr, "trinket-tray: cannot write the sound log: %s\n", soundLogError.c_str());
   else
     code = Run(options);
   // Service workers may still be writing into the save folder (identity, cached values) or
@@ -327,10 +334,9 @@ int Game::Run(const Options& options) {
 int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   // First in, so it samples every frame of the run; it prints when the scene goes.
   if (options.memoryReport) scene.CreateGameObject("MemoryReport").AddComponent<MemoryReport>();
-  // The sound players: every clip loaded once, the "sfx" parent, the pools.
+  // The sound players: every clip loaded once, the "sfx" parent, the native pool.
   AudioSystem::Init();
   NativeSoundPool::Init({SoundNames::kToggle});
-  scene.CreateGameObject("SoundManager").AddComponent<SoundManager>();
   // The sandbox plays its level on the remote values, as the loader would: the services come
   // up first and the level waits for their values (at most 4 s of game time).
   if (options.sandboxLevel >= 0) {
@@ -338,7 +344,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
     ServiceObjects::WaitForRemoteValues(app);
   }
   if (options.showcase) {
-    eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+    eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
     Showcase::Build(scene);
   }
   if (options.sandboxLevel >= 0) Sandbox::Build(scene, options);
@@ -346,7 +352,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   if (!options.showcase && options.sandboxLevel < 0 && !options.trayDemo) {
     if (!options.galleryDir.empty()) {
       // The gallery stages the game scene's own screens, without the loader's wait.
-      eng::Input::SetScreenSize(Gallery::Size(options));
+      eng::Input::SetScreenSize(GameScreen::Size(Gallery::Size(options).x, Gallery::Size(options).y));
       GameScene::Build(scene);
     } else {
       // The game starts at the loader, which builds the game scene when it activates.
@@ -373,6 +379,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   // A window (or, headless, a hidden one) only when something must be drawn.
   if (options.headless && options.screenshot.empty()) {
     if (player) return player->Run(nullptr);
+    eng::App::InstallQuitSignals();
     app.RunHeadless(options.frames);
     if (PopupStager::ExitCode()) return PopupStager::ExitCode();
     return options.sandboxLevel >= 0 ? Sandbox::ExitCode() : 0;

@@ -4,6 +4,7 @@
 #include "app/GameScene.h"
 #include "app/PopupStager.h"
 #include "app/ServiceObjects.h"
+#include "app/GameScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -19,7 +20,7 @@ SceneLoader& LoaderStart::Build(eng::Scene& scene, const Options& options) {
   AdsObjects::InstallHooks();
   eng::GameObject& consent = scene.CreateGameObject(kConsentObject);
   consent.AddComponent<UmpManager>();
-  eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+  eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
   SceneLoader& loader = SceneLoader::Build(scene);
   loader.awaitFetchAtDeadline = options.headless;
   // A run that stages a screen or measures the start takes the one-time notice as read.
@@ -36,7 +37,7 @@ SceneLoader& LoaderStart::Build(eng::Scene& scene, const Options& options) {
 }
 
 void LoaderStart::BuildGameScene(eng::Scene& scene, const Options& options) {
-  eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+  eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
   GameScene::Build(scene);
   if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
 #include "screens/StateManager.h"
 
 namespace tt {
@@ -30,7 +31,9 @@ void PopupStager::Update() {
   if (_done || !sm || sm->IsBusy() || !sm->CurrentState()) return;
   _done = true;
   if (!sm->FindPopupByName(_name)) {
-    std::fprintf(stderr, "trinket-tray: --popup: no popup named \"%s\"\n", _name.c_str());
+    // The command line refuses unknown names before the game starts; this is the guard for
+    // a popup list that lost one.
+    std::fprintf(stderr, "trinket-tray: no popup named %s for --popup\n", eng::Quoted(_name).c_str());
     S().exitCode = 2;
     if (eng::App* app = eng::App::Current()) app->Quit();
     return;

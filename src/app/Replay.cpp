@@ -1,5 +1,7 @@
 #include "app/Replay.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -133,6 +135,9 @@ StateDigest StateDigest::Take() {
   add("screen", screen);
   add("level", std::to_string(GameData::GetCurrentLevel()));
   add("coins", std::to_string(GameData::GetGem()));
+  add("starChest", std::to_string(GameData::GetStarChestProgress()));
+  add("levelFails", std::to_string(GameData::GetLevelFailCount()));
+  add("snapshot", GameData::HasSaveGame() ? "saved" : "none");
   add("boosters", eng::Concat(GameData::GetHint(), ",", GameData::GetFreeze(), ",", GameData::GetMagnet(), ",",
                               GameData::GetTimeBooster()));
   std::string tray;
@@ -487,7 +492,11 @@ void ReplayStart::Capture(const Options& options) {
   Json remote = nullptr, cache = nullptr;
   const std::string source = eng::Settings::GetString(eng::Settings::kRemoteValuesSource);
   if (!source.empty() && RemoteConfigFetcher::KindOf(source) == RemoteConfigFetcher::Kind::File)
-    if (auto text = eng::AtomicFile::Read(source, kMaxRemoteBytes)) remote = *text;
+    if (auto text = eng::AtomicFile::Read(source, kMaxRemoteBytes)) {
+      remote = *text;
+      // The text travels in the file; the folder it came from is this machine's business.
+      settings[eng::Settings::kRemoteValuesSource] = fs::path(source).filename().string();
+    }
   if (auto text = eng::AtomicFile::Read(RemoteConfigService::CacheFile(), kMaxRemoteBytes)) cache = *text;
   Json profile = Json::array();
   for (const eng::Prefs::Entry& e : eng::Prefs::Entries()) profile.push_back({e.key, static_cast<int>(e.type), e.value});
@@ -528,9 +537,16 @@ void ReplayStart::Restore(const ReplayFile& r, const fs::path& saveDir) {
 // ---- recording
 
 bool ReplayRecorder::Open(const fs::path& file, std::string* error) {
-  out_ = std::fopen(file.c_str(), "w");
+  // Opened without blocking: a FIFO nobody reads is refused at once, not waited on for ever.
+  std::string why;
+  const int fd = eng::AtomicFile::OpenForWriting(file, /*append=*/false, /*followLinks=*/true, &why);
+  out_ = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
   if (!out_) {
-    *error = eng::Concat("cannot write the replay ", eng::Quoted(file.string()), ": ", std::strerror(errno));
+    if (fd >= 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+    }
+    *error = eng::Concat("cannot write the replay ", eng::Quoted(file.string()), ": ", why);
     return false;
   }
   path_ = file;

@@ -8,6 +8,7 @@
 #include "app/BoardScene.h"
 #include "app/BoardTapper.h"
 #include "app/CommandLine.h"
+#include "app/GameScreen.h"
 #include "board/BoxManager.h"
 #include "board/CardListManager.h"
 #include "board/DragableObject.h"
@@ -47,7 +48,7 @@ void Sandbox::Build(eng::Scene& scene, const Options& options) {
   (void)registered;
   // The layout reads the screen's shape when it is built; the window reports the same
   // aspect in drawable pixels once it is open.
-  eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+  eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
   BoardScene::Build(scene);
   const bool autoTap = options.headless;  // no visible window: the built-in tapper plays
   scene.CreateGameObject("Sandbox").AddComponent<Sandbox>(options.sandboxLevel, autoTap);

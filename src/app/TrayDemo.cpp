@@ -4,6 +4,7 @@
 
 #include "app/BoardScene.h"
 #include "app/CommandLine.h"
+#include "app/GameScreen.h"
 #include "board/DragableObject.h"
 #include "board/GPoolManager.h"
 #include "board/GameEvents.h"
@@ -18,7 +19,7 @@
 namespace tt {
 
 void TrayDemo::Build(eng::Scene& scene, const Options& options) {
-  eng::Input::SetScreenSize({options.windowWidth, options.windowHeight});
+  eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
   BoardScene::Build(scene);
   // A run of set length (frames or a screenshot) keeps going after the script.
   const bool quitWhenDone = options.frames < 0 && options.screenshot.empty();

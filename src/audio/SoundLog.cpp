@@ -1,10 +1,14 @@
 #include "audio/SoundLog.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Strings.h"
 
 namespace tt {
 namespace {
@@ -27,11 +31,18 @@ const bool registered = eng::StaticState::Register([] { S().Reset(); });
 
 }  // namespace
 
-bool SoundLog::Open(const std::string& path) {
+bool SoundLog::Open(const std::string& path, std::string* error) {
   (void)registered;
   S().Reset();
-  S().file = std::fopen(path.c_str(), "w");
-  if (!S().file) eng::Log::Error("sound log: cannot write " + path);
+  // Opened without blocking: a FIFO nobody reads is refused at once rather than holding
+  // start-up for ever (a pipe with a reader, a link or /dev/null is the caller's choice).
+  std::string why;
+  const int fd = eng::AtomicFile::OpenForWriting(path, /*append=*/false, /*followLinks=*/true, &why);
+  S().file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (fd >= 0 && !S().file) ::close(fd);
+  if (!S().file && why.empty()) why = "cannot write " + eng::Quoted(path);
+  if (!S().file && error) *error = why;
+  else if (!S().file) eng::Log::Error("sound log: " + why);
   return S().file != nullptr;
 }
 

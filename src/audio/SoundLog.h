@@ -19,7 +19,9 @@ namespace tt {
 
 class SoundLog {
  public:
-  static bool Open(const std::string& path);
+  // False when the file cannot be written: the reason goes to *error, or to the log when
+  // error is null. A FIFO nobody reads is refused at once, never waited on.
+  static bool Open(const std::string& path, std::string* error = nullptr);
   static void Close();
   static bool isOpen();
   static void Record(std::string_view name, float volume, float delaySeconds = 0.f);

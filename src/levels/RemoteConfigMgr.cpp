@@ -152,7 +152,9 @@ void RemoteConfigMgr::FetchAndRead() {
   RemoteConfigService::SetConfigSettings(0);
   RemoteConfigService::SetDefaults(defaults);
   RemoteConfigService::FetchAsync([](const RemoteConfigService::FetchResult& r) {
-    if (!r.ok()) {
+    if (r.status == RemoteConfigService::FetchResult::Status::NoSource) {
+      eng::Log::Info(kLoadFailed);  // nothing to fetch: the defaults are the values
+    } else if (!r.ok()) {
       eng::Log::Warning(kLoadFailed);
     } else {
       eng::Log::Info(kLoadCompleted);

@@ -135,7 +135,7 @@ bool SaveGameManager::SaveToFile(std::string_view fileName, std::string data, bo
   if (hasBackup && hadFile) {
     // The backup is refreshed from the old file before the file changes, so one of the two
     // always holds a whole record; an old file that does not decode never replaces it. A
-    // backup that cannot be written (its path taken by a folder, say) costs the backup, not
+    // backup that cannot be written (a full disk, say) costs the backup, not
     // the save: the file itself is still replaced whole.
     auto old = eng::AtomicFile::Read(file, kMaxFileBytes, &error);
     if (old && !Decode(*old)) {

@@ -116,7 +116,8 @@ std::optional<std::string> IdentityValue(const fs::path& dir, const char* key, s
     return it->get<std::string>();
   std::string value = RandomText(length, alphabet);
   doc[key] = value;
-  if (!eng::AtomicFile::Write(file, doc.dump(1, '\t'), &error)) return std::nullopt;
+  const auto text = eng::BoundedJson::Dump(doc, &error, 1, '\t');
+  if (!text || !eng::AtomicFile::Write(file, *text, &error)) return std::nullopt;
   return value;
 }
 

@@ -149,11 +149,14 @@ void RemoteConfigService::FetchAsync(std::function<void(const FetchResult&)> don
     if (st.generation != generation) return;  // reset since: a stale fetch
     st.inFlight = false;
     if (values) st.fetched = std::move(values);
-    if (!result.ok()) eng::Log::Warning(eng::Concat("remote values fetch failed: ", result.error));
+    if (result.status == FetchResult::Status::NoSource)
+      eng::Log::Info(eng::Concat("remote values off: ", result.error));
+    else if (!result.ok())
+      eng::Log::Warning(eng::Concat("remote values fetch failed: ", result.error));
     if (done) done(result);
   };
   if (source.empty()) {
-    eng::MainThread::Post([finish] { finish({FetchResult::Status::Failure, "no remote values source set"}, std::nullopt); });
+    eng::MainThread::Post([finish] { finish({FetchResult::Status::NoSource, "no remote values source set"}, std::nullopt); });
     return;
   }
   ReadCacheOnce();

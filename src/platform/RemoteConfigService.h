@@ -40,7 +40,8 @@ class RemoteConfigService {
   static constexpr const char* kCacheFileName = "remote_values.json";
 
   struct FetchResult {
-    enum class Status { Success, Failure };
+    // NoSource: no source is set, so there was nothing to fetch (not a fault; defaults apply).
+    enum class Status { Success, Failure, NoSource };
     Status status = Status::Failure;
     std::string error;  // why the fetch failed (one line)
     bool ok() const { return status == Status::Success; }

@@ -31,10 +31,19 @@ CoinPart& CoinPart::Build(eng::Scene& scene, eng::Transform& parent, std::string
 }
 
 void CoinPart::UpdateCoinText() {
+  // While coins fly in or the count runs, the counter shows the animation's own number: a
+  // balance written meanwhile (a popup closing refreshes every counter) would jump ahead, then
+  // drop back when the count starts.
+  if (!_shieldRaised) ShowBalance();
+}
+
+void CoinPart::ShowBalance() {
   if (CoinValue) CoinValue->SetText(std::to_string(GameData::GetGem()));
 }
 
 void CoinPart::DoAnimIncreaseGem(int volume, eng::RectTransform* customTransform) {
+  // The balance already holds the coins: until they land the counter shows it without them.
+  if (CoinValue && volume > 0) CoinValue->SetText(std::to_string(GameData::GetGem() - volume));
   StartRoutine(C_FlyIn(volume, customTransform));
 }
 
@@ -136,7 +145,7 @@ eng::Routine CoinPart::C_Count(int volume) {
       .SetUnscaled();
   co_await eng::WaitRealtime(kCountSeconds);
   _counting = false;
-  UpdateCoinText();
+  ShowBalance();
 }
 
 eng::Routine CoinPart::C_CountThen(int volume, std::function<void()> action) {

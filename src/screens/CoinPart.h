@@ -73,6 +73,8 @@ class CoinPart : public eng::Component {
   void LowerShield();
 
   std::vector<eng::RectTransform*> _pool;
+  void ShowBalance();
+
   bool _shieldRaised = false;
   bool _counting = false;
   int _inFlight = 0;

@@ -21,4 +21,10 @@ inline constexpr const char* OpenChest = "OpenChest";
 // The games service's leaderboard, shown in the game.
 inline constexpr const char* Leaderboard = "Leaderboard";
 
+// Every popup the screen machine holds (a test checks this against the built game scene):
+// what --popup NAME may open.
+inline constexpr const char* Popups[] = {BoosterSelect, TimeUp,   Fail,    StarMultiple, NewPackProgress,
+                                         NewPack,       Clear,    Rating,  Setting,      Shop,
+                                         ShopBooster,   OpenChest, Pause,  Adbreak,      Leaderboard};
+
 }  // namespace tt::ScreenNames

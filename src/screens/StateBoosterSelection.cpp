@@ -39,6 +39,9 @@ const bool registered = eng::StaticState::Register([] { S() = Statics{}; });
 
 constexpr glm::vec2 kPanelSize{860, 900};
 constexpr glm::vec2 kTileSize{300, 330};
+// A tile from the top: its disc, the booster's name, then the line under it (ON, Tap to use,
+// Get, or the level a locked booster opens at).
+constexpr float kDisc = 160.f, kDiscY = 52.f, kNameY = -58.f, kBottomY = -122.f;
 
 eng::GameObject& Part(eng::Scene& scene, eng::Transform& parent, const char* name) {
   auto& rt = UiKit::Rect(scene, name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -58,51 +61,60 @@ bool StateBoosterSelection::IsMagnetActive() { return eng::Prefs::GetInt(MagnetK
 bool StateBoosterSelection::IsTimeActive() { return eng::Prefs::GetInt(TimeKey, 0) == 1; }
 
 StateBoosterSelection::Tile StateBoosterSelection::BuildTile(eng::Scene& scene, eng::Transform& parent, const char* name,
-                                                             const char* icon, glm::vec4 color, float x,
-                                                             int unlockLevelIndex, std::string_view buttonName) {
+                                                             const char* icon, const char* title, glm::vec4 color,
+                                                             float x, int unlockLevelIndex,
+                                                             std::string_view buttonName) {
   Tile t;
   auto& rt = UiKit::Rect(scene, name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, kTileSize);
   UiKit::Panel(rt, UiKit::kWhite, 48.f, 8.f, UiKit::Hex(0xE0DAF5));
   t.button = &rt.gameObject().AddComponent<CustomBaseButton>();
   t.button->buttonName = std::string(buttonName);
   eng::Transform& tile = rt.transform();
+  // The booster's name, locked or not.
+  UiKit::Label(scene, tile, "Name", title, 38, UiKit::kInk, {0, kNameY}, {280, 50}).shadowColor.a = 0.f;
 
   // Unlocked: the booster's disc; the armed look is a gold rim with a check, the unarmed one a
   // grey "tap to use", the out-of-stock one a green plus (the shop).
   eng::GameObject& unlocked = Part(scene, tile, "Unlocked");
   t.unlockedPart = &unlocked;
-  auto& disc = UiKit::Rect(scene, "Disc", &unlocked.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {190, 190});
-  UiKit::Panel(disc, color, 95.f, 8.f, UiKit::kWhite).raycastTarget = false;
-  UiKit::Icon(scene, disc.transform(), icon, UiKit::kWhite, {0, 0}, 110);
+  auto& disc = UiKit::Rect(scene, "Disc", &unlocked.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kDiscY},
+                           glm::vec2(kDisc));
+  UiKit::Panel(disc, color, kDisc * 0.5f, 8.f, UiKit::kWhite).raycastTarget = false;
+  UiKit::Icon(scene, disc.transform(), icon, UiKit::kWhite, {0, 0}, kDisc * 0.58f);
   eng::GameObject& active = Part(scene, unlocked.transform(), "Active");
   t.activePart = &active;
   auto& rim = UiKit::Rect(scene, "Rim", &active.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kTileSize);
   UiKit::Panel(rim, glm::vec4(0.f), 48.f, 12.f, UiKit::kGold).raycastTarget = false;
-  auto& check = UiKit::Rect(scene, "Check", &active.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {240, 64});
+  auto& check = UiKit::Rect(scene, "Check", &active.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kBottomY}, {240, 64});
   UiKit::Panel(check, UiKit::kGreen, 32.f, 5.f, UiKit::kWhite).raycastTarget = false;
   UiKit::Label(scene, check.transform(), "Text", "ON", 40, UiKit::kWhite);
   eng::GameObject& disactive = Part(scene, unlocked.transform(), "Disactive");
   t.disactivePart = &disactive;
-  UiKit::Label(scene, disactive.transform(), "Text", "Tap to use", 36, UiKit::Hex(0x8C84B8), {0, -120}, {260, 60})
+  UiKit::Label(scene, disactive.transform(), "Text", "Tap to use", 36, UiKit::Hex(0x8C84B8), {0, kBottomY}, {260, 60})
       .shadowColor.a = 0.f;
   eng::GameObject& outOfStock = Part(scene, unlocked.transform(), "OutOfStock");
   t.outOfStockPart = &outOfStock;
-  auto& plus = UiKit::Rect(scene, "Plus", &outOfStock.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {240, 64});
+  auto& plus = UiKit::Rect(scene, "Plus", &outOfStock.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kBottomY}, {240, 64});
   UiKit::Panel(plus, UiKit::kGreen, 32.f, 5.f, UiKit::kWhite).raycastTarget = false;
   UiKit::Icon(scene, plus.transform(), "plus", UiKit::kWhite, {-70, 0}, 40);
   UiKit::Label(scene, plus.transform(), "Text", "Get", 40, UiKit::kWhite, {20, 0}, {130, 60});
-  auto& badge = UiKit::Rect(scene, "Quantity", &unlocked.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {95, 115}, {84, 84});
+  auto& badge = UiKit::Rect(scene, "Quantity", &unlocked.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {85, 120}, {84, 84});
   UiKit::Panel(badge, UiKit::kRed, 42.f, 5.f, UiKit::kWhite).raycastTarget = false;
   t.quantity = &UiKit::Label(scene, badge.transform(), "Text", "0", 46, UiKit::kWhite);
 
-  // Locked: a padlock and the level it opens at.
+  // Locked: the booster greyed, a padlock on it and the level it opens at.
   eng::GameObject& locked = Part(scene, tile, "Locked");
   t.lockedPart = &locked;
-  auto& lockDisc = UiKit::Rect(scene, "Disc", &locked.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {190, 190});
-  UiKit::Panel(lockDisc, UiKit::Hex(0xB8B2D6), 95.f, 8.f, UiKit::kWhite).raycastTarget = false;
-  UiKit::Icon(scene, lockDisc.transform(), "lock", UiKit::kWhite, {0, 0}, 100);
-  UiKit::Label(scene, locked.transform(), "Text", "Lv. " + std::to_string(unlockLevelIndex + 1), 42, UiKit::kInk,
-               {0, -120}, {260, 60})
+  auto& lockDisc = UiKit::Rect(scene, "Disc", &locked.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kDiscY},
+                               glm::vec2(kDisc));
+  const glm::vec4 greyed = glm::mix(color, UiKit::Hex(0xB8B2D6), 0.65f);
+  UiKit::Panel(lockDisc, greyed, kDisc * 0.5f, 8.f, UiKit::kWhite).raycastTarget = false;
+  UiKit::Icon(scene, lockDisc.transform(), icon, UiKit::Hex(0xFFFFFF, 0.75f), {0, 0}, kDisc * 0.58f);
+  auto& padlock = UiKit::Rect(scene, "Padlock", &locked.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {85, 120}, {84, 84});
+  UiKit::Panel(padlock, UiKit::Hex(0x8C84B8), 42.f, 5.f, UiKit::kWhite).raycastTarget = false;
+  UiKit::Icon(scene, padlock.transform(), "lock", UiKit::kWhite, {0, 0}, 44);
+  UiKit::Label(scene, locked.transform(), "Text", "Opens at Lv. " + std::to_string(unlockLevelIndex + 1), 34,
+               UiKit::Hex(0x8C84B8), {0, kBottomY}, {280, 56})
       .shadowColor.a = 0.f;
   return t;
 }
@@ -120,9 +132,9 @@ StateBoosterSelection& StateBoosterSelection::Build(eng::Scene& scene) {
 
   UiKit::Label(scene, panel, "Hint", "Pick your boosters", 50, UiKit::kInk, {0, 290}, {740, 80}).shadowColor.a = 0.f;
   auto& row = UiKit::Rect(scene, "Boosters", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, kTileSize.y});
-  s._magnet = BuildTile(scene, row.transform(), kMagnetButton, "magnet", UiKit::kRed, -175.f, kMagnetUnlockLevelIndex,
+  s._magnet = BuildTile(scene, row.transform(), kMagnetButton, "magnet", "Magnet", UiKit::kRed, -175.f, kMagnetUnlockLevelIndex,
                         "booster_select_magnet");
-  s._time = BuildTile(scene, row.transform(), kTimeButton, "hourglass", UiKit::kGreen, 175.f, kTimeUnlockLevelIndex,
+  s._time = BuildTile(scene, row.transform(), kTimeButton, "hourglass", "Extra Time", UiKit::kGreen, 175.f, kTimeUnlockLevelIndex,
                       "booster_select_time");
   s._magnet.button->onClick.AddListener([ref] {
     if (auto* p = ref.get()) p->OnMagnetClicked();

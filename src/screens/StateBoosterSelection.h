@@ -94,8 +94,8 @@ class StateBoosterSelection : public GameState {
   CustomBaseButton* ButtonClose = nullptr;
 
  private:
-  static Tile BuildTile(eng::Scene& scene, eng::Transform& parent, const char* name, const char* icon, glm::vec4 color,
-                        float x, int unlockLevelIndex, std::string_view buttonName);
+  static Tile BuildTile(eng::Scene& scene, eng::Transform& parent, const char* name, const char* icon, const char* title,
+                        glm::vec4 color, float x, int unlockLevelIndex, std::string_view buttonName);
   static void Arm(Tile& tile, const char* key);
   static void Disarm(Tile& tile, const char* key, int owned);
   void OnBoosterClicked(BoosterType type);

@@ -32,6 +32,8 @@ namespace {
 
 constexpr glm::vec2 kPanelSize{900, 1000};
 constexpr float kBarWidth = 620.f;
+constexpr float kButtonsY = -330.f, kButtonHeight = 150.f, kNextWidth = 440.f;
+constexpr float kHomeBesideNextX = -250.f;
 
 int& Count() {
   static int c = 0;
@@ -101,9 +103,13 @@ StateClear& StateClear::Build(eng::Scene& scene) {
                                UiKit::Hex(0xE65100), {0, -195}, {780, 64});
   s.TextReward->shadowColor.a = 0.f;
 
-  eng::Button& next = UiKit::TextButton(scene, panel, kNextButton, "Next", UiKit::kGreen, {110, -330}, {440, 150});
-  eng::Button& home = UiKit::TextButton(scene, panel, kHomeButton, "", UiKit::kOrange, {-250, -330}, {150, 150});
-  UiKit::Icon(scene, home.transform(), "home", UiKit::kWhite, {0, 4}, 80);
+  eng::Button& next = UiKit::TextButton(scene, panel, kNextButton, "Next", UiKit::kGreen, {110, kButtonsY},
+                                        {kNextWidth, kButtonHeight});
+  eng::Button& home = UiKit::TextButton(scene, panel, kHomeButton, "", UiKit::kOrange, {kHomeBesideNextX, kButtonsY},
+                                        {kButtonHeight, kButtonHeight});
+  s._homeIcon = &UiKit::Icon(scene, home.transform(), "home", UiKit::kWhite, {0, 4}, 80);
+  for (eng::Transform* child : home.transform().children())
+    if (child->gameObject().name() == "Label") s._homeLabel = child->gameObject().GetComponent<eng::Text>();
   s.ButtonNext = &next;
   s.ButtonHome = &home;
   next.onClick.AddListener([ref = eng::WeakRef<StateClear>(&s)] {
@@ -142,6 +148,7 @@ void StateClear::OnEnter(bool isAnim) {
   if (NewPackPart) NewPackPart->SetActive(true);
   const bool reward = RewardWaiting();
   if (ButtonNext) ButtonNext->gameObject().SetActive(!reward);
+  LayOutHome(reward);
   if (TextReward) TextReward->gameObject().SetActive(reward);
   if (TextLevel) TextLevel->gameObject().SetActive(false);
   const bool hasPack = NewPackController::HasPackToUnlock();
@@ -191,6 +198,16 @@ void StateClear::OnExit(bool isAnim) {
 void StateClear::Close() {
   _closing = true;
   if (StateManager* sm = StateManager::I(); sm && sm->TopPopup() == this) sm->ExitPopUp();
+}
+
+void StateClear::LayOutHome(bool alone) {
+  if (!ButtonHome || !_homeIcon || !_homeLabel) return;
+  eng::RectTransform* rt = eng::RectTransform::Of(ButtonHome->gameObject());
+  rt->anchoredPosition = alone ? glm::vec2(0.f, kButtonsY) : glm::vec2(kHomeBesideNextX, kButtonsY);
+  rt->sizeDelta = alone ? glm::vec2(kNextWidth, kButtonHeight) : glm::vec2(kButtonHeight);
+  _homeLabel->SetText(alone ? "Home" : "");
+  _homeLabel->rectTransform()->anchoredPosition = {alone ? 40.f : 0.f, 0.f};
+  _homeIcon->rectTransform()->anchoredPosition = {alone ? -kNextWidth * 0.5f + 90.f : 0.f, 4.f};
 }
 
 void StateClear::OnNextClicked() {

@@ -73,7 +73,11 @@ class StateClear : public GameState {
   void SetProgress(float share);
   void Close();
   void GoHome();
+  // Home beside Next is a round icon; alone it is a full button in the middle.
+  void LayOutHome(bool alone);
 
+  eng::Text* _homeLabel = nullptr;
+  eng::Image* _homeIcon = nullptr;
   bool _closing = false;
   int _entry = 0;
 };

@@ -44,7 +44,13 @@ using glm::vec2;
 using glm::vec3;
 
 constexpr int kStarPoolSize = 24;
-constexpr float kStarSize = 90.f;
+// A flying star's size before its path's scale: small enough that a burst of stars (a combo's
+// several, the clock's drain one every few frames) reads as stars, not as one yellow smear.
+constexpr float kStarSize = 36.f;
+// Each star after the first in a burst bends this much further to one side, alternately.
+const vec3 kFanStep{110.f, 0.f, 0.f};
+// The drain's stars leave the clock a few frames apart: they also start fanned out a little.
+constexpr float kClearStartFan = 0.9f;
 constexpr float kLongStartScale = 2.5f, kLongEndScale = 1.5f, kLongTime = 1.f;
 constexpr float kShortGrow = 0.25f, kShortWait = 0.3f, kShortTime = 0.4f;
 constexpr float kClearScale = 2.5f, kClearTime = 0.5f;
@@ -300,8 +306,8 @@ void StateGame::Update() {
       continue;
     }
     if (f.path == Path::Clear) {
-      f.p0 = CanvasPoint(RectStart01);
-      f.p1 = f.p0 + kClearBend;
+      f.p0 = CanvasPoint(RectStart01) + f.fan * kClearStartFan;
+      f.p1 = f.p0 + kClearBend + f.fan;
       f.p2 = CanvasPoint(RectTo);
     }
     f.elapsed += dt;
@@ -514,7 +520,7 @@ eng::RectTransform* StateGame::AddStarToPool() {
   return &star;
 }
 
-void StateGame::LaunchStar(Path path, glm::vec3 from) {
+void StateGame::LaunchStar(Path path, glm::vec3 from, int nth) {
   eng::RectTransform* star = TakeStar();
   if (!star) return;
   star->gameObject().SetActive(true);
@@ -524,13 +530,16 @@ void StateGame::LaunchStar(Path path, glm::vec3 from) {
   f.star = star;
   f.path = path;
   f.p0 = from;
+  // 0, +1, -1, +2, -2, ... steps to the side.
+  const int side = (nth + 1) / 2 * (nth % 2 == 1 ? 1 : -1);
+  f.fan = kFanStep * static_cast<float>(side);
   eng::Transform& t = star->transform();
   switch (path) {
     case Path::Long:
       t.SetLocalScale(vec3(kLongStartScale));
       eng::Tweens::Scale(t, kLongEndScale, kLongTime).SetUnscaled();
       f.duration = kLongTime;
-      f.p1 = CanvasPoint(RectStart) + kLongBend;
+      f.p1 = CanvasPoint(RectStart) + kLongBend + f.fan;
       f.p2 = CanvasPoint(RectTo);
       break;
     case Path::Short: {
@@ -552,8 +561,8 @@ void StateGame::LaunchStar(Path path, glm::vec3 from) {
       t.SetLocalScale(vec3(kClearScale));
       eng::Tweens::Scale(t, 1.f, kClearTime).SetUnscaled();
       f.duration = kClearTime;
-      f.p0 = CanvasPoint(RectStart01);
-      f.p1 = f.p0 + kClearBend;
+      f.p0 = CanvasPoint(RectStart01) + f.fan * kClearStartFan;
+      f.p1 = f.p0 + kClearBend + f.fan;
       f.p2 = CanvasPoint(RectTo);
       star->anchoredPosition = vec2(f.p0);
       break;
@@ -587,14 +596,14 @@ void StateGame::OnMatch(glm::vec3 pos, int) {
   LaunchStar(Path::Long, from);
   for (int k = 1; k < n; ++k) {
     eng::Tweens::DelayedCall(0.5f * static_cast<float>(k) / static_cast<float>(c),
-                             [ref = eng::WeakRef<StateGame>(this), from] {
-                               if (StateGame* s = ref.get()) s->LaunchStar(Path::Long, from);
+                             [ref = eng::WeakRef<StateGame>(this), from, k] {
+                               if (StateGame* s = ref.get()) s->LaunchStar(Path::Long, from, k);
                              },
                              true);
   }
 }
 
-void StateGame::AddStarOnClear() { LaunchStar(Path::Clear, vec3(0.f)); }
+void StateGame::AddStarOnClear() { LaunchStar(Path::Clear, vec3(0.f), _clearStars++ % 5); }
 
 void StateGame::OnUsePreboosterTime() {
   if (!PreboosterTimeImage) {

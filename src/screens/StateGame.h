@@ -127,13 +127,15 @@ class StateGame : public GameState {
     float elapsed = 0.f;
     float duration = 1.f;
     glm::vec3 p0{0.f}, p1{0.f}, p2{0.f};
+    glm::vec3 fan{0.f};  // this star's own turn of the bend, so a burst spreads out
   };
   void SetUp();
   glm::vec3 ToCanvas(glm::vec3 world) const;
   glm::vec3 CanvasPoint(const eng::RectTransform* rt) const;
   eng::RectTransform* TakeStar();
   eng::RectTransform* AddStarToPool();
-  void LaunchStar(Path path, glm::vec3 from);
+  // `nth`: the star's place in its burst (a match's stars, the clock's drain), 0 for the first.
+  void LaunchStar(Path path, glm::vec3 from, int nth = 0);
   void Land(Flight& f);
   bool MatchEffectPlaying() const;
   void OpenBoosterShop(BoosterType type);
@@ -141,6 +143,7 @@ class StateGame : public GameState {
   bool _setUp = false;
   PanelSlide::AnchorRect _starAnchors, _levelAnchors, _clockAnchors, _trAnchors;
   std::vector<Flight> _flights;
+  int _clearStars = 0;  // the clock drain's stars so far, each fanned out from the last
   std::vector<eng::RectTransform*> _starPool;
   eng::RectTransform* _starLayer = nullptr;
 };

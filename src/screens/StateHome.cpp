@@ -133,7 +133,7 @@ StateHome& StateHome::Build(eng::Scene& scene, float bottomReserve) {
   s._trButton = &shop.button->gameObject();
   OnClick(*shop.button, &s, &StateHome::OnShopClicked);
 
-  // Title: two words on a ribbon, a few toys' colours around it.
+  // Title: two words on a ribbon.
   auto& ribbon = UiKit::Rect(scene, "Title", &p, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 560}, {860, 280});
   UiKit::Panel(ribbon, UiKit::kRibbon, 90, 10, UiKit::kWhite).raycastTarget = false;
   auto& t1 = UiKit::Label(scene, ribbon.transform(), "Line1", "Trinket", 124, UiKit::kWhite, {0, 52}, {820, 130});
@@ -142,10 +142,11 @@ StateHome& StateHome::Build(eng::Scene& scene, float bottomReserve) {
   auto& t2 = UiKit::Label(scene, ribbon.transform(), "Line2", "Tray", 124, UiKit::kGold, {0, -66}, {820, 130});
   t2.outlineWidth = 6.f;
   t2.outlineColor = UiKit::kInk;
-  const char* icons[] = {"star", "heart", "puzzle", "diamond"};
-  const glm::vec4 colours[] = {UiKit::kGold, UiKit::kRibbon, UiKit::kSky, UiKit::kGreen};
-  const glm::vec2 spots[] = {{-390, 180}, {390, 180}, {-370, -185}, {370, -185}};
-  for (int i = 0; i < 4; ++i) UiKit::Icon(scene, ribbon.transform(), icons[i], colours[i], spots[i], 100);
+  // Stickers in the ribbon's four corners, clear of the words and of the buttons around it.
+  const char* icons[] = {"star", "heart", "puzzle", "rocket"};
+  const glm::vec4 colours[] = {UiKit::kGold, UiKit::kWhite, UiKit::kSky, UiKit::kGold};
+  const glm::vec2 spots[] = {{-350, 75}, {350, 75}, {-350, -75}, {350, -75}};
+  for (int i = 0; i < 4; ++i) UiKit::Icon(scene, ribbon.transform(), icons[i], colours[i], spots[i], 84);
 
   // The two chests side by side.
   auto& chests = UiKit::Rect(scene, "Chests", &p, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {940, 440});
@@ -181,6 +182,9 @@ void StateHome::OnEnter(bool isAnim) {
     eng::UiTweens::Fade(*_settingIcon, 1.f, kSettingFade).SetUnscaled();
   }
   GameState::OnEnter(isAnim);
+  // Home covers the whole screen: its backdrop stays opaque (the entry's slightly see-through
+  // backdrop suits a popup, but here it let the last level's board and tray show through).
+  if (background) background->color.a = 1.f;
   UpdateCoinQuanlity();
   UpdateProgressChest();
   ++count();

@@ -29,7 +29,7 @@
 namespace tt {
 namespace {
 
-constexpr glm::vec2 kPanelSize{860, 1080};
+constexpr glm::vec2 kPanelSize{860, 1200};  // tall enough for the round buttons under Home
 
 template <class Fn>
 void OnClick(CustomBaseButton& b, StatePause& s, Fn fn) {
@@ -80,7 +80,7 @@ StatePause& StatePause::Build(eng::Scene& scene) {
                               "pause_leaderboard"),
           s, &StatePause::OnLeaderboardClicked);
   // The corner cross is another way to resume.
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StatePause>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StatePause>(&s)] {
     if (StatePause* p = ref.get()) p->OnCloseClicked();
   });
   return s;

@@ -31,10 +31,15 @@ StateRating& StateRating::Build(eng::Scene& scene) {
   eng::Transform& panel = frame.panel->transform();
 
   PopupParts::Medallion(scene, panel, "heart", UiKit::kRibbon, {0, 260}, 220);
-  for (int i = 0; i < 5; ++i)
-    UiKit::Icon(scene, panel, "star", UiKit::kGold, {-240.f + 120.f * static_cast<float>(i), 70}, 96).raycastTarget =
-        false;
-  auto& line = UiKit::Label(scene, panel, "Message", "Tell us with a few stars!", 48, UiKit::kInk, {0, -50}, {740, 70});
+  // Stars beside the heart, as Level Clear has them beside its cup: a decoration, not a row
+  // of five that looks like a rating to tap (the rating itself is given in the store).
+  struct Spark {
+    float x, y, size;
+  };
+  for (const Spark& sp : {Spark{-190, 280, 84}, Spark{-300, 200, 56}, Spark{190, 280, 84}, Spark{300, 200, 56}})
+    UiKit::Icon(scene, panel, "star", UiKit::kGold, {sp.x, sp.y}, sp.size).raycastTarget = false;
+  auto& line =
+      UiKit::Label(scene, panel, "Message", "Loving it? Rate us in the store!", 48, UiKit::kInk, {0, 20}, {740, 70});
   line.shadowColor.a = 0.f;
   PopupButton::IconPill(scene, panel, kRateButton, "thumbs-up", "Rate now", UiKit::kGreen, {0, -200}, {600, 150},
                          "rating_rate")
@@ -45,7 +50,7 @@ StateRating& StateRating::Build(eng::Scene& scene) {
       .onClick.AddListener([ref = eng::WeakRef<StateRating>(&s)] {
         if (StateRating* p = ref.get()) p->OnCloseClicked();
       });
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateRating>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateRating>(&s)] {
     if (StateRating* p = ref.get()) p->OnCloseClicked();
   });
   return s;

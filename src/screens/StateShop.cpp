@@ -15,6 +15,7 @@
 #include "engine/ui/UiTweens.h"
 #include "persistence/GameData.h"
 #include "screens/CoinPart.h"
+#include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
@@ -57,7 +58,7 @@ Row OfferRow(eng::Scene& scene, eng::Transform& panel, const char* name, const c
   t.maxSize = 46.f;
   auto& amount = UiKit::Rect(scene, "Amount", &card.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-60, -40}, {200, 70});
   UiKit::Icon(scene, amount.transform(), "coin", UiKit::kGold, {-60, 0}, 60);
-  auto& a = UiKit::Label(scene, amount.transform(), "Text", "+10", 52, UiKit::Hex(0xE6A100), {30, 0}, {140, 70});
+  auto& a = UiKit::Label(scene, amount.transform(), "Text", "+10", 52, UiKit::kInk, {30, 0}, {140, 70});
   a.shadowColor.a = 0.f;
   eng::Button& b = UiKit::TextButton(scene, card.transform(), StateShop::kRowButton, "", UiKit::kGreen, {230, 0}, {250, 120});
   b.colorTint = false;
@@ -87,13 +88,12 @@ StateShop& StateShop::Build(eng::Scene& scene) {
 
   // The balance, big, with the coin the flying coins aim at.
   auto& bank = UiKit::Rect(scene, "Bank", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 320}, {560, 190});
-  UiKit::Panel(bank, UiKit::Hex(0xFFF3C4), 60, 6, UiKit::kGold).raycastTarget = false;
+  // The coin counter's look everywhere in the game: white on violet (gold on cream is too pale).
+  UiKit::Panel(bank, UiKit::kViolet, 60, 6, UiKit::kWhite).raycastTarget = false;
   s._coinIcon = &UiKit::Rect(scene, "Coin", &bank.transform(), {0.f, 0.5f}, {0.5f, 0.5f}, {110, 0}, {150, 150});
   UiKit::Panel(*s._coinIcon, UiKit::kGold, 75, 8, UiKit::kWhite).raycastTarget = false;
   UiKit::Icon(scene, s._coinIcon->transform(), "coin", UiKit::Hex(0xB8860B), {0, 0}, 90);
-  s._coins = &UiKit::Label(scene, bank.transform(), "Text", "0", 96, UiKit::Hex(0xE6A100), {70, 0}, {360, 140});
-  s._coins->outlineWidth = 4.f;
-  s._coins->outlineColor = UiKit::kWhite;
+  s._coins = &UiKit::Label(scene, bank.transform(), "Text", "0", 96, UiKit::kWhite, {70, 0}, {360, 140});
 
   Row free = OfferRow(scene, panel, kFreeRow, "gift", UiKit::kRibbon, "Free Coins", 60);
   s._freeButton = free.button;
@@ -121,7 +121,7 @@ StateShop& StateShop::Build(eng::Scene& scene) {
   video.button->onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
     if (StateShop* p = ref.get()) p->OnVideoCoinClicked();
   });
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
     if (StateShop* p = ref.get()) p->OnCloseClicked();
   });
   return s;

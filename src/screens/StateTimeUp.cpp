@@ -1,7 +1,6 @@
 #include "screens/StateTimeUp.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -18,11 +17,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
 #include "persistence/SaveLoadManager.h"
+#include "progression/CoinShop.h"
 #include "progression/ProfileJournal.h"
 #include "screens/CoinPart.h"
 #include "screens/PopupButton.h"
@@ -109,7 +110,9 @@ StateTimeUp& StateTimeUp::Build(eng::Scene& scene) {
   s._rtPanelMakeSomeRoom = &Message(scene, panel, "PanelMakeSomeRoom", "magic", UiKit::kSky,
                                     "Make some room: the tray's toys go back to the board!");
 
-  // The lose-star warning grows in over the message area.
+  // The lose-star warning grows in over the message area. Its number follows the sad star,
+  // the game's star drawn in the warning's colour.
+  eng::SpriteAtlas::Default().AddAlias(kLoseStarSprite, "star", UiKit::kGold);
   s._rtLoseStar = &Group(scene, panel, "LoseStar", {0, 215}, {760, kLoseStarFullHeight});
   UiKit::Panel(*s._rtLoseStar, UiKit::Hex(0xFFE9EE), 40.f, 6.f, UiKit::kRibbon).raycastTarget = false;
   s._textStarLoseQuantity =
@@ -123,9 +126,10 @@ StateTimeUp& StateTimeUp::Build(eng::Scene& scene) {
   s.FreePart = &free.gameObject();
   s.VideoContinue = &PopupButton::IconPill(scene, free.transform(), kVideoContinue, "video", "Continue", UiKit::kGreen,
                                            {0, 70}, {620, 160}, "timeup_video_continue");
-  auto& ribbon = Group(scene, free.transform(), "DailyFreeBanner", {200, 160}, {250, 70});
+  auto& ribbon = Group(scene, free.transform(), "DailyFreeBanner", {190, 160}, {320, 70});
   UiKit::Panel(ribbon, UiKit::kRibbon, 35.f, 5.f, UiKit::kWhite).raycastTarget = false;
-  UiKit::Label(scene, ribbon.transform(), "Text", "FREE TODAY", 34, UiKit::kWhite);
+  // The day's continue costs no coins, but it does play a video: the ribbon says so honestly.
+  UiKit::Label(scene, ribbon.transform(), "Text", "NO COINS TODAY", 30, UiKit::kWhite);
   s.DailyFreeBanner = &ribbon.gameObject();
   s.ButtonCoinContinueFreePart = &PopupButton::IconPill(scene, free.transform(), kCoinContinueFree, "coin", Price(),
                                                         UiKit::kOrange, {0, -110}, {620, 140},
@@ -293,10 +297,7 @@ void StateTimeUp::RefreshVideoButtons() {
     ActivePart->SetActive(false);
     InactivePart->SetActive(true);
     const double s = std::max(0.0, TotalSeconds(TimeFromEventHelper::TimeToNewDay(TimeFromEventHelper::kVideoCoin)));
-    const long total = static_cast<long>(s);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", total / 3600, (total / 60) % 60, total % 60);
-    VideoTimeText->SetText(text);
+    VideoTimeText->SetText(CoinShop::Countdown(s));
   }
 }
 
@@ -342,7 +343,7 @@ void StateTimeUp::OnVideoRewardClicked() {
   AdsManager* ads = AdsManager::I();
   if (!IsTopAndIdle() || !ads) return;
   _watchingVideo = true;
-  _videoGoneFor = 0.f;
+  _videoWatch.Start();
   eng::WeakRef<StateTimeUp> ref(this);
   ads->ShowRewardVideo(
       [ref, serial = _videoSerial](bool rewarded) {
@@ -357,7 +358,7 @@ void StateTimeUp::OnVideoClicked() {
   AdsManager* ads = AdsManager::I();
   if (!IsTopAndIdle() || !ads || VideoCoinsLeftToday() <= 0) return;
   _watchingVideo = true;
-  _videoGoneFor = 0.f;
+  _videoWatch.Start();
   eng::WeakRef<StateTimeUp> ref(this);
   ads->ShowRewardVideo(
       [ref, serial = _videoSerial](bool rewarded) {
@@ -400,14 +401,7 @@ void StateTimeUp::OnContinueVideoAnswer(bool rewarded) {
 // would refuse every press for as long as it shows (once a video was closed early, the
 // adapter reports every later one as showing at once, so the press latches the wait).
 void StateTimeUp::WatchVideoGone() {
-  if (!_watchingVideo) return;
-  // (The adapter's showing flag is no help: it stays up after a video closed early.)
-  if (AdsManager::IsGamePausedForAd()) {
-    _videoGoneFor = 0.f;
-    return;
-  }
-  _videoGoneFor += eng::Time::unscaledDeltaTime();
-  if (_videoGoneFor < kVideoGoneGrace) return;
+  if (!_watchingVideo || !_videoWatch.Gone(eng::Time::unscaledDeltaTime())) return;
   // As when the video never started: the popup takes presses again (a late answer is dropped).
   ++_videoSerial;
   _watchingVideo = false;

@@ -28,7 +28,7 @@ void CrashReporterInit::Awake() {
       eng::Log::Error(eng::Concat("Could not resolve all app services dependencies: ", AppServices::ToString(status)));
       return;
     }
-    eng::Log::Warning("Crash reporter initialised");
+    eng::Log::Info("Crash reporter initialised");
     S().initialized = true;
   });
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/BoardScene.h"
+#include "app/GameScreen.h"
 #include "app/Sandbox.h"
 #include "board/DragableObject.h"
 #include "board/GameLogicController.h"
@@ -105,17 +106,23 @@ std::vector<std::string> RestingOutOfReach(Screen screen, uint64_t seed, int lev
   return out;
 }
 
+// Windows from tall phones to landscape: the game plays on the screen each one gives it (its
+// own shape where the portrait layout holds it, else the nearest shape that does, with bars).
 TEST(BoardReach, NoObjectRestsOutOfReachOnAnyScreenShape) {
-  const Screen screens[] = {{540, 960}, {600, 1300}, {768, 1024}, {1080, 1920}, {1200, 1200}, {1440, 1080}};
+  const Screen windows[] = {{540, 960}, {600, 1300}, {768, 1024}, {1080, 1920}, {1200, 1200}, {1440, 1080}};
   const uint64_t seeds[] = {2, 7};
   const int levels[] = {25, 75};
-  for (const Screen& screen : screens)
+  for (const Screen& window : windows) {
+    const glm::ivec2 size = GameScreen::Size(window.width, window.height);
+    const Screen screen{size.x, size.y};
     for (uint64_t seed : seeds)
       for (int level : levels) {
         const auto out = RestingOutOfReach(screen, seed, level);
-        EXPECT_TRUE(out.empty()) << screen.width << "x" << screen.height << " seed " << seed << " level " << level
-                                 << ": " << out.size() << " out of reach, first " << out.front();
+        EXPECT_TRUE(out.empty()) << window.width << "x" << window.height << " (screen " << screen.width << "x"
+                                 << screen.height << ") seed " << seed << " level " << level << ": " << out.size()
+                                 << " out of reach, first " << (out.empty() ? "" : out.front());
       }
+  }
 }
 
 }  // namespace

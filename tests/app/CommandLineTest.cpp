@@ -99,5 +99,57 @@ TEST(CommandLine, VerboseIsAFlagOffByDefault) {
   EXPECT_NE(CommandLine::Usage().find("--verbose"), std::string::npos);
 }
 
+// An option is refused, as a bad value is, where the mode given does nothing with it, and an
+// unknown popup name is refused before anything starts: one line, the value quoted.
+TEST(CommandLine, OptionsAModeIgnoresAndUnknownPopupsAreRefused) {
+  const std::string popups =
+      " for --popup (StateBoosterSelect, TimeUp, Fail, StarMultiple, NewPackProgress, NewPack, Clear, Rating, "
+      "Setting, Shop, StateShopBooster, OpenChest, Pause, StateAdbreak, Leaderboard)";
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--popup", "Sh\x1bop\n"}, "no popup named \"Sh\\x1bop\\n\"" + popups},
+      {{"--popup", "shop"}, "no popup named \"shop\"" + popups},
+      {{"--autoplay", "2", "--popup", "Shop"}, "option --popup has no effect with --autoplay"},
+      {{"--autoplay", "2", "--screenshot", "a.png"}, "option --screenshot has no effect with --autoplay"},
+      {{"--autoplay", "2", "--frames", "9"}, "option --frames has no effect with --autoplay"},
+      {{"--autoplay", "2", "--time-to-home"}, "option --time-to-home has no effect with --autoplay"},
+      {{"--sandbox", "3", "--play-level", "4"}, "option --play-level has no effect with --sandbox"},
+      {{"--showcase", "--popup", "Pause"}, "option --popup has no effect with --showcase"},
+      {{"--skill", "casual"}, "option --skill has no effect without --autoplay"},
+      {{"--gallery", "out", "--frames", "9"}, "option --frames has no effect with --gallery"},
+      {{"--monkey", "9", "--screenshot", "a.png"}, "option --screenshot has no effect with --monkey"},
+      {{"--events", "e.jsonl", "--seed", "3"}, "option --seed has no effect with --events"},
+      {{"--events", "e.jsonl", "--save-dir", "d"}, "option --save-dir has no effect with --events"},
+      {{"--print-profile", "--save-dir", "d", "--verbose"}, "option --verbose has no effect with --print-profile"},
+      {{"--replay", "r.replay", "--seed", "3"}, "option --seed has no effect with --replay"},
+      {{"--headless", "--fps"}, "option --fps has no effect with --headless unless --screenshot draws frames"},
+      {{"--autoplay", "2", "--headless", "--frame-log", "f"},
+       "option --frame-log has no effect with --headless unless --screenshot draws frames"},
+  };
+  for (const auto& [args, error] : refused) {
+    SCOPED_TRACE(args.front());
+    const auto r = CommandLine::Parse(args);
+    EXPECT_EQ(r.error, error);
+    EXPECT_EQ(r.error.find_first_of("\n\x1b"), std::string::npos);
+  }
+  // What the scripts, tools and README run is still taken.
+  const std::vector<std::string> accepted[] = {
+      {"--headless", "--autoplay", "9", "--seed", "1", "--save-dir", "s", "--sound-log", "l", "--kill-at-write", "3"},
+      {"--headless", "--autoplay", "9", "--skill", "casual", "--play-level", "40", "--remote-values", "r", "--settings", "s"},
+      {"--headless", "--all-packs", "--autoplay", "9", "--memory-report", "--verbose"},
+      {"--save-dir", "s", "--popup", "Shop", "--screenshot", "shop.png", "--frames", "120"},
+      {"--save-dir", "s", "--play-level", "4", "--screenshot", "h.png", "--frames", "320", "--fps", "--headless"},
+      {"--tray-demo", "--headless", "--screenshot", "t.png", "--frames", "280"},
+      {"--sandbox", "40", "--headless", "--seed", "7", "--frames", "600"},
+      {"--monkey", "50", "--seed", "2", "--play-level", "3"},
+      {"--gallery", "out", "--window", "1080x2400", "--save-dir", "s"},
+      {"--print-profile", "--save-dir", "s"},
+      {"--events", "e.jsonl"},
+      {"--autoplay", "3", "--fps", "--frame-log", "f"},
+      {"--replay", "r.replay", "--headless", "--check"},
+      {"--events", "e.jsonl", "--help"},
+  };
+  for (const auto& args : accepted) EXPECT_EQ(CommandLine::Parse(args).error, "") << args.front() << " " << args.at(1);
+}
+
 }  // namespace
 }  // namespace tt

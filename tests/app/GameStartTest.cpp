@@ -112,6 +112,18 @@ TEST_F(GameStartTest, HeadlessWithoutSaveDirPlaysOnATemporaryProfile) {
   EXPECT_FALSE(fs::exists(home)) << "the player's own profile is never touched";
 }
 
+// Without --verbose a start that works says nothing: from the loader through the services'
+// start-up (no remote values source is no fault) to the home screen.
+TEST_F(GameStartTest, AStartThatWorksPrintsNothing) {
+  Options o;
+  o.headless = true;
+  o.frames = 420;  // the loader's wait, then home
+  o.saveDir = (dir / "quiet").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Game::Main(o), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(GameStartTest, NoDisplayOrNoAssetsStopsWithOneLine) {
   struct Case {
     bool headless;

@@ -136,6 +136,9 @@ TEST_F(LevelFlow, ContinueKeepsAClockOfFifteenSecondsOrMore) {
   gm().OnContinue();
   EXPECT_FLOAT_EQ(clock().RemainTime(), 20.f);
   EXPECT_FLOAT_EQ(clock().MAXTime(), 90.f);
+  clock().Init(15.f, 90.f);  // fifteen is enough
+  gm().OnContinue();
+  EXPECT_FLOAT_EQ(clock().RemainTime(), 15.f);
   clock().Init(14.9f, 90.f);
   gm().OnContinue();
   EXPECT_FLOAT_EQ(clock().RemainTime(), 60.f);

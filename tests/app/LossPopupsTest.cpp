@@ -3,6 +3,7 @@
 // continue options and payments, the free-coins video, the failed popup's ways on and the
 // restart reduction reaching the next start.
 #include "ads/AdsManager.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "ads/AdsObjects.h"
 #include "app/GameSceneFixture.h"
 #include "engine/audio/Audio.h"
@@ -265,6 +266,8 @@ TEST_F(LossPopups, NoThanksWarnsOfTheStarsFirstThenOpensFail) {
       EXPECT_EQ(Top(), N::TimeUp);
       EXPECT_TRUE(Shown(&timeUp()._rtLoseStar->gameObject()));
       EXPECT_EQ(timeUp()._textStarLoseQuantity->text(), "<sprite name=\"RQ7B_StarSad\">5");
+      // The sprite the text names exists, so the warning draws a star before the number.
+      EXPECT_NE(eng::SpriteAtlas::Default().Find(StateTimeUp::kLoseStarSprite), nullptr);
       EXPECT_FALSE(Shown(timeUp()._rtPanelMakeSomeRoom));
       h->Step(0.4f);
       ASSERT_TRUE(Press("TimeUp/Panel/NoThanks"));

@@ -92,6 +92,33 @@ TEST_F(ProgressionScreens, ChestPopupOpensTheChestAndClaimPaysOnce) {
   EXPECT_EQ(GameData::GetLevelChestRewardNext(), 2);
 }
 
+// The home counter after a claim shows the old balance while the coins fly in, then counts
+// up to the new one: the number the player sees never goes down on the way.
+TEST_F(ProgressionScreens, ChestClaimCountsTheHomeBalanceUpWithoutADrop) {
+  Prefs::SetInt(GameData::KEY_LEVEL, 4);  // the level chest is ready
+  GameData::IncreaseGem(40, "Unknown");
+  sm()->StateHome->UpdateCoinText();
+  const int before = GameData::GetGem();
+  ASSERT_TRUE(StateOpenChest::Open(false));
+  h.Step(1.5f);
+  eng::GameObject* label = h.scene().Find("Home/Panel/Coins/Text");
+  ASSERT_NE(label, nullptr);
+  auto* text = label->GetComponent<eng::Text>();
+  ASSERT_EQ(text->text(), std::to_string(before));
+  ASSERT_TRUE(Press("OpenChest/Panel/Claim"));
+  const int after = GameData::GetGem();
+  ASSERT_GT(after, before);
+  std::vector<int> shown{before};
+  for (int frame = 0; frame < 180; ++frame) {
+    shown.push_back(std::stoi(text->text()));
+    h.StepFrames(1);
+  }
+  for (size_t i = 1; i < shown.size(); ++i)
+    ASSERT_GE(shown[i], shown[i - 1]) << "the counter dropped at frame " << i << " (" << shown[i - 1] << " to " << shown[i] << ")";
+  EXPECT_EQ(shown.back(), after);
+  EXPECT_GT(std::count(shown.begin(), shown.end(), before), 10) << "the old balance shows while the coins fly";
+}
+
 TEST_F(ProgressionScreens, WinThatCompletesAPackUnlocksItShowsItsToysAndGoesOnToClear) {
   Prefs::SetInt(NewPackController::levelProgressUnlockPackKey, 1);  // the tutorial counted already
   parts.game->DecideWhereToGo();                                      // the second win

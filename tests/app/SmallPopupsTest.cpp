@@ -285,5 +285,15 @@ TEST_F(AdBreak, CallbackRunsAfterTheAdHasPlayed) {
   EXPECT_EQ(ran, 1);
 }
 
+// --popup NAME is checked against the popup list before the game starts: the list is the
+// screen machine's, no popup more or less.
+TEST_F(SmallPopups, ThePopupListIsTheScreenMachines) {
+  std::vector<std::string> built, listed(std::begin(ScreenNames::Popups), std::end(ScreenNames::Popups));
+  for (GameState* popup : sm().popups) built.push_back(popup->Name());
+  std::sort(built.begin(), built.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(built, listed);
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -185,7 +185,9 @@ TEST_F(RemoteConfigMgrTest, FailedFetchRunsOnDefaults) {
     test::LogCapture log;
     RemoteConfigMgr::coinToContinue = 1;  // proves the read happened
     Fetch(source);
-    EXPECT_EQ(log.Count(LogLevel::Warning, RemoteConfigMgr::kLoadFailed), 1u) << source;
+    // No source set is no fault: said as information, where a start without --verbose is quiet.
+    EXPECT_EQ(log.Count(LogLevel::Warning, RemoteConfigMgr::kLoadFailed), source.empty() ? 0u : 1u) << source;
+    EXPECT_EQ(log.Count(LogLevel::Info, RemoteConfigMgr::kLoadFailed), source.empty() ? 1u : 0u) << source;
     EXPECT_EQ(RemoteConfigMgr::coinToContinue, 100) << source;
     EXPECT_EQ(RemoteConfigMgr::optionLevelFail, "1|0|0");
     EXPECT_EQ(RemoteConfigMgr::minLevelFailCount, 1);

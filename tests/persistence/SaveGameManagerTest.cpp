@@ -252,20 +252,28 @@ TEST_F(SaveGameManagerTest, ABadFileFallsBackToItsBackupWhichIsNeverOverwrittenW
   EXPECT_EQ(log.Count(eng::LogLevel::Warning, "nested too deep"), 1u);
 }
 
-TEST_F(SaveGameManagerTest, ABackupPathTakenByAFolderDoesNotStopSaving) {
+// A folder at the backup's name is moved aside by the first save after it, whole; the backup
+// is kept from then on (it used to fail, with an error, on every save).
+TEST_F(SaveGameManagerTest, ABackupPathTakenByAFolderIsMovedAsideAndTheBackupKept) {
   Record ads("ads");
   ads.RegisterSaveData();
   ads.View();
   SaveGameManager::I().Save(true, false, true);
-  fs::create_directory(Backup());
+  fs::create_directories(Backup() / "inside");
   for (int round = 2; round <= 3; ++round) {
     ads.View();
     test::LogCapture log;
     SaveGameManager::I().Save(true, false, true);
-    EXPECT_EQ(log.Count(eng::LogLevel::Error, "saving without a backup"), 1u);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
     EXPECT_FALSE(ads.changed);
     EXPECT_NE(Plain(File()).find(eng::Concat(R"(\"RewardAdsViewed\":)", round)), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(Backup()));
   }
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(h.saveDir()))
+    aside += e.path().filename().string().rfind(Backup().filename().string() + ".corrupt-", 0) == 0 &&
+             fs::is_directory(e.path() / "inside");
+  EXPECT_EQ(aside, 1);
 }
 
 TEST_F(SaveGameManagerTest, FailedWriteKeepsTheRecordPendingAndRetries) {

@@ -8,8 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/MainThread.h"
 #include "platform/AnalyticsEventLog.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
 
 namespace tt::test {
 namespace {
@@ -69,10 +71,15 @@ TEST(AnalyticsEventLogTest, RotatesAtTheCapKeepingOneOlderFile) {
 
 TEST(AnalyticsEventLogTest, UnwritableFolderDropsEventsWithoutStopping) {
   GameHarness h;
+  LogCapture lines;
   AnalyticsEventLog log(h.saveDir() / "missing-folder" / "events.jsonl");
   log.Append("E", Json::object());
   log.Flush();
-  EXPECT_EQ(log.dropped(), 1u);
+  log.Append("E", Json::object());
+  log.Flush();
+  EXPECT_EQ(log.dropped(), 2u);
+  eng::MainThread::Drain();
+  EXPECT_EQ(lines.Count(eng::LogLevel::Warning, "cannot be written"), 1u) << "one warning, not one per batch";
 }
 
 // The log is a file of the save folder like any other. A FIFO at its name kept the writer
@@ -101,6 +108,7 @@ TEST(AnalyticsEventLogTest, PlantedEntriesAreMovedAsideNeverWrittenThroughOrWait
     for (const auto& e : fs::directory_iterator(h.saveDir())) fs::remove_all(e.path());
     std::ofstream(outside) << "keep\n";
     c.plant();
+    LogCapture lines;
     {
       AnalyticsEventLog log(file, cap);
       for (int i = 0; i < 100; ++i) {
@@ -119,6 +127,8 @@ TEST(AnalyticsEventLogTest, PlantedEntriesAreMovedAsideNeverWrittenThroughOrWait
     int aside = 0;
     for (const auto& e : fs::directory_iterator(h.saveDir())) aside += e.path().string().find(".corrupt-") != std::string::npos;
     EXPECT_EQ(aside, 1);
+    eng::MainThread::Drain();
+    EXPECT_EQ(lines.Count(eng::LogLevel::Warning, "moved aside"), 1u);
   }
 }
 

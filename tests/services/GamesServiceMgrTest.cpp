@@ -90,6 +90,11 @@ TEST_F(GamesServiceMgrTest, SigningInWithNothingClearedPostsNothing) {
   eng::MainThread::Drain();
   EXPECT_EQ(boardsShown, 1);
   EXPECT_EQ(Posted(), 0u);
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, 1);  // one level cleared: the next sign-in posts it
+  GamesServiceMgr::SignIn();
+  eng::MainThread::Drain();
+  ASSERT_EQ(Posted(), 1u);
+  EXPECT_EQ(boardsShown, 1) << "a silent sign-in opens nothing";
 }
 
 TEST_F(GamesServiceMgrTest, SignedInPlayerSignsInSilentlyUntilAnAttemptFails) {

@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/core/Clock.h"
@@ -8,10 +9,32 @@
 #include "engine/core/InputTape.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticState.h"
 
 namespace eng {
 namespace {
 App* g_current = nullptr;
+volatile std::sig_atomic_t g_quitSignal = 0;
+void OnQuitSignal(int) { g_quitSignal = 1; }
+const bool registered = StaticState::Register([] { g_quitSignal = 0; });
+}  // namespace
+
+void App::InstallQuitSignals() {
+  (void)registered;
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;  // a second signal takes the default way out
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+bool App::QuitSignalled() { return g_quitSignal != 0; }
+
+void App::LeaveBeforeQuit() {
+  if (background_) return;
+  SetBackground(true);
+  Frame(0.f);
 }
 
 App::App(Scene& scene) : scene_(&scene) { g_current = this; }
@@ -92,29 +115,47 @@ void App::Frame(float unscaledDelta) {
 uint64_t App::RunHeadless(int64_t frames, float delta) {
   uint64_t n = 0;
   while (!quit_ && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+    if (QuitSignalled()) {
+      LeaveBeforeQuit();
+      break;
+    }
     Frame(delta);
     ++n;
   }
   return n;
 }
 
+void FrameHost::Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
 uint64_t App::Run(FrameHost& host, int64_t frames) {
   const bool overlap = overlapPhysics_;
   overlapPhysics_ = true;
   uint64_t n = 0;
   double last = host.Now();
-  while (!quit_ && !host.QuitRequested() && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+  double deadline = last;  // when the frame now running may end at the earliest
+  while (!quit_ && (frames < 0 || static_cast<int64_t>(n) < frames)) {
+    if (host.QuitRequested() || QuitSignalled()) {
+      LeaveBeforeQuit();
+      break;
+    }
     const double now = host.Now();
     Frame(static_cast<float>(now - last));
     last = now;
     host.Present();
     ++n;
-    // Without vsync, pace to the target frame rate.
+    // Pacing: a present that returned early (no vsync, or a driver that ignores it) leaves the
+    // rest of the frame to sleep. Deadlines follow each other, so the rate holds on average;
+    // after a frame that ran over by more than a frame the schedule starts again from now
+    // rather than rushing to catch up.
     const int fps = Time::Main().targetFrameRate();
-    if (!host.Vsync() && fps > 0) {
-      const double frameEnd = now + 1.0 / fps;
-      const double left = frameEnd - host.Now();
-      if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    const double period = fps > 0 ? 1.0 / fps : host.FramePeriod();
+    if (period > 0) {
+      deadline += period;
+      const double t = host.Now();
+      if (deadline < t - period)
+        deadline = t;
+      else if (deadline > t)
+        host.Sleep(deadline - t);
     }
   }
   overlapPhysics_ = overlap;

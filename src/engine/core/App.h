@@ -15,6 +15,10 @@
 //
 // Headless, RunHeadless steps a fixed delta as fast as the machine allows. With a window, a
 // FrameHost (the window layer) supplies wall time, presents frames and says when to quit.
+// Quitting from outside (the host's quit, i.e. the window's close button, or SIGTERM / SIGINT
+// once InstallQuitSignals ran) is leaving the app: unless it is in the background already, one
+// last frame delivers OnApplicationPause(true), so the game saves as when it is sent away, and
+// then Run / RunHeadless return. Quit() from game code stops at once.
 #include <cstdint>
 #include <functional>
 
@@ -30,13 +34,21 @@ class FrameHost {
   // After each frame's render; may block on vsync.
   virtual void Present() = 0;
   virtual bool QuitRequested() = 0;
-  // True when Present waits for the display, so the loop need not sleep.
+  // True when Present is set to wait for the display (a driver may still return at once).
   virtual bool Vsync() const { return false; }
+  // The shortest a frame may last, in seconds: when a frame (Present included) took less, the
+  // loop waits out the rest, so a screen without vsync still runs at the game's rate and an
+  // idle one costs little. 0: unpaced (offscreen, fixed-step runs).
+  virtual double FramePeriod() const { return 0.0; }
+  // Blocks for about `seconds` (the loop's pacing).
+  virtual void Sleep(double seconds);
 };
 
 class App {
  public:
   static constexpr float kFixedStep = 1.f / 60.f;
+  // Frames a second a window is paced to (Time::Main().SetTargetFrameRate overrides it).
+  static constexpr int kFrameRate = 60;
   static constexpr int kMaxFixedStepsPerFrame = 5;
 
   // The scene must outlive the app's frames; the app does not own it.
@@ -69,6 +81,11 @@ class App {
   uint64_t inputFrame() const { return frame_ + (latched_ ? 1 : 0); }
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // SIGTERM and SIGINT ask Run and RunHeadless to quit (as above); a second one ends the
+  // process at once, as without these handlers.
+  static void InstallQuitSignals();
+  // A quit signal arrived (reset with class-wide state).
+  static bool QuitSignalled();
 
   // Lifecycle from the platform: background (true) or foreground (false), delivered to
   // components in the next frame's input stage.
@@ -80,6 +97,9 @@ class App {
   ~App();
 
  private:
+  // The platform asked to quit: go to the background first (one frame) unless there already.
+  void LeaveBeforeQuit();
+
   Scene* scene_;
   float fixedAccumulator_ = 0;
   bool overlapPhysics_ = false;

@@ -130,7 +130,12 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
     ::unlink(temp.c_str());
     return Fail(error, temp, "cannot close", err);
   }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
+  // A folder at the file's name (rename cannot replace it) is not the file: it is moved aside
+  // as it is, so the file can be kept from now on instead of failing on every write.
+  int renamed = ::rename(temp.c_str(), file.c_str());
+  if (renamed != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) && !MoveAside(file).empty())
+    renamed = ::rename(temp.c_str(), file.c_str());
+  if (renamed != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
     return Fail(error, file, "cannot replace", err);

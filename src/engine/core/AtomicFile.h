@@ -3,7 +3,8 @@
 // bytes go to a temporary file beside the target ("<name>.tmp"), created exclusively and never
 // through a link (whatever lies at that name first, a crash's leftover or a planted symlink, is
 // removed, not written through), are flushed to the device (fsync), and the temporary is
-// renamed over the target; the folder is synced so the rename itself survives a power cut. A
+// renamed over the target (a folder at the target's name is moved aside first, as MoveAside
+// does); the folder is synced so the rename itself survives a power cut. A
 // crash at any moment leaves either the old file or the new one. Read opens without blocking
 // and takes regular files only, up to a size cap: a FIFO, /dev/zero or a folder in a file's
 // place is refused at once.

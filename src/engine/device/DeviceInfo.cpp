@@ -87,12 +87,26 @@ void DeviceInfo::Init(const fs::path& saveDir) {
       return;
     }
     Log::Warning(Concat("device id: garbled identifier in ", Quoted(file.string()), ", making a new one"));
-  } else if (present) {
+  } else if (present && fs::status(file, ec).type() == fs::file_type::regular &&
+             error.rfind("file too large", 0) != 0) {
     // There but unreadable (permissions, I/O): overwriting it would lose the key of every
     // save file for good, so this run uses a temporary id and leaves the file alone.
     s.id = NewId();
     Log::Warning(Concat("device id: cannot read ", Quoted(file.string()), " (", error, "), identifier kept for this run only"));
     return;
+  } else if (present) {
+    // A FIFO, folder or device, or a file far too big to be an id, holds no identifier: it is
+    // moved aside (kept for a person to look at), so the new id is kept from now on instead
+    // of a new one every run.
+    std::string why;
+    const fs::path aside = AtomicFile::MoveAside(file, &why);
+    if (aside.empty()) {
+      s.id = NewId();
+      Log::Warning(Concat("device id: cannot read ", Quoted(file.string()), " (", error, ") nor move it aside (", why,
+                          "), identifier kept for this run only"));
+      return;
+    }
+    Log::Warning(Concat("device id: ", error, ", moved aside to ", Quoted(aside.string()), "; making a new one"));
   }
   s.id = NewId();
   fs::create_directories(saveDir, ec);

@@ -1350,12 +1350,12 @@ void GlRenderer::BeginOverlay() {
   glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::Present(unsigned defaultFramebuffer) {
+void GlRenderer::Present(unsigned defaultFramebuffer, int x, int y) {
   if (!targetsBuilt_) return;
   if (!resolved_) BeginOverlay();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebuffer);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, width_, height_, x, y, x + width_, y + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer);
 }
 

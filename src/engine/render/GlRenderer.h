@@ -113,8 +113,9 @@ class GlRenderer : public RenderBackend {
   void DrawScene(const Renderer& renderer) override;
   // Resolves the scene and binds the single-sample buffer for overlays (the UI).
   void BeginOverlay();
-  // Copies the finished frame to framebuffer 0 (the window) of the same size.
-  void Present(unsigned defaultFramebuffer = 0);
+  // Copies the finished frame to framebuffer 0 (the window), its bottom-left corner at
+  // (x, y) in GL's pixels (bottom-up), where the window is larger than the frame.
+  void Present(unsigned defaultFramebuffer = 0, int x = 0, int y = 0);
   // RGBA8 rows, top row first (ready for a PNG).
   void ReadPixels(std::vector<uint8_t>& rgba);
   const Stats& stats() const { return stats_; }

@@ -1,17 +1,27 @@
 #include "engine/window/FrameStats.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Strings.h"
 
 namespace eng {
 
 bool FrameStats::OpenLog(const std::string& path, std::string* error) {
   CloseLog();
-  log_ = std::fopen(path.c_str(), "w");
+  // Opened without blocking: a FIFO nobody reads is refused at once, not waited on.
+  std::string why;
+  const int fd = AtomicFile::OpenForWriting(path, /*append=*/false, /*followLinks=*/true, &why);
+  log_ = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
   if (!log_) {
-    if (error) *error = Concat("cannot write the frame log '", path, "': ", std::strerror(errno));
+    if (fd >= 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+    }
+    if (error) *error = Concat("cannot write the frame log ", Quoted(path), ": ", why);
     return false;
   }
   return true;

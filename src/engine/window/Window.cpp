@@ -3,8 +3,23 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TT_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TT_LEAK_CHECKED)
+#define TT_LEAK_CHECKED 1
+#endif
+#ifdef TT_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -47,6 +62,24 @@ SDL_GLContext CreateContext(SDL_Window* window) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   return SDL_GL_CreateContext(window);
 }
+
+#ifdef TT_LEAK_CHECKED
+// Sanitizer builds only. The GL driver is unloaded when the display closes, and the few blocks
+// it keeps for the process's life then look leaked, from a module without a name that no
+// suppression could match. Kept loaded to exit, the driver still holds them: nothing to report.
+void KeepGlDriverLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos)
+          static_cast<std::vector<std::string>*>(out)->push_back(name);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 }  // namespace
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -83,11 +116,17 @@ bool Window::Open(const Config& config, std::string* error) {
   context_ = CreateContext(Sdl(window_));
   if (!context_) return fail(Concat("cannot create an OpenGL 3.3 or GLES 3 context: ", SDL_GetError()));
   SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+#ifdef TT_LEAK_CHECKED
+  KeepGlDriverLoaded();
+#endif
   if (epoxy_gl_version() < 30) return fail(Concat("OpenGL ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
                                                   " is too old (3.3 or GLES 3 needed)"));
   vsyncOn_ = config.vsync && !config.hidden && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncOn_) SDL_GL_SetSwapInterval(0);
 
+  aspect_ = config.minAspect > 0.f || config.maxAspect > 0.f
+                ? ViewFit::Aspect({config.width, config.height}, config.minAspect, config.maxAspect)
+                : 0.f;
   UpdateFrameSize();
   gl_ = std::make_unique<GlRenderer>();
   std::string why;
@@ -158,6 +197,27 @@ void Window::UpdateFpsOverlay() {
 
 void Window::Shutdown() { Close(); }
 
+void Window::Resize(int width, int height) {
+  if (window_ && width > 0 && height > 0) SDL_SetWindowSize(Sdl(window_), width, height);
+}
+
+// The whole window as presented (bars and view), top row first, into the scheduled PNG.
+void Window::ReadWindowPixels() {
+  const int w = windowPixels_.x, h = windowPixels_.y;
+  std::vector<uint8_t>& px = impl_->pixels;
+  px.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)),
+                     px.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y + 1)),
+                     px.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(h - 1 - y)));
+  std::string why;
+  screenshotResult_ = Screenshot::WritePng(screenshotFile_, w, h, px, &why) ? "ok" : why;
+}
+
 void Window::ScheduleScreenshot(std::filesystem::path file, uint64_t frames) {
   screenshotFile_ = std::move(file);
   screenshotFrame_ = presented_ + (frames < 1 ? 1 : frames);
@@ -169,13 +229,19 @@ double Window::Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+double Window::FramePeriod() const {
+  return config_.hidden || config_.fixedTimeStep ? 0.0 : 1.0 / App::kFrameRate;
+}
+
 void Window::UpdateFrameSize() {
   if (!window_) return;
   int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(Sdl(window_), &w, &h);
   SDL_GL_GetDrawableSize(Sdl(window_), &pw, &ph);
-  fbWidth_ = pw > 0 ? pw : (w > 0 ? w : config_.width);
-  fbHeight_ = ph > 0 ? ph : (h > 0 ? h : config_.height);
+  windowPixels_ = {pw > 0 ? pw : (w > 0 ? w : config_.width), ph > 0 ? ph : (h > 0 ? h : config_.height)};
+  view_ = ViewFit::Fit(windowPixels_, aspect_);
+  fbWidth_ = view_.width;
+  fbHeight_ = view_.height;
   Input::SetScreenSize({fbWidth_, fbHeight_});
   if (gl_) gl_->SetFrameSize(fbWidth_, fbHeight_);
 }
@@ -189,10 +255,14 @@ void Window::PumpEvents() {
   SDL_GetWindowSize(Sdl(window_), &w, &h);
   UpdateFrameSize();
   if (gl_ && screenshotFrame_ && presented_ + 1 == screenshotFrame_) gl_->DrawFullSizeNextFrame();
-  // Mouse positions come in window points; the game works in drawable pixels.
-  const glm::vec2 toPixels(static_cast<float>(fbWidth_) / static_cast<float>(w > 0 ? w : 1),
-                           static_cast<float>(fbHeight_) / static_cast<float>(h > 0 ? h : 1));
-  const glm::vec2 screen(static_cast<float>(fbWidth_), static_cast<float>(fbHeight_));
+  // Mouse positions come in window points; the game works in drawable pixels of its view.
+  const glm::vec2 toPixels(static_cast<float>(windowPixels_.x) / static_cast<float>(w > 0 ? w : 1),
+                           static_cast<float>(windowPixels_.y) / static_cast<float>(h > 0 ? h : 1));
+  const glm::vec2 screen(windowPixels_);
+  const ViewFit::Rect view = view_;
+  auto at = [&view](glm::vec2 windowPixel) { return ViewFit::ToView(windowPixel, view); };
+  // A press on a bar is nobody's: it starts no gesture (moves and releases still count).
+  auto onView = [&view](glm::vec2 windowPixel) { return ViewFit::Contains(view, windowPixel); };
   App* app = App::Current();
   auto background = [&](bool on) {
     if (app && !config_.hidden) app->SetBackground(on);
@@ -204,32 +274,34 @@ void Window::PumpEvents() {
         quit_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          Input::FeedPointerDown(glm::vec2(e.button.x, e.button.y) * toPixels);
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          const glm::vec2 p = glm::vec2(e.button.x, e.button.y) * toPixels;
+          if (onView(p)) Input::FeedPointerDown(at(p));
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          Input::FeedPointerUp(glm::vec2(e.button.x, e.button.y) * toPixels);
+          Input::FeedPointerUp(at(glm::vec2(e.button.x, e.button.y) * toPixels));
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) Input::FeedPointerMove(glm::vec2(e.motion.x, e.motion.y) * toPixels);
+        if (e.motion.which != SDL_TOUCH_MOUSEID) Input::FeedPointerMove(at(glm::vec2(e.motion.x, e.motion.y) * toPixels));
         break;
       // The first finger down is the pointer until it lifts; other fingers are ignored.
       case SDL_FINGERDOWN:
-        if (!impl_->fingerDown) {
+        if (!impl_->fingerDown && onView(glm::vec2(e.tfinger.x, e.tfinger.y) * screen)) {
           impl_->fingerDown = true;
           impl_->finger = e.tfinger.fingerId;
-          Input::FeedPointerDown(glm::vec2(e.tfinger.x, e.tfinger.y) * screen);
+          Input::FeedPointerDown(at(glm::vec2(e.tfinger.x, e.tfinger.y) * screen));
         }
         break;
       case SDL_FINGERMOTION:
         if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger)
-          Input::FeedPointerMove(glm::vec2(e.tfinger.x, e.tfinger.y) * screen);
+          Input::FeedPointerMove(at(glm::vec2(e.tfinger.x, e.tfinger.y) * screen));
         break;
       case SDL_FINGERUP:
         if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger) {
           impl_->fingerDown = false;
-          Input::FeedPointerUp(glm::vec2(e.tfinger.x, e.tfinger.y) * screen);
+          Input::FeedPointerUp(at(glm::vec2(e.tfinger.x, e.tfinger.y) * screen));
         }
         break;
       case SDL_KEYDOWN:
@@ -241,14 +313,16 @@ void Window::PumpEvents() {
       case SDL_APP_DIDENTERFOREGROUND:
         background(false);
         break;
+      // Only a window the player cannot see is the background: a focus change (alt-tab to
+      // another window, a dialog on top) leaves the game on screen and running.
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_HIDDEN:
             background(true);
             break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_SHOWN:
             background(false);
             break;
           default:
@@ -271,12 +345,25 @@ void Window::Render() {
 void Window::Present() {
   if (!window_ || !gl_) return;
   ++presented_;
-  if (screenshotFrame_ && presented_ == screenshotFrame_) {
+  const bool shot = screenshotFrame_ && presented_ == screenshotFrame_;
+  const bool bars = view_.width != windowPixels_.x || view_.height != windowPixels_.y;
+  if (shot && !bars) {
     gl_->ReadPixels(impl_->pixels);
     std::string why;
     screenshotResult_ = Screenshot::WritePng(screenshotFile_, gl_->width(), gl_->height(), impl_->pixels, &why) ? "ok" : why;
   }
-  gl_->Present(0);
+  if (bars) {
+    // The bars, then the view in its place (GL counts rows from the bottom).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowPixels_.x, windowPixels_.y);
+    glClearColor(config_.barColor.r, config_.barColor.g, config_.barColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl_->Present(0, view_.x, windowPixels_.y - view_.y - view_.height);
+    if (shot) ReadWindowPixels();
+  } else {
+    gl_->Present(0);
+  }
   SDL_GL_SwapWindow(Sdl(window_));
   frameStats_.EndFrame(static_cast<double>(SDL_GetPerformanceCounter()) /
                        static_cast<double>(SDL_GetPerformanceFrequency()));

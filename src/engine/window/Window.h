@@ -2,7 +2,7 @@
 // Window: the desktop window and GL context (SDL2 + libepoxy), as a scene service and the
 // App's frame host. Each frame it turns SDL events into eng::Input feeds (mouse or first
 // finger as the pointer, Escape / AC Back as the back key, the drawable size as the screen
-// size) and minimise / focus loss into App::SetBackground; after the scene is drawn it puts
+// size) and minimising / hiding (not a focus change) into App::SetBackground; after the scene is drawn it puts
 // the UI canvas on top, presents, and writes a scheduled screenshot.
 //
 //   eng::Window& w = scene.Service<eng::Window>();
@@ -13,7 +13,11 @@
 //   app.Run(w, frames);
 //
 // Coordinates: pointer positions and the screen size are drawable pixels (high-DPI aware),
-// top-left origin, y down. A hidden window (Config::hidden) renders the same frames
+// top-left origin, y down, of the game's view. With an aspect range (Config::minAspect,
+// maxAspect) the game keeps one shape for the whole run, the window's at Open held within
+// the range: a window resized or of another shape shows the view centred (ViewFit), with
+// bars of Config::barColor beside or above and below it, and presses on the bars are
+// ignored. Screenshots hold the whole window, bars too. A hidden window (Config::hidden) renders the same frames
 // offscreen; when no display is reachable at all, a hidden window falls back to SDL's
 // offscreen video driver. Without Open() (headless) the service does nothing.
 // Not here: sound, haptics, message boxes (device services).
@@ -22,10 +26,13 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneService.h"
 #include "engine/window/FrameStats.h"
+#include "engine/window/ViewFit.h"
 
 namespace eng {
 
@@ -49,6 +56,10 @@ class Window : public SceneService, public FrameHost {
     // While frames run over 1/60 s the 3D pass draws fewer pixels (GlRenderer); a still
     // picture and a scheduled screenshot are drawn at full size.
     bool dynamicResolution = true;
+    // The game's shape (width / height) is the window's at Open held within this range
+    // (0: no bound); any other window shape gets bars of barColor (linear 0..1 RGB as drawn).
+    float minAspect = 0.f, maxAspect = 0.f;
+    glm::vec3 barColor{0.f};
   };
 
   Window();
@@ -61,9 +72,15 @@ class Window : public SceneService, public FrameHost {
   bool Open(const Config& config, std::string* error);
   void Close();
   bool isOpen() const { return window_ != nullptr; }
+  // Resizes the window as a player's drag would (tools, tests); the next frame fits the view.
+  void Resize(int width, int height);
   GlRenderer* renderer() const { return gl_.get(); }
+  // The game's view (the screen the game sees), in drawable pixels.
   int drawableWidth() const { return fbWidth_; }
   int drawableHeight() const { return fbHeight_; }
+  // Where that view sits in the window's drawable area, and the whole area.
+  const ViewFit::Rect& view() const { return view_; }
+  glm::ivec2 windowPixels() const { return windowPixels_; }
 
   // Writes the frame presented `frames` frames from now (1 = the next one) to a PNG.
   void ScheduleScreenshot(std::filesystem::path file, uint64_t frames);
@@ -76,6 +93,9 @@ class Window : public SceneService, public FrameHost {
   void Present() override;
   bool QuitRequested() override { return quit_; }
   bool Vsync() const override { return vsyncOn_; }
+  // A visible window in wall time is paced to App::kFrameRate; a hidden or fixed-step one
+  // (screenshots, the gallery, benchmarks) runs as fast as it can.
+  double FramePeriod() const override;
 
   // ---- SceneService
   void PumpEvents() override;
@@ -85,6 +105,7 @@ class Window : public SceneService, public FrameHost {
  private:
   struct Impl;
   void UpdateFrameSize();
+  void ReadWindowPixels();
   void BuildFpsOverlay();
   void UpdateFpsOverlay();
 
@@ -94,6 +115,9 @@ class Window : public SceneService, public FrameHost {
   std::unique_ptr<GlRenderer> gl_;
   Config config_;
   int fbWidth_ = 0, fbHeight_ = 0;
+  float aspect_ = 0.f;          // the game's shape for this run (0: the window's, whatever it is)
+  ViewFit::Rect view_;
+  glm::ivec2 windowPixels_{0};
   bool quit_ = false;
   bool vsyncOn_ = false;
   bool sdlVideo_ = false;

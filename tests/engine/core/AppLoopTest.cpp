@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/MainThread.h"
@@ -83,6 +88,86 @@ TEST(AppLoop, BackgroundIsDeliveredInTheFrame) {
   h.app().SetBackground(false);
   h.StepFrames(1);
   EXPECT_EQ(l.pauses, (std::vector<bool>{true, false}));
+}
+
+// The window loop's pacing on a virtual clock: each frame's work (Present) takes `work`
+// seconds, and the loop's sleeps move the clock on.
+struct VirtualHost : FrameHost {
+  double t = 0, work = 0.002, period = 0;
+  std::vector<double> frameStarts;
+  int sleeps = 0;
+  double Now() override { return t; }
+  void Present() override {
+    frameStarts.push_back(t);
+    t += work;
+  }
+  bool QuitRequested() override { return false; }
+  double FramePeriod() const override { return period; }
+  void Sleep(double seconds) override {
+    ++sleeps;
+    t += seconds;
+  }
+};
+
+TEST(AppLoop, AWindowIsPacedToItsFrameRateWithoutCatchingUpAfterAStall) {
+  tt::test::GameHarness h;
+  VirtualHost paced;
+  paced.period = 1.0 / App::kFrameRate;
+  EXPECT_EQ(h.app().Run(paced, 120), 120u);
+  EXPECT_NEAR(paced.t, 2.0, 1e-6);  // 120 frames of 2 ms work at 60 a second: two seconds
+  EXPECT_EQ(paced.sleeps, 120);
+
+  VirtualHost unpaced;  // offscreen: as fast as the work allows
+  h.app().Run(unpaced, 120);
+  EXPECT_NEAR(unpaced.t, 0.24, 1e-6);
+  EXPECT_EQ(unpaced.sleeps, 0);
+
+  // One frame stalls for 0.2 s; the frames after it keep the rate instead of running back to
+  // back to make up the lost time.
+  VirtualHost stalled;
+  stalled.period = 1.0 / App::kFrameRate;
+  h.app().Run(stalled, 10);
+  stalled.work = 0.2;
+  h.app().Run(stalled, 1);
+  stalled.work = 0.002;
+  h.app().Run(stalled, 10);
+  for (size_t i = 12; i < stalled.frameStarts.size(); ++i)
+    EXPECT_NEAR(stalled.frameStarts[i] - stalled.frameStarts[i - 1], 1.0 / 60, 1e-6) << i;
+
+  // A frame rate set on the clock wins over the host's.
+  Time::Main().SetTargetFrameRate(30);
+  VirtualHost thirty;
+  thirty.period = 1.0 / App::kFrameRate;
+  h.app().Run(thirty, 30);
+  EXPECT_NEAR(thirty.t, 1.0, 1e-6);
+}
+
+// SIGTERM or SIGINT during a run: one last frame takes the app to the background (the game
+// saves there), then the run ends and the process exits normally. In a child process, so the
+// handlers stay out of the test runner.
+TEST(AppLoop, AQuitSignalGoesToTheBackgroundThenEndsTheRun) {
+  struct Listener : Component {
+    std::vector<bool> pauses;
+    void OnApplicationPause(bool p) override { pauses.push_back(p); }
+  };
+  for (const int sig : {SIGTERM, SIGINT}) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      tt::test::GameHarness h;
+      auto& l = h.scene().CreateGameObject("L").AddComponent<Listener>();
+      App::InstallQuitSignals();
+      h.StepFrames(2);
+      raise(sig);
+      const uint64_t frames = h.app().RunHeadless(-1);
+      _exit(frames == 0 && l.pauses == std::vector<bool>{true} && h.app().inBackground() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
+  }
 }
 
 }  // namespace

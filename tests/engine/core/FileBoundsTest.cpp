@@ -77,6 +77,16 @@ TEST_F(FileBoundsTest, WriteNeverFollowsAPlantedTemporary) {
   ASSERT_TRUE(AtomicFile::Write(target, "again", &error)) << error;
   EXPECT_EQ(AtomicFile::Read(target, 100).value_or(""), "again");
   EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(target)));
+
+  // A folder at the target's name failed every write; it is moved aside whole.
+  fs::remove(target);
+  fs::create_directories(target / "inside");
+  ASSERT_TRUE(AtomicFile::Write(target, "kept", &error)) << error;
+  EXPECT_EQ(AtomicFile::Read(target, 100).value_or(""), "kept");
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(Dir()))
+    aside += e.path().filename().string().rfind("device_id.corrupt-", 0) == 0 && fs::is_directory(e.path() / "inside");
+  EXPECT_EQ(aside, 1);
 }
 
 TEST_F(FileBoundsTest, ResourceTextIsReadOnlyFromRegularFiles) {
@@ -165,6 +175,54 @@ TEST_F(FileBoundsTest, MoveAsideKeepsWhateverLiesThereUnfollowed) {
   EXPECT_NE(second, aside);
   EXPECT_TRUE(AtomicFile::MoveAside(Dir() / "absent", &error).empty());
   EXPECT_NE(error.find("cannot move aside"), std::string::npos) << error;
+}
+
+// Logs and outputs open without blocking: a FIFO nobody reads is refused at once. In the save
+// folder only a plain file is written, never through a link; a file named on the command
+// line may be a link, a device or a pipe with a reader, never a folder.
+TEST_F(FileBoundsTest, WritersOpenWithoutBlockingAndTheSaveFolderTakesPlainFilesOnly) {
+  const fs::path fifo = Dir() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path victim = Dir() / "victim";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, Dir() / "link");
+  struct Case {
+    fs::path file;
+    bool followLinks;
+    const char* error;  // substring; null: opened
+  };
+  const Case cases[] = {
+      {fifo, false, "not a regular file"},
+      {fifo, true, "not a regular file"},  // no reader: an open that blocked would never return
+      {Dir(), true, "not a regular file"},
+      {Dir() / "link", false, "not a regular file"},
+      {"/dev/null", false, "not a regular file"},
+      {"/dev/null", true, nullptr},
+      {Dir() / "new.log", false, nullptr},
+      {Dir() / "missing" / "new.log", true, "cannot open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string() + (c.followLinks ? " (command line)" : " (save folder)"));
+    std::string error;
+    const int fd = AtomicFile::OpenForWriting(c.file, /*append=*/true, c.followLinks, &error);
+    if (fd >= 0) ::close(fd);
+    if (!c.error) {
+      EXPECT_GE(fd, 0) << error;
+      continue;
+    }
+    EXPECT_LT(fd, 0);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  EXPECT_EQ(AtomicFile::Read(victim, 100).value_or(""), "precious");
+  // Not appending empties the file; appending keeps it.
+  std::ofstream(Dir() / "old.log") << "old";
+  for (const bool append : {true, false}) {
+    const int fd = AtomicFile::OpenForWriting(Dir() / "old.log", append, true);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "+", 1), 1);
+    ::close(fd);
+  }
+  EXPECT_EQ(AtomicFile::Read(Dir() / "old.log", 100).value_or(""), "+");
 }
 
 TEST(QuotedTest, OutsideValuesStayOnOneLine) {

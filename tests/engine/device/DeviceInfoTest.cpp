@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/SaveDir.h"
 #include "engine/core/StaticState.h"
@@ -60,15 +61,32 @@ TEST_F(DeviceInfoTest, AKeptIdentifierIsNeverReplacedUnlessGarbled) {
 }
 
 TEST_F(DeviceInfoTest, SpecialFilesNeitherHangNorGetWrittenThrough) {
-  // A FIFO as the id file: refused at once (a blocking open would wait for ever), left alone.
-  fs::create_directories(dirA);
-  ASSERT_EQ(::mkfifo((dirA / DeviceInfo::kIdFile).c_str(), 0600), 0);
-  {
+  // A FIFO, a folder or a file far too big as the id file: refused at once (a blocking open
+  // would wait for ever), moved aside as it is, and a new id kept from then on (left there,
+  // every run made a new one, and no save file could be read back).
+  const std::pair<const char*, std::function<void(const fs::path&)>> planted[] = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"too big", [](const fs::path& f) { std::ofstream(f) << std::string(1 << 16, 'a'); }},
+  };
+  for (const auto& [name, plant] : planted) {
+    SCOPED_TRACE(name);
+    const fs::path dir = h.saveDir() / name;
+    fs::create_directories(dir);
+    plant(dir / DeviceInfo::kIdFile);
+    const auto type = fs::symlink_status(dir / DeviceInfo::kIdFile).type();
     tt::test::LogCapture log;
-    EXPECT_TRUE(DeviceInfo::IsWellFormedId(Id(dirA)));
-    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "kept for this run only"), 1u);
+    const std::string id = Id(dir);
+    EXPECT_TRUE(DeviceInfo::IsWellFormedId(id));
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "moved aside"), 1u);
+    eng::StaticState::ResetAll();  // the next run
+    EXPECT_EQ(Id(dir), id);
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind(std::string(DeviceInfo::kIdFile) + ".corrupt-", 0) == 0)
+        aside += fs::symlink_status(e.path()).type() == type;
+    EXPECT_EQ(aside, 1);
   }
-  EXPECT_EQ(fs::status(dirA / DeviceInfo::kIdFile).type(), fs::file_type::fifo);
   // A link planted where the new id's temporary goes: the link's target keeps its bytes.
   fs::create_directories(dirB);
   const fs::path victim = h.saveDir() / "victim";

@@ -303,6 +303,20 @@ TEST_F(PrefsTest, SomethingOtherThanAFileAtTheStoresNameIsMovedAside) {
     Prefs::Close();
     EXPECT_EQ(CorruptFiles().size(), ++moved);
   }
+  // A link to a real store elsewhere is the player's own arrangement: played and written.
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbFile().string() + suffix);
+  const fs::path elsewhere = dir() / "elsewhere";
+  fs::create_directory(elsewhere);
+  ASSERT_TRUE(Prefs::Open(elsewhere));
+  ASSERT_TRUE(Prefs::SetInt("level", 4));
+  Prefs::Close();
+  fs::create_symlink(elsewhere / Prefs::kFileName, dbFile());
+  ASSERT_TRUE(Prefs::Open(dir()));
+  EXPECT_FALSE(Prefs::isReadOnlyCopy());
+  EXPECT_EQ(Prefs::GetInt("level"), 4);
+  EXPECT_TRUE(Prefs::SetInt("level", 5));
+  Prefs::Close();
+  EXPECT_EQ(CorruptFiles().size(), moved);
 }
 
 // The child writes in a loop and reports each write after it returned; it is killed at an
@@ -357,16 +371,29 @@ TEST_F(PrefsTest, BatchOfIntsLandsWholeOrNotAtAllUnderSigkill) {
   Prefs::Close();  // a connection must not cross fork()
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
+    // The child says when its first batch is in, so the kill always lands among batches
+    // (a loaded machine can take longer than any fixed delay to start it).
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(ready[0]);
       if (!Prefs::Open(dir())) _exit(3);
       for (int i = Prefs::GetInt("a") + 1;; ++i) {
         const std::pair<std::string, int> batch[] = {{"a", i}, {"b", i}, {"c", i}};
         if (!Prefs::SetInts(batch)) _exit(4);
+        if (ready[1] >= 0 && write(ready[1], "+", 1) == 1) {
+          close(ready[1]);
+          ready[1] = -1;
+        }
       }
     }
-    usleep(static_cast<useconds_t>(20000 + 7919 * round));
+    close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the child never wrote a batch";
+    close(ready[0]);
+    usleep(static_cast<useconds_t>(2000 + 7919 * round));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

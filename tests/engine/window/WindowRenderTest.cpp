@@ -533,6 +533,67 @@ TEST_F(WindowRender, ScreenshotWritesTheFrameAsPng) {
   EXPECT_FALSE(window->screenshotResult().empty());
 }
 
+// A window of another shape than the game's, or resized, shows the game's view centred with
+// bars of the bar colour; the game sees only the view, and its shape stays the one it opened
+// with.
+TEST_F(WindowRender, AWindowOfAnotherShapeShowsTheViewCentredBetweenBars) {
+  eng::Window::Config c;
+  c.width = 300;
+  c.height = 200;
+  c.hidden = true;
+  c.fixedTimeStep = true;
+  c.dynamicResolution = false;
+  c.minAspect = 0.5f;
+  c.maxAspect = 0.75f;
+  c.barColor = {1.f, 0.f, 0.f};
+  std::string error;
+  ASSERT_TRUE(window->Open(c, &error)) << error;
+  auto shot = [&](const char* name, glm::ivec2 size) {
+    const auto file = h.saveDir() / name;
+    window->ScheduleScreenshot(file, 2);
+    h.app().Run(*window, 2);
+    EXPECT_EQ(window->screenshotResult(), "ok");
+    int w = 0, hh = 0, n = 0;
+    unsigned char* img = stbi_load(file.string().c_str(), &w, &hh, &n, 3);
+    std::vector<glm::ivec3> out;
+    if (!img) return out;
+    EXPECT_EQ(glm::ivec2(w, hh), size) << "the whole window, bars too";
+    for (const glm::ivec2 p : {glm::ivec2(4, hh / 2), glm::ivec2(w / 2, hh / 2), glm::ivec2(w - 5, hh / 2),
+                               glm::ivec2(w / 2, 2), glm::ivec2(w / 2, hh - 3)}) {
+      const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(w) + static_cast<size_t>(p.x)) * 3;
+      out.emplace_back(img[i], img[i + 1], img[i + 2]);
+    }
+    stbi_image_free(img);
+    return out;
+  };
+  auto isBar = [](glm::ivec3 c) { return c.r > 240 && c.g < 15 && c.b < 15; };
+  auto isView = [](glm::ivec3 c) { return c.b > 240 && c.r < 15; };  // the camera's blue
+
+  h.app().Run(*window, 1);
+  EXPECT_EQ(eng::Input::ScreenSize(), glm::ivec2(150, 200)) << "a 3:4 view in a 3:2 window";
+  EXPECT_EQ(window->view(), (eng::ViewFit::Rect{75, 0, 150, 200}));
+  auto px = shot("wide.png", {300, 200});
+  ASSERT_EQ(px.size(), 5u);
+  EXPECT_TRUE(isBar(px[0]) && isBar(px[2])) << "bars at the sides";
+  EXPECT_TRUE(isView(px[1]) && isView(px[3]) && isView(px[4]));
+
+  window->Resize(150, 400);  // resized: the shape it opened with stays, now between bars above and below
+  h.app().Run(*window, 1);
+  EXPECT_EQ(eng::Input::ScreenSize(), glm::ivec2(150, 200));
+  EXPECT_EQ(window->view(), (eng::ViewFit::Rect{0, 100, 150, 200}));
+
+  // Opened too tall for the range: bars at the top and bottom. (A fresh window: the X server
+  // grows a resized window's buffer in its own time, so its pixels are not read here.)
+  c.width = 150;
+  c.height = 400;
+  ASSERT_TRUE(window->Open(c, &error)) << error;
+  h.app().Run(*window, 1);
+  EXPECT_EQ(eng::Input::ScreenSize(), glm::ivec2(150, 300)) << "held at the tallest shape, 1:2";
+  px = shot("tall.png", {150, 400});
+  ASSERT_EQ(px.size(), 5u);
+  EXPECT_TRUE(isView(px[0]) && isView(px[1]) && isView(px[2]));
+  EXPECT_TRUE(isBar(px[3]) && isBar(px[4])) << "bars at the top and bottom";
+}
 
 // In a run of whole pictures at the lowest level the lit pass uses the shadow map the last
 // frame left, and the map is drawn for this frame's casters after it: the shadows of a moving

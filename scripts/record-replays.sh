@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Re-records the replay corpus in tests/replays/ (after an intended change of the game's rules,
+# when scripts/check-replays.sh says a session now differs). Each session is made by the
+# command below it, so the corpus keeps covering the same ground:
+#
+#   career       a fresh player, casual: the guided level, the Hint and Freeze spotlights,
+#                chests, a lost level, a paid continue (on remote values where it costs 20 coins)
+#   monkey       random abuse from the loader on, from level 20 (where every booster is
+#                unlocked): the screens and popups a finger reaches, all four boosters, the
+#                shops, back keys, background switches
+#   kill-resume  a run killed (SIGKILL) just after it saved a level in play; this session
+#                starts on that profile and resumes the level from home
+#
+#   scripts/record-replays.sh BUILD_DIR
+set -euo pipefail
+build="${1:?usage: record-replays.sh BUILD_DIR}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bin="$build/trinket-tray"
+out="$root/tests/replays"
+[[ -x "$bin" ]] || { echo "record-replays: no $bin (build the trinket-tray target first)" >&2; exit 1; }
+export TT_ASSETS="${TT_ASSETS:-$build/assets}" ALSOFT_DRIVERS=null
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+export TMPDIR="$tmp"  # the replays a killed run leaves behind stay in here
+mkdir -p "$out"
+
+record() {  # NAME ARGS...: one session, headless, on its own fresh profile unless ARGS name one
+  local name="$1"
+  shift
+  if ! "$bin" --headless --record "$out/$name.replay" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err"; then
+    cat "$tmp/$name.err" >&2
+    echo "record-replays: $name: the recording run failed" >&2
+    exit 1
+  fi
+  echo "record-replays: $name: $(wc -c <"$out/$name.replay") bytes, $(tail -n1 "$out/$name.replay" | cut -d' ' -f1) frames"
+}
+
+# Each session must still cover its ground after the change: say so when it no longer does.
+covers() {  # NAME WHAT TEST...
+  local name="$1" what="$2"
+  shift 2
+  "$@" || { echo "record-replays: $name no longer covers $what: pick another seed in $0" >&2; exit 1; }
+}
+# The booster counts (Hint, Freeze, Magnet, Extra time) in the checks; a fall is a booster used.
+boosters_used() {
+  awk -v want="$2" 'match($0, /boosters=[0-9]+,[0-9]+,[0-9]+,[0-9]+/) {
+      split(substr($0, RSTART + 9, RLENGTH - 9), b, ",")
+      if (seen) for (i = 1; i <= 4; ++i) if (b[i] < p[i]) used[i] = 1
+      for (i = 1; i <= 4; ++i) p[i] = b[i]
+      seen = 1 }
+    END { n = 0; for (i = 1; i <= 4; ++i) n += used[i]; exit n < want }' "$1"
+}
+
+# A continue at 20 coins (the remote value), so a few levels' coins pay for one.
+record career --autoplay 11 --skill casual --seed 3 --remote-values "$out/career-remote-values.json"
+covers career "a paid continue" grep -q ', continued' "$tmp/career.out"
+covers career "a lost level" grep -q ', tray full\|, time up' "$tmp/career.out"
+covers career "chests" grep -q 'chests [1-9]' "$tmp/career.out"
+record monkey --monkey 3000 --seed 3 --play-level 20
+covers monkey "all four boosters" boosters_used "$out/monkey.replay" 4
+
+# A monkey run is killed at ever later profile writes until the store it leaves holds a sound
+# snapshot of a level in play.
+profile="$tmp/killed"
+for write in $(seq 1500 50 8000); do
+  rm -rf "$profile"
+  mkdir -p "$profile"
+  ( "$bin" --monkey 100000 --seed 5 --save-dir "$profile" --kill-at-write "$write" >/dev/null 2>&1 || true ) 2>/dev/null
+  if "$bin" --print-profile --save-dir "$profile" 2>/dev/null | grep -q '"snapshot":"sound"'; then
+    record kill-resume --autoplay 1 --seed 5 --save-dir "$profile"
+    exit 0
+  fi
+done
+echo "record-replays: kill-resume: no profile write left a level snapshot" >&2
+exit 1
