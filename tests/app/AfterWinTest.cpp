@@ -336,7 +336,7 @@ TEST_F(AfterWin, EveryScreenButtonIsTheGamesOwnWithItsScreensName) {
   ASSERT_TRUE(Press(std::string(N::BoosterSelect) + "/Panel/" + StateBoosterSelection::kPlayButton));
   EXPECT_EQ(Haptics::count(HapticKind::Light), light + 1);
   ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(names[0], "Home_Play");
+  EXPECT_EQ(names[0], "home_play");  // one style for every press name
   EXPECT_EQ(names[1], "booster_select_play");
   for (const char* popup : {N::StarMultiple, N::Clear}) {
     auto* root = sm().FindPopupByName(popup);
