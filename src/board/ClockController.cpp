@@ -142,13 +142,17 @@ void ClockController::PrepareAddTime() { isAddingTime = true; }
 
 void ClockController::AddTime(float amount) {
   const float from = remainTime;
+  _addingTo = from + amount;
   eng::Tweens::Float(from, from + amount, kAddTimeDuration, [self = eng::WeakRef<ClockController>(this)](float v) {
     if (ClockController* c = self.get()) {
       c->remainTime = v;
       c->ShowTime();
     }
   }).SetTarget(*this).OnComplete([self = eng::WeakRef<ClockController>(this)] {
-    if (ClockController* c = self.get()) c->isAddingTime = false;
+    if (ClockController* c = self.get()) {
+      c->isAddingTime = false;
+      c->_addingTo = -1.f;
+    }
   });
 }
 

@@ -72,6 +72,12 @@ class ClockController : public eng::MonoSingleton<ClockController> {
   bool IsFreeze() const { return isFreeze; }
   bool IsAnimating() const { return isAnimating; }
   bool IsAddingTime() const { return isAddingTime; }
+  // The time left once the time being added has landed: `coming` more while the clock is held
+  // for it, the count's end while it counts up, the time left otherwise. A snapshot keeps it.
+  float RemainTimeWithAdding(float coming) const {
+    if (!isAddingTime) return remainTime;
+    return _addingTo >= 0.f ? _addingTo : remainTime + coming;
+  }
   const std::string& shownText() const { return _shown; }
   // "mm:ss": minutes of the hour and seconds, both two digits, fractions cut off.
   static std::string Format(float seconds);
@@ -88,6 +94,7 @@ class ClockController : public eng::MonoSingleton<ClockController> {
   bool isFreeze = false;
   float freezeTimeCounter = 0.f;
   bool isAddingTime = false;
+  float _addingTo = -1.f;  // the end of the count-up running, or -1
   bool _thawing = false;  // the frost is fading out
   std::string _shown;
 };

@@ -409,6 +409,49 @@ TEST_F(AdsWiring, AdsWaitForConsent) {
   WaitForInterstitial();
 }
 
+// The continues are reported by how they were paid, and the coin continue that takes the
+// lifetime spend to 300 coins sends the one-time spent-credits event.
+TEST_F(AdsWiring, ContinuesAreReportedByHowTheyWerePaid) {
+  Reopen([] {
+    eng::Settings::SetNumber(eng::Settings::kAdLoadLatency, 0.0);
+    eng::Settings::SetNumber(eng::Settings::kAdFillRate, 1.0);
+    eng::Settings::SetNumber(eng::Settings::kAdRewardedSeconds, 2.0);
+  });
+  PlayLevel(16);
+  RemoteConfigMgr::optionLimitVideoContinue = 2;  // the coin part
+  eng::Prefs::SetInt(GameData::KEY_DIAMOND, RemoteConfigMgr::coinToContinue);
+  GameData::SetSpendCredits(GameData::kSpendCreditsMilestone - RemoteConfigMgr::coinToContinue);
+  auto fillTray = [&] {
+    std::vector<DragableObject*> seven;
+    for (DragableObject* o : board().DragableObjects())
+      if (seven.size() < 7 && std::none_of(seven.begin(), seven.end(), [&](auto* p) { return p->Index() == o->Index(); }))
+        seven.push_back(o);
+    for (DragableObject* o : seven) std::erase(board().DragableObjects(), o);
+    tray().Add(seven);
+    StepUntil([&] { return Top() == ScreenNames::TimeUp && !sm().IsBusy(); }, 3.f);
+    ASSERT_EQ(Top(), ScreenNames::TimeUp);
+  };
+  fillTray();
+  ASSERT_TRUE(Press("TimeUp/Panel/CoinPart/ButtonCoinContinue"));
+  StepUntil([&] { return !sm().IsPopupShowing(ScreenNames::TimeUp) && !sm().IsBusy(); }, 3.f);
+  ExpectInOrder(Read(kAnalyticsLog), {{"CoinContinue", {}}, {"CONTINUE_GAME", {{"continue_type", "coin"}}}});
+  ExpectInOrder(Read(kSocialLog), {{"fb_mobile_spent_credits", {{"reason", "TimeUp"}}}});
+
+  h->Step(1.f);
+  RemoteConfigMgr::optionLimitVideoContinue = 1;  // the video continue
+  fillTray();
+  StepUntil([] { return AdsManager::I()->IsRewardAvailable(); }, 30.f);
+  h->Step(0.6f);
+  ASSERT_TRUE(Press("TimeUp/Panel/FreePart/VideoContinue"));
+  StepUntil([&] { return h->scene().Find("AdOverlay/Close") != nullptr; }, 5.f);
+  h->Step(2.5f);
+  ASSERT_TRUE(Press("AdOverlay/Close"));
+  StepUntil([&] { return !sm().IsPopupShowing(ScreenNames::TimeUp) && !sm().IsBusy(); }, 5.f);
+  const auto analytics = Read(kAnalyticsLog);
+  ExpectInOrder(analytics, {{"CONTINUE_GAME", {{"continue_type", "coin"}}}, {"CONTINUE_GAME", {{"continue_type", "video"}}}});
+  EXPECT_EQ(std::count_if(analytics.begin(), analytics.end(), [](const Logged& e) { return e.name == "CoinContinue"; }), 1);
+}
+
 }  // namespace
 }  // namespace tt::test
 

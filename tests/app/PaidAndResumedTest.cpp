@@ -15,6 +15,7 @@
 #include "progression/ChestClaim.h"
 #include "progression/ProfileJournal.h"
 #include "progression/WonStars.h"
+#include "common/Constant.h"
 #include "screens/CoinPart.h"
 #include "screens/StateFail.h"
 #include "screens/StateTimeUp.h"
@@ -135,8 +136,13 @@ TEST_F(PaidAndResumed, ACoinContinueCutShortByAKillIsOwedAndGrantedOnThePlayAfte
     PlayLevel(16);
     clock().remainTime = 10.f;
     const size_t objects = board().DragableObjects().size();
-    if (fullTray) FillTray();
-    else LoseByTimeUp();
+    if (fullTray) {
+      FillTray();
+    } else {
+      tray().Add(DistinctKinds(2));  // a time-up continue leaves the tray as it is
+      h->Step(0.3f);
+      LoseByTimeUp();
+    }
     SettleScreens();
     ASSERT_EQ(Top(), N::TimeUp);
     const size_t inTray = tray().Blocks().size();
@@ -215,7 +221,72 @@ TEST_F(PaidAndResumed, ALevelWithExtraTimeResumesWithItsTimeAndStars) {
   EXPECT_FLOAT_EQ(clock().RemainTime(), left);
   EXPECT_EQ(board().DragableObjects().size(), objects);
   EXPECT_EQ(screen().StarCount, 7);
+  EXPECT_EQ(screen().StarQuanlity->text(), "7");
   EXPECT_EQ(GameData::GetTimeBooster(), 1);
+}
+
+// Saved while Extra Time's minute is still on its way in (the clock held for it, then counting
+// up), the snapshot holds the minute the booster paid for.
+TEST_F(PaidAndResumed, ASnapshotTakenWhileExtraTimeArrivesHoldsItsMinute) {
+  eng::Prefs::SetInt(GameData::KEY_TIME_BOOSTER, 2);
+  eng::Prefs::SetInt(GameData::KEY_LEVEL, StateBoosterSelection::kTimeUnlockLevelIndex);
+  PressHomePlay();
+  ASSERT_TRUE(Press(std::string(N::BoosterSelect) + "/Panel/Boosters/" + StateBoosterSelection::kTimeButton));
+  PressPlay();
+  StepUntil([&] { return clock().IsAddingTime(); }, 30.f);
+  ASSERT_TRUE(clock().IsAddingTime());
+  const float withMinute = clock().RemainTime() + GameManager::kExtraTimeSeconds;
+  for (int moment = 0; moment < 2; ++moment) {
+    SCOPED_TRACE(moment == 0 ? "held" : "counting up");
+    if (moment == 1) StepUntil([&] { return clock().RemainTime() > withMinute - 50.f; }, 5.f);
+    ASSERT_TRUE(clock().IsAddingTime());
+    parts.saves->UpdateGameData();
+    parts.saves->InitGameData();
+    LevelSnapshot snap;
+    std::string why;
+    ASSERT_TRUE(SaveLoadManager::FromJson(parts.saves->currentGameData(), snap, why)) << why;
+    EXPECT_NEAR(snap.remainTime, withMinute, 0.05f);
+  }
+}
+
+// Sent to the background while a Hint's take flies to the tray, the level saves with those
+// objects in the tray: a sound snapshot, kinds in threes.
+TEST_F(PaidAndResumed, ASnapshotDuringAHintsFlightHoldsTheObjectsOnTheirWay) {
+  PlayLevel(5);
+  std::vector<DragableObject*> three;
+  for (DragableObject* o : board().DragableObjects())
+    if (three.size() < 3 && o->Index() == board().DragableObjects().front()->Index()) three.push_back(o);
+  board().AddObjectToBoxManager(true, three);
+  ASSERT_EQ(board().handingOff().size(), 3u);
+  gm().OnApplicationPause(true);
+  gm().OnApplicationPause(false);
+  ASSERT_TRUE(GameData::HasSaveGame());
+  parts.saves->InitGameData();
+  LevelSnapshot snap;
+  std::string why;
+  ASSERT_TRUE(SaveLoadManager::FromJson(parts.saves->currentGameData(), snap, why)) << why;
+  EXPECT_EQ(std::count_if(snap.dragableObjs.begin(), snap.dragableObjs.end(), [](auto& o) { return o.onBox; }), 3);
+}
+
+// Resumed after a kill, the tray's objects go back into the tray in their order and the
+// board's to where they lay.
+TEST_F(PaidAndResumed, AResumedLevelPutsTheTrayAndTheBoardBackAsTheyWere) {
+  PlayLevel(5);
+  tray().Add(DistinctKinds(2));
+  h->Step(1.f);
+  std::vector<int> trayKinds;
+  for (const DragableObject* o : tray().Blocks()) trayKinds.push_back(o->Index());
+  std::vector<glm::vec3> onBoard;
+  for (const DragableObject* o : board().DragableObjects()) onBoard.push_back(o->transform().position());
+  ASSERT_TRUE(Press("Game/SafeArea/TopBar/TRButton/Pause"));
+  RestartOn(Cut());
+  ASSERT_TRUE(Press(std::string(N::Home) + "/Panel/Play"));
+  std::vector<int> restoredKinds;
+  for (const DragableObject* o : tray().Blocks()) restoredKinds.push_back(o->Index());
+  EXPECT_EQ(restoredKinds, trayKinds);
+  ASSERT_EQ(board().DragableObjects().size(), onBoard.size());
+  for (size_t i = 0; i < onBoard.size(); ++i)
+    EXPECT_LT(glm::distance(board().DragableObjects()[i]->transform().position(), onBoard[i]), 0.2f) << i;
 }
 
 // A lost board is no level in play: sent to the background while "Out of Space!" or "Time's
@@ -268,6 +339,8 @@ TEST_F(PaidAndResumed, ASkipByCoinsLandsWholeAndExactlyThePriceIsEnough) {
   EXPECT_EQ(GameData::GetCurrentLevel(), 10);
   StepUntil([&] { return Top() == N::BoosterSelect; }, 3.f);
   EXPECT_EQ(Top(), N::BoosterSelect);  // not the shop
+  SettleScreens();
+  EXPECT_FALSE(sm().IsPopupShowing(N::Fail));
   for (size_t i = 0; i < writes.size(); ++i) {
     SCOPED_TRACE(i);
     ReadCut(writes[i]);
@@ -280,6 +353,8 @@ TEST_F(PaidAndResumed, ASkipByCoinsLandsWholeAndExactlyThePriceIsEnough) {
 // The free-coins video's coins, the day's stamp and the day's count land together.
 TEST_F(PaidAndResumed, FreeCoinsFromTheVideoLandWithTheDaysCount) {
   eng::Prefs::SetInt(GameData::KEY_DIAMOND, 5);
+  eng::Prefs::SetInt(StateTimeUp::kVideoCoinCountKey, Constant::VIDEO_COIN_PER_DAY - 1);  // the day's last
+  TimeFromEventHelper::OnEventExecute(TimeFromEventHelper::kVideoCoin);
   sm().LoadPopup(N::TimeUp);
   SettleScreens();
   StepUntil([&] { return AdsManager::I()->IsRewardAvailable(); }, 20.f);
@@ -298,9 +373,7 @@ TEST_F(PaidAndResumed, FreeCoinsFromTheVideoLandWithTheDaysCount) {
     SCOPED_TRACE(i);
     ReadCut(writes[i]);
     const int coins = GameData::GetGem(), count = eng::Prefs::GetInt(StateTimeUp::kVideoCoinCountKey);
-    const bool stamped = eng::Prefs::HasKey(TimeFromEventHelper::kVideoCoin);
-    EXPECT_TRUE((coins == 5 && count == 0 && !stamped) || (coins == 15 && count == 1 && stamped))
-        << coins << " " << count << " " << stamped;
+    EXPECT_TRUE((coins == 5 && count == 9) || (coins == 15 && count == 10)) << coins << " " << count;
   }
   BackToTheGame(live);
 }
@@ -333,7 +406,7 @@ TEST_F(PaidAndResumed, AVideoAnswerAfterThePopupGaveUpIsDropped) {
     StepUntil([&] { return h->scene().Find("AdOverlay/Close") != nullptr; }, 5.f);
     h->Step(1.f);
     AdsManager::ResumeGame();  // as if the video had closed without a word
-    h->Step(StateTimeUp::kVideoGoneGrace + 1.5f);
+    h->Step(RewardVideoWatch::kGrace + 1.5f);
     EXPECT_FALSE(AdsManager::IsGamePausedForAd());
     ASSERT_TRUE(Press("AdOverlay/Close"));  // then its reward arrives after all
     h->Step(0.5f);
