@@ -71,7 +71,7 @@ class EntryReader {
         return;
       }
     }
-    Warn(field, eng::Concat(v.dump(), " is not a whole number from ", ShopBoosterData::kMinPrice, " to ",
+    Warn(field, eng::Concat(eng::BoundedJson::Excerpt(v, 80), " is not a whole number from ", ShopBoosterData::kMinPrice, " to ",
                             ShopBoosterData::kMaxPrice));
   }
 
