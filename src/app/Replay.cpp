@@ -144,7 +144,10 @@ StateDigest StateDigest::Take() {
   size_t trayCount = 0;
   if (const BoxManager* box = BoxManager::I()) {
     trayCount = box->Blocks().size();
-    for (const DragableObject* o : box->Blocks()) tray += (tray.empty() ? "" : ",") + std::to_string(o->Index());
+    for (const DragableObject* o : box->Blocks()) {
+      if (!tray.empty()) tray += ',';
+      tray += std::to_string(o->Index());
+    }
   }
   add("tray", std::to_string(trayCount));
   add("trayKinds", tray);

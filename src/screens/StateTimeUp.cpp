@@ -343,7 +343,7 @@ void StateTimeUp::OnVideoRewardClicked() {
   AdsManager* ads = AdsManager::I();
   if (!IsTopAndIdle() || !ads) return;
   _watchingVideo = true;
-  _videoGoneFor = 0.f;
+  _videoWatch.Start();
   eng::WeakRef<StateTimeUp> ref(this);
   ads->ShowRewardVideo(
       [ref, serial = _videoSerial](bool rewarded) {
@@ -358,7 +358,7 @@ void StateTimeUp::OnVideoClicked() {
   AdsManager* ads = AdsManager::I();
   if (!IsTopAndIdle() || !ads || VideoCoinsLeftToday() <= 0) return;
   _watchingVideo = true;
-  _videoGoneFor = 0.f;
+  _videoWatch.Start();
   eng::WeakRef<StateTimeUp> ref(this);
   ads->ShowRewardVideo(
       [ref, serial = _videoSerial](bool rewarded) {
@@ -401,14 +401,7 @@ void StateTimeUp::OnContinueVideoAnswer(bool rewarded) {
 // would refuse every press for as long as it shows (once a video was closed early, the
 // adapter reports every later one as showing at once, so the press latches the wait).
 void StateTimeUp::WatchVideoGone() {
-  if (!_watchingVideo) return;
-  // (The adapter's showing flag is no help: it stays up after a video closed early.)
-  if (AdsManager::IsGamePausedForAd()) {
-    _videoGoneFor = 0.f;
-    return;
-  }
-  _videoGoneFor += eng::Time::unscaledDeltaTime();
-  if (_videoGoneFor < kVideoGoneGrace) return;
+  if (!_watchingVideo || !_videoWatch.Gone(eng::Time::unscaledDeltaTime())) return;
   // As when the video never started: the popup takes presses again (a late answer is dropped).
   ++_videoSerial;
   _watchingVideo = false;

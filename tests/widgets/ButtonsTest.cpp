@@ -16,6 +16,7 @@
 #include "support/LogCapture.h"
 #include "widgets/CustomBaseButton.h"
 #include "widgets/SoundButton.h"
+#include "widgets/UiKit.h"
 #include "widgets/VibrateButton.h"
 
 namespace tt::test {
@@ -160,6 +161,17 @@ TEST_F(ButtonsTest, SettingsOffSilenceAndStillTheButtons) {
   GameData::SetIsViBrate(true);
   Down();
   EXPECT_EQ(Light(), 1);
+}
+
+TEST_F(ButtonsTest, PressNamesAreLowerCaseWordsJoinedByUnderscores) {
+  auto& popup = Panel("TimeUp");
+  auto& row = Element("FreeRow", &popup, {0.5f, 0.5f}, {300, 120});
+  auto& button = Element("WatchVideo", &row, {0.5f, 0.5f}, {300, 120});
+  auto& shout = Element("OpenVIPShop", &popup, {0.5f, 0.5f}, {300, 120});
+  EXPECT_EQ(UiKit::ButtonName(button.transform()), "time_up_watch_video");
+  EXPECT_EQ(UiKit::ButtonName(shout.transform()), "time_up_open_vipshop");
+  EXPECT_EQ(UiKit::ButtonName(image->transform()), "screen_play");
+  EXPECT_EQ(UiKit::ButtonName(popup.transform()), "time_up") << "a screen's own button";
 }
 
 TEST_F(ButtonsTest, VibrationTogglesBuzzOnlyWhenTurnedOn) {
