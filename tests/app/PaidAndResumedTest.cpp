@@ -9,6 +9,7 @@
 #include "ads/AdsManager.h"
 #include "app/GameSceneFixture.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Text.h"
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/SaveLoadManager.h"
