@@ -455,7 +455,7 @@ void GameManager::AfterClockAddStar() {
 
 void GameManager::DecideWhereToGo() {
   // Counts the win towards the next object pack; "NewPackProgress" when one is due.
-  LevelScreens::OpenPopup(PackProgress::AfterWin());
+  if (LevelScreens::Present()) LevelScreens::OpenPopup(PackProgress::AfterWin());
 }
 
 void GameManager::OnPause() { _disableTouch = true; }

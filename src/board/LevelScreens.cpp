@@ -13,6 +13,11 @@ LevelScreens::Hooks& LevelScreens::Get() {
   return hooks;
 }
 
+bool LevelScreens::Present() {
+  auto& present = Get().present;
+  return present && present();
+}
+
 void LevelScreens::OpenPopup(std::string_view name) {
   if (auto& open = Get().openPopup) open(name);
 }

@@ -54,6 +54,7 @@ class InLevelScreen {
 class LevelScreens {
  public:
   struct Hooks {
+    std::function<bool()> present;  // a screen machine to open popups on
     std::function<void(std::string_view name)> openPopup;
     std::function<void(bool on)> setShield;
     // Opens the ad-break popup, which runs afterAd once its interstitial is over; false when
@@ -63,6 +64,8 @@ class LevelScreens {
   };
   static Hooks& Get();
 
+  // Whether popups can open (what decides the next one may be worked out only then).
+  static bool Present();
   static void OpenPopup(std::string_view name);
   static void SetShield(bool on);
   static bool OpenAdBreak(std::function<void()> afterAd);

@@ -12,6 +12,7 @@ namespace tt {
 
 void LevelScreensLink::Connect() {
   LevelScreens::Hooks& h = LevelScreens::Get();
+  h.present = [] { return StateManager::I() != nullptr; };
   h.openPopup = [](std::string_view name) {
     if (StateManager* sm = StateManager::I()) sm->LoadPopup(name);
   };
