@@ -51,6 +51,15 @@ function(tt_module name)
     list(APPEND srcs ${s})
   endforeach()
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # The folders this library may include from: its own and, through its dependencies, every
+  # layer below it (tt_layer_dirs_<library>; an aggregate library sets its own).
+  set(allowed ${M_DIRS})
+  foreach(dep ${M_DEPS})
+    get_property(dep_dirs GLOBAL PROPERTY tt_layer_dirs_${dep})
+    list(APPEND allowed ${dep_dirs})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY tt_layer_dirs_${name} ${allowed})
   if(NOT srcs)
     # A layer that has no code yet still links its dependencies through.
     add_library(${name} INTERFACE)
@@ -62,6 +71,23 @@ function(tt_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE tt_warnings)
   tt_pch(${name} src ${tt_pch_headers})
+  # The layer check runs before the library builds and again whenever one of its files
+  # changes: an include reaching up or across the layers stops the build, naming the file.
+  set(files ${srcs})
+  foreach(d ${M_DIRS})
+    file(GLOB_RECURSE h CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.h)
+    list(APPEND files ${h})
+  endforeach()
+  set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}.layers.cmake)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.layers.ok)
+  file(WRITE ${config} "set(TT_NAME \"${name}\")\nset(TT_SRC \"${PROJECT_SOURCE_DIR}/src\")\n"
+       "set(TT_ALLOWED \"${allowed}\")\nset(TT_FILES \"${files}\")\nset(TT_STAMP \"${stamp}\")\n")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DCONFIG=${config} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${files} ${config} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking the includes of ${name} against the layers" VERBATIM)
+  add_custom_target(${name}_layers DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_layers)
 endfunction()
 
 # tt_test(NAME DIRS dir... DEPS ...): one GoogleTest executable from every .cpp under

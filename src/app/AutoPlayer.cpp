@@ -30,7 +30,7 @@
 #include "screens/GameState.h"
 #include "screens/PopupButton.h"
 #include "screens/SceneLoader.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"

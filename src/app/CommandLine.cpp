@@ -9,7 +9,7 @@
 #include "app/PlayerModel.h"
 #include "engine/core/Strings.h"
 #include "persistence/GameData.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 
 #ifndef TT_VERSION
 #define TT_VERSION "unknown"

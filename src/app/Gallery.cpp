@@ -26,7 +26,7 @@
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
 #include "screens/SceneLoader.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"

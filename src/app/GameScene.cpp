@@ -19,13 +19,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/SaveLoadManager.h"
+#include "screens/LevelScreensLink.h"
 #include "screens/NoInternetController.h"
 #include "screens/ProgressionPopups.h"
 #include "screens/StateClear.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/SmallPopups.h"
 #include "services/UmpManager.h"
 #include "screens/StateStarMultiple.h"
@@ -88,6 +89,7 @@ GameScene::Parts GameScene::Build(eng::Scene& scene) {
   if (!UmpManager::I()) scene.CreateGameObject("UmpManager").AddComponent<UmpManager>();
   AdsObjects::Build(scene);
   ScreenAds::Connect();
+  LevelScreensLink::Connect();
 
   // The stores and the level's helpers come before the level controller, which finds them
   // when it wakes.

@@ -10,7 +10,7 @@
 
 #include "engine/core/App.h"
 #include "screens/GameState.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 
 namespace tt {

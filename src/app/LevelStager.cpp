@@ -3,7 +3,7 @@
 #include "board/GameManager.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 

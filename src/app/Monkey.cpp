@@ -20,7 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "screens/GameState.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 
 namespace tt {

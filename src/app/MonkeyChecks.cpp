@@ -26,7 +26,7 @@
 #include "persistence/GameData.h"
 #include "platform/LocalAdNetwork.h"
 #include "screens/GameState.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/SceneLoader.h"
 #include "screens/StateManager.h"

@@ -16,9 +16,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "persistence/SaveLoadManager.h"
-#include "screens/ScreenNames.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
+#include "common/ScreenNames.h"
+#include "board/LevelScreens.h"
 
 namespace tt {
 
@@ -46,7 +45,7 @@ void ClockController::HideFrostNow() {
 void ClockController::Init(float current, float max) {
   isFreeze = false;
   HideFrostNow();
-  if (StateGame* screen = StateGame::I()) screen->UpdateBoosterUI();
+  if (InLevelScreen* screen = LevelScreens::Level()) screen->UpdateBoosterUI();
   remainTime = current;
   maxTime = max;
   isAnimating = true;
@@ -80,7 +79,7 @@ void ClockController::OnTimeUp() {
   isTimeUp = true;
   if (GameManager* gm = GameManager::I()) gm->timeUpIsTimeOut = true;
   if (SaveLoadManager* saves = SaveLoadManager::I()) saves->ClearSaveGame();
-  if (StateManager* sm = StateManager::I()) sm->LoadPopup(ScreenNames::TimeUp);
+  LevelScreens::OpenPopup(ScreenNames::TimeUp);
   if (GameManager* gm = GameManager::I()) gm->OnTimeUp();
   ComboBar::PauseComboBar();
 }
@@ -117,7 +116,7 @@ void ClockController::EndFreeze() {
   if (FreezeImages.empty()) {
     _thawing = false;
     isFreeze = false;
-    if (StateGame* screen = StateGame::I()) screen->UpdateBoosterUI();
+    if (InLevelScreen* screen = LevelScreens::Level()) screen->UpdateBoosterUI();
     return;
   }
   bool first = true;
@@ -133,7 +132,7 @@ void ClockController::EndFreeze() {
       if (!c || !isFirst) return;
       c->isFreeze = false;
       c->_thawing = false;
-      if (StateGame* screen = StateGame::I()) screen->UpdateBoosterUI();
+      if (InLevelScreen* screen = LevelScreens::Level()) screen->UpdateBoosterUI();
     });
   }
 }
@@ -185,7 +184,7 @@ eng::Routine ClockController::IAddStar() {
     ShowTime();
     if (c >= kStepsPerStar || remainTime <= 0.f) {
       c = 0.f;
-      if (StateGame* screen = StateGame::I()) screen->AddStarOnClear();
+      if (InLevelScreen* screen = LevelScreens::Level()) screen->AddStarOnClear();
     }
     co_await eng::WaitRealtime(kStarStepWait);
   }

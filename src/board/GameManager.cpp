@@ -42,10 +42,8 @@
 #include "progression/ProfileJournal.h"
 #include "progression/PackProgress.h"
 #include "progression/WonStars.h"
-#include "screens/ScreenNames.h"
-#include "screens/StateAdbreak.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
+#include "common/ScreenNames.h"
+#include "board/LevelScreens.h"
 #include "services/GamesServiceMgr.h"
 
 namespace tt {
@@ -127,7 +125,7 @@ void GameManager::OnDisable() {
 void GameManager::InstallBoardHooks() {
   BoardHooks& h = BoardHooks::Get();
   h.onMatchStars = [](glm::vec3 at) {
-    if (StateGame* screen = StateGame::I()) screen->OnMatch(at, 0);
+    if (InLevelScreen* screen = LevelScreens::Level()) screen->OnMatch(at, 0);
   };
   h.increaseCombo = [] {
     if (ComboBar* bar = ComboBar::I()) bar->IncreaseCombo();
@@ -141,7 +139,7 @@ void GameManager::InstallBoardHooks() {
   // clearSnapshot stays unset: a win's snapshot goes in OnClear's one profile change with the
   // won level, so a kill between the two can never drop the win.
   h.setInputShield = [](bool on) {
-    if (StateManager* sm = StateManager::I()) on ? sm->EnableShield() : sm->DisableShield();
+    LevelScreens::SetShield(on);
   };
   h.clockOnClear = [] {
     if (ClockController* clock = ClockController::I()) clock->OnClear();
@@ -160,13 +158,10 @@ void GameManager::InstallBoardHooks() {
   };
   h.openAdBreak = [](std::function<void()> enableTouch) {
     AdsManager* ads = AdsManager::I();
-    StateManager* sm = StateManager::I();
     // Without a ready interstitial the board enables touch at once; the ad-break clock is not
     // reset, so the test repeats at the next match.
-    if (!ads || !sm || !ads->IsInterstitialAvailabie()) return false;
-    StateAdbreak::callback = std::move(enableTouch);
-    sm->LoadPopup(ScreenNames::Adbreak);
-    return true;
+    if (!ads || !ads->IsInterstitialAvailabie()) return false;
+    return LevelScreens::OpenAdBreak(std::move(enableTouch));
   };
   h.startMagnetPreBooster = [] {
     GameManager* gm = GameManager::I();
@@ -270,7 +265,7 @@ void GameManager::StartNewLevel(bool isRestart) {
   timeUpIsTimeOut = false;
   if (TutorialManager* tut = Tutorial()) tut->tutorialIndex = 0;
   currentLevel = GameData::GetCurrentLevel();
-  if (StateGame* screen = StateGame::I()) screen->OnStartNewLevel();
+  if (InLevelScreen* screen = LevelScreens::Level()) screen->OnStartNewLevel();
   if (ObjectLoader* loader = ObjectLoader::I()) loader->CheckAndMergePrefabsAndTempPrefabs(currentLevel);
   if (currentLevel == 0) {
     if (board) board->SpawnTutorial();
@@ -323,7 +318,7 @@ void GameManager::AfterSpawn() {
   const float delay = _extraTimePending ? kExtraTimeAfterMagnet : 0.f;
   _extraTimePending = false;
   eng::Tweens::DelayedCall(delay, [] {
-    if (StateGame* screen = StateGame::I())
+    if (InLevelScreen* screen = LevelScreens::Level())
       screen->OnUsePreboosterTime();
     else if (ClockController* c = ClockController::I())
       c->AddTime(kExtraTimeSeconds);
@@ -399,7 +394,7 @@ void GameManager::RecordWin(int played) {
       .SetInt(GameData::KEY_LEVEL, GameData::LevelAfter(played))
       .SetInt(GameData::KEY_START_INDEX, GameData::StartIndexAfter(startStep));
   // The level's stars and pack step are owed from here on, until the claim banks them.
-  StateGame* screen = StateGame::I();
+  InLevelScreen* screen = LevelScreens::Level();
   WonStars::AddToWin(win, screen ? screen->StarCount : 0);
   // A store that cannot take the journal takes no other write either: nothing to fall back on.
   ProfileJournal::Commit(win);
@@ -416,7 +411,7 @@ void GameManager::OnOutOfBox() {
   timeUpIsTimeOut = false;
   if (GameLogicController* board = Board()) board->SetIsOutOfBox(true);
   if (SaveLoadManager* saves = SaveLoadManager::I()) saves->ClearSaveGame();
-  if (StateManager* sm = StateManager::I()) sm->LoadPopup(ScreenNames::TimeUp);
+  LevelScreens::OpenPopup(ScreenNames::TimeUp);
   ComboBar::PauseComboBar();
 }
 
@@ -447,20 +442,20 @@ void GameManager::AfterClockAddStar() {
   const int levelIndex = currentLevel;
   if (levelIndex <= 1) {
     eng::Tweens::DelayedCall(levelIndex == 0 ? kAfterStarsTutorial : kAfterStars, [] {
-      StateGame* screen = StateGame::I();
+      InLevelScreen* screen = LevelScreens::Level();
       if (screen) WonStars::Bank(screen->StarCount);
       if (GameManager* gm = GameManager::I()) gm->DecideWhereToGo();
     }, true);
     return;
   }
   eng::Tweens::DelayedCall(kAfterStars, [] {
-    if (StateManager* sm = StateManager::I()) sm->LoadPopup(ScreenNames::StarMultiple);
+    LevelScreens::OpenPopup(ScreenNames::StarMultiple);
   }, true);
 }
 
 void GameManager::DecideWhereToGo() {
   // Counts the win towards the next object pack; "NewPackProgress" when one is due.
-  if (StateManager* sm = StateManager::I()) sm->LoadPopup(PackProgress::AfterWin());
+  if (LevelScreens::Present()) LevelScreens::OpenPopup(PackProgress::AfterWin());
 }
 
 void GameManager::OnPause() { _disableTouch = true; }
@@ -538,7 +533,7 @@ LevelSnapshot GameManager::CaptureSnapshot() const {
     s.remainTime = clock->RemainTimeWithAdding(kExtraTimeSeconds);
     s.maxTime = clock->MAXTime();
   }
-  if (StateGame* screen = StateGame::I()) s.starCount = screen->StarCount;
+  if (InLevelScreen* screen = LevelScreens::Level()) s.starCount = screen->StarCount;
   s.objectCount = _objectCount;
   auto add = [&s](const DragableObject* obj, bool onBox) {
     SnapshotObject o;
@@ -579,7 +574,7 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
   }
   timeUpIsTimeOut = false;
   currentLevel = GameData::GetCurrentLevel();
-  if (StateGame* screen = StateGame::I()) screen->OnStartNewLevel();
+  if (InLevelScreen* screen = LevelScreens::Level()) screen->OnStartNewLevel();
   ObjectLoader* loader = ObjectLoader::I();
   if (loader) loader->CheckAndMergePrefabsAndTempPrefabs(currentLevel);
   if (currentLevel == 0) {
@@ -625,7 +620,7 @@ void GameManager::RestoreSnapshot(const LevelSnapshot& snap) {
       }
   }
   if (ClockController* clock = ClockController::I()) clock->Init(snap.remainTime, snap.maxTime);
-  if (StateGame* screen = StateGame::I()) {
+  if (InLevelScreen* screen = LevelScreens::Level()) {
     screen->StarCount = snap.starCount;
     screen->UpdateStarQuanlityText();
   }

@@ -20,7 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "persistence/GameData.h"
-#include "screens/StateGame.h"
+#include "board/LevelScreens.h"
 #include "widgets/UiKit.h"
 
 namespace tt {
@@ -35,7 +35,7 @@ constexpr vec2 kFingertip{0.42f, 0.93f};
 constexpr float kBoosterHandX = 265.f;
 const vec2 kBubbleSize{540.f, 110.f};
 
-eng::Camera* LevelCamera(const StateGame* game) {
+eng::Camera* LevelCamera(const InLevelScreen* game) {
   if (game && game->CameraMain) return game->CameraMain;
   if (LevelController* lc = LevelController::I())
     if (eng::Camera* cam = lc->CameraMain()) return cam;
@@ -70,11 +70,11 @@ eng::RectTransform& Bubble(eng::Scene& scene, eng::Transform& parent, std::strin
 
 // ---- building
 
-TutorialManager& TutorialManager::Build(eng::Scene& scene, StateGame& game) {
+TutorialManager& TutorialManager::Build(eng::Scene& scene, InLevelScreen& game) {
   ParticleHighlight::Build(scene);
   auto& tut = scene.CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
   tut._stateGame = &game;
-  eng::Transform& root = game.transform();
+  eng::Transform& root = game.ScreenObject().transform();
   // Over the board and the screen's bars, under the flying stars.
   auto& layer = UiKit::Rect(scene, "Tutorial", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   layer.Stretch();
@@ -126,13 +126,13 @@ TutorialManager& TutorialManager::Build(eng::Scene& scene, StateGame& game) {
 }
 
 void TutorialManager::Start() {
-  if (!_stateGame) _stateGame = StateGame::I();
+  if (!_stateGame) _stateGame = LevelScreens::Level();
   SetBasePositions();
 }
 
 void TutorialManager::SetBasePositions() {
   if (!_stateGame) return;
-  _stateGameRectTransform = eng::RectTransform::Of(_stateGame->gameObject());
+  _stateGameRectTransform = eng::RectTransform::Of(_stateGame->ScreenObject());
   eng::Camera* cam = LevelCamera(_stateGame);
   if (!_stateGameRectTransform || !cam || _stateGameRectTransform->size().y <= 0.f) return;  // not laid out yet
   const float y = WorldToCanvasPosition(*_stateGameRectTransform, *cam, _stateGame->worldTransformBooster).y;
@@ -257,7 +257,7 @@ void TutorialManager::PlayAnimHand() {
   eng::Tweens::Kill(hand);
   if (HandImage) HandImage->color.a = 1.f;
   hand.SetLocalScale(glm::vec3(1.f));
-  if (!_stateGameRectTransform && _stateGame) _stateGameRectTransform = eng::RectTransform::Of(_stateGame->gameObject());
+  if (!_stateGameRectTransform && _stateGame) _stateGameRectTransform = eng::RectTransform::Of(_stateGame->ScreenObject());
   if (eng::Camera* cam = LevelCamera(_stateGame); cam && _stateGameRectTransform)
     HandTransform->anchoredPosition = WorldToCanvasPosition(*_stateGameRectTransform, *cam, at);
   _sequence.Append(eng::Tweens::Scale(hand, kHandPulseScale, kHandPulseTime))

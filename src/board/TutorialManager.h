@@ -36,7 +36,7 @@ class Text;
 namespace tt {
 
 class DragableObject;
-class StateGame;
+class InLevelScreen;
 
 class TutorialManager : public eng::MonoSingleton<TutorialManager> {
  public:
@@ -76,7 +76,7 @@ class TutorialManager : public eng::MonoSingleton<TutorialManager> {
 
   // Builds the tutorial's layer on the in-level screen (instruction, compliment, hands), the
   // dimmer inside the booster row, the highlight particle, and the component itself.
-  static TutorialManager& Build(eng::Scene& scene, StateGame& stateGame);
+  static TutorialManager& Build(eng::Scene& scene, InLevelScreen& stateGame);
 
   bool IsStartTutorial() const { return isStartTutorial; }
   int TutorialIndex() const { return tutorialIndex; }
@@ -117,7 +117,7 @@ class TutorialManager : public eng::MonoSingleton<TutorialManager> {
                  glm::vec2 bubbleOffset, float nudge);
   void Lowlight(eng::GameObject* button, int sibling, eng::RectTransform* hand, eng::RectTransform* bubble);
 
-  StateGame* _stateGame = nullptr;
+  InLevelScreen* _stateGame = nullptr;
   eng::RectTransform* _stateGameRectTransform = nullptr;
   bool _isTutorialBooster = false;
   bool _basesSet = false;

@@ -6,7 +6,7 @@
 #include "engine/core/Strings.h"
 #include "progression/NewPackController.h"
 #include "progression/ProfileJournal.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 
 namespace tt {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "screens/PopupParts.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
 

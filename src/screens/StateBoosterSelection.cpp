@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/GameData.h"
 #include "screens/PopupButton.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "widgets/CustomBaseButton.h"

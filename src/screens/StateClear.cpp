@@ -22,7 +22,7 @@
 #include "persistence/GameData.h"
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "services/TimeFromEventHelper.h"
 #include "widgets/UiKit.h"

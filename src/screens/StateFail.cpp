@@ -24,7 +24,7 @@
 #include "progression/ProfileJournal.h"
 #include "screens/CoinPart.h"
 #include "screens/PopupButton.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
 #include "services/TimeFromEventHelper.h"

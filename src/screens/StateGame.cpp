@@ -33,7 +33,7 @@
 #include "persistence/GameData.h"
 #include "progression/WonStars.h"
 #include "persistence/SaveLoadManager.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
 

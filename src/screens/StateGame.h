@@ -19,6 +19,7 @@
 
 #include "common/PanelSlide.h"
 #include "common/SharedTypes.h"
+#include "board/LevelScreens.h"
 #include "screens/GameState.h"
 
 namespace eng {
@@ -39,7 +40,7 @@ class ComboBar;
 class ClockController;
 class SafeAreaPanel;
 
-class StateGame : public GameState {
+class StateGame : public GameState, public InLevelScreen {
  public:
   static constexpr const char* kLevelPrefix = "Lv. ";  // "Lv. {0}"
   static constexpr int kFreezeFromLevelIndex = 9;
@@ -53,8 +54,8 @@ class StateGame : public GameState {
   static constexpr const char* kClearStarSound = "Counter_one_shot";
   static constexpr const char* kExtraTimeSound = "blaster";
 
-  // ---- scene data
-  eng::Camera* CameraMain = nullptr;
+  // ---- scene data (the camera, the booster buttons and row, the booster row's place in the
+  // world and the star count are InLevelScreen's: the board reads them)
   eng::Text* StarQuanlity = nullptr;
   eng::RectTransform* RtPanelStar = nullptr;
   eng::RectTransform* RtPanelLevel = nullptr;
@@ -64,12 +65,8 @@ class StateGame : public GameState {
   eng::RectTransform* TRButton = nullptr;
   eng::Button* ButtonPause = nullptr;
   eng::Image* ImagePause = nullptr;
-  BoosterButton* ButtonHint = nullptr;
-  BoosterButton* ButtonFreeze = nullptr;
   eng::CanvasGroup* BoosterCanvasGroup = nullptr;
-  eng::RectTransform* BoosterRow = nullptr;
   eng::RectTransform* ComboRow = nullptr;
-  glm::vec3 worldTransformBooster{0.f, 0.f, -5.6f};
   glm::vec3 worldTransformComboBar{0.f, 0.f, 7.4f};
   eng::RectTransform* RectTo = nullptr;
   eng::RectTransform* RectStart01 = nullptr;
@@ -79,7 +76,6 @@ class StateGame : public GameState {
   SafeAreaPanel* safeArea = nullptr;
 
   // ---- runtime
-  int StarCount = 0;
   bool isPreventFastHint = false;
 
   // The scene's in-level screen, or null.
@@ -95,14 +91,15 @@ class StateGame : public GameState {
   void HideTopRightFunctionButton() override;
 
   void UpdateLevelText();
-  void UpdateBoosterUI();
+  eng::GameObject& ScreenObject() override { return gameObject(); }
+  void UpdateBoosterUI() override;
   void UpdateTextLevelAndBoosterUI();
   void ShowTimeProgress();
-  void UpdateStarQuanlityText();
-  void OnStartNewLevel();
-  void OnMatch(glm::vec3 pos, int combo);
-  void AddStarOnClear();
-  void OnUsePreboosterTime();
+  void UpdateStarQuanlityText() override;
+  void OnStartNewLevel() override;
+  void OnMatch(glm::vec3 pos, int combo) override;
+  void AddStarOnClear() override;
+  void OnUsePreboosterTime() override;
   void OnPauseClicked();
   void OnHintClicked();
   void OnFreezeTimeClicked();

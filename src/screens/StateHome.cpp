@@ -20,7 +20,7 @@
 #include "persistence/SaveLoadManager.h"
 #include "progression/ChestProgress.h"
 #include "screens/CoinPart.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"

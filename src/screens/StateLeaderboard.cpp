@@ -13,7 +13,7 @@
 #include "platform/LocalGamesService.h"
 #include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
 

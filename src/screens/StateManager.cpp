@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/GameState.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 
 namespace tt {
 namespace {

@@ -21,7 +21,7 @@
 #include "engine/ui/Text.h"
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
 

@@ -12,7 +12,7 @@
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
 #include "screens/PopupParts.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"
 

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "progression/ChestClaim.h"
 #include "screens/PopupParts.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"

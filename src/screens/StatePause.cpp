@@ -19,7 +19,7 @@
 #include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/RatingCotroller.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
 #include "services/GamesServiceMgr.h"

@@ -11,7 +11,7 @@
 #include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/RatingCotroller.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "widgets/CustomBaseButton.h"
 #include "widgets/UiKit.h"

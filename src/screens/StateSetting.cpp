@@ -22,7 +22,7 @@
 #include "platform/UrlOpener.h"
 #include "screens/PopupButton.h"
 #include "screens/RatingCotroller.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "services/AppServicesAuth.h"
 #include "services/GamesServiceMgr.h"

@@ -16,7 +16,7 @@
 #include "progression/ShopBoosterData.h"
 #include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"

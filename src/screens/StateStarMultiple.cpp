@@ -24,7 +24,7 @@
 #include "persistence/GameData.h"
 #include "progression/ProfileJournal.h"
 #include "progression/WonStars.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "widgets/UiKit.h"

@@ -27,7 +27,7 @@
 #include "progression/ProfileJournal.h"
 #include "screens/CoinPart.h"
 #include "screens/PopupButton.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/TimeFromEventHelper.h"

@@ -16,7 +16,7 @@
 #include "board/GameManager.h"
 #include "levels/RemoteConfigMgr.h"
 #include "screens/GameState.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Settings.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/NoInternetController.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateHome.h"
 #include "support/GameHarness.h"
 

@@ -22,7 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "persistence/GameData.h"
 #include "screens/GameState.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "screens/StateBoosterSelection.h"

@@ -16,7 +16,7 @@
 #include "levels/RemoteConfigMgr.h"
 #include "platform/ConsentService.h"
 #include "screens/GameState.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/SceneLoader.h"
 #include "screens/StateManager.h"
 #include "services/UmpManager.h"

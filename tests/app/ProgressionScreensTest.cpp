@@ -23,7 +23,7 @@
 #include "progression/ChestClaim.h"
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateLeaderboard.h"

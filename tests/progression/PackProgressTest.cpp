@@ -13,7 +13,7 @@
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
 #include "progression/NewPackController.h"
-#include "screens/ScreenNames.h"
+#include "common/ScreenNames.h"
 
 namespace tt {
 namespace {
