@@ -32,6 +32,11 @@ class RemoteConfigFetcher {
   // Any thread: every HTTP transfer under way now ends soon with an error (shutting down,
   // so the threads waiting on them can be joined at once). Later transfers are not touched.
   static void CancelTransfers();
+
+ private:
+  // The platform's HTTP GET (RemoteConfigFetcher.desktop.cpp: curl; .web.cpp: the browser's
+  // fetch).
+  static Result Http(std::string_view url, double timeoutSeconds);
 };
 
 }  // namespace tt

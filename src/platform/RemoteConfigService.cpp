@@ -163,7 +163,7 @@ void RemoteConfigService::FetchAsync(std::function<void(const FetchResult&)> don
   s.Join();
   s.inFlight = true;
   const double timeout = s.timeoutSeconds;
-  s.worker = std::thread([source, timeout, finish] {
+  s.worker = eng::Workers::Start([source, timeout, finish] {
     FetchResult result;
     std::optional<Values> values;
     auto loaded = RemoteConfigFetcher::Load(source, timeout);
