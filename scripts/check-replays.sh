@@ -34,7 +34,7 @@ for i in "${!replays[@]}"; do
   if [[ "$(cat "$work/$i.rc")" == 0 ]]; then
     echo "check-replays: ok in $(cat "$work/$i.time") s: $name: $line"
   else
-    grep -v '^\[warning\]\|^trinket-tray: headless run' "$work/$i.err" >&2 || true
+    grep -v '^\[warning\]\|^trinket-tray: replay: playing' "$work/$i.err" >&2 || true
     echo "check-replays: FAILED (exit $(cat "$work/$i.rc")): $name: $line" >&2
     failed=1
   fi

@@ -5,7 +5,6 @@
 #include "ads/BusyOverlay.h"
 #include "ads/MainThreadDispatcher.h"
 #include "ads/SessionFlag.h"
-#include "ads/SplashAdCallback.h"
 #include "analytics/GameEventLog.h"
 #include "analytics/AnalyticsServiceChannel.h"
 #include "analytics/TrackingManager.h"
@@ -57,7 +56,6 @@ void AdsObjects::Build(eng::Scene& scene) {
   Ensure<TrackingManager>(scene, "TrackingManager");
   Ensure<MainThreadDispatcher>(scene, "MainThreadDispatcher");
   BusyOverlay::Create(scene);
-  Ensure<SplashAdCallback>(scene, "SplashAdCallback");
   auto& ads = Ensure<AdsManager>(scene, "AdsManager");
   ads.Config.Android.AppId = eng::Settings::GetString(eng::Settings::kAdAppKey);
   ads.Config.iOS.AppId = ads.Config.Android.AppId;

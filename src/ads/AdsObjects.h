@@ -1,8 +1,7 @@
 #pragma once
 // AdsObjects: the advertising and analytics scene objects of the game scene, built in one
-// place: "TrackingManager" (analytics channels), "MainThreadDispatcher", "BusyOverlay",
-// "SplashAdCallback" and "AdsManager" (its adapter "AdsAdapter" comes later, when the save
-// data loads). Also installs the analytics hooks: the profile's reports (GameData::Events),
+// place: "TrackingManager" (analytics channels), "MainThreadDispatcher", "BusyOverlay" and
+// "AdsManager" (its adapter "AdsAdapter" comes later, when the save data loads). Also installs the analytics hooks: the profile's reports (GameData::Events),
 // the ad revenue report (AdNetworkAdapter::OnTrackRealTimeRevenue), the consent form's
 // app-return rule (UmpManager::OnFormRequired), the tracking screen's events and the game
 // buttons' "press_button" (CustomBaseButton::Events).

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "persistence/GameData.h"
 #include "platform/ImpressionData.h"
 #include "platform/NetworkReachability.h"
+#include "services/TimeFromEventHelper.h"
 
 namespace tt {
 namespace {
@@ -26,25 +26,10 @@ using Clock = std::chrono::system_clock;
 constexpr int kSessions[] = {5, 10, 20, 25, 30, 35, 40, 50, 60, 70, 80, 90, 100, 200, 500};
 constexpr int kSessionDurationCheckPoints[] = {20, 30, 35, 40, 45, 50, 55, 60};
 
-// Time stamps as the network-time helper keeps them: UTC ticks (100 ns since 0001-01-01)
-// with bit 62 set, as decimal text.
-constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
-constexpr int64_t kTicksPerDay = 864000000000LL;
-constexpr int64_t kUtcKindFlag = int64_t{1} << 62;
+// The daily rule of the network-time helper, over the device clock like every "now".
+bool DefaultNewDay(std::string_view key) { return TimeFromEventHelper::MeetConditionToExecuteNextEvent(key); }
 
-int64_t NowTicks() {
-  using namespace std::chrono;
-  return kUnixEpochTicks + duration_cast<microseconds>(Clock::now().time_since_epoch()).count() * 10;
-}
-
-bool DefaultNewDay(std::string_view key) {
-  const std::string stored = eng::Prefs::GetString(key);
-  if (stored.empty()) return true;
-  const int64_t ticks = std::strtoll(stored.c_str(), nullptr, 10) & (kUtcKindFlag - 1);
-  return ticks / kTicksPerDay < NowTicks() / kTicksPerDay;
-}
-
-void DefaultStamp(std::string_view key) { eng::Prefs::SetString(key, std::to_string(NowTicks() | kUtcKindFlag)); }
+void DefaultStamp(std::string_view key) { TimeFromEventHelper::OnEventExecute(key); }
 
 struct LogState {
   Clock::time_point sessionStartTime = Clock::now();

@@ -47,7 +47,6 @@ class GameEventLog {
   static constexpr const char* kTimeUpEvent = "TimeUp";
   static constexpr const char* kUseHintEvent = "UseHint";
   static constexpr const char* kUseFreezeEvent = "UseFreeze";
-  static constexpr const char* kLeakObjectEvent = "LEAK_OBJECT";
   static constexpr const char* kCoinContinueEvent = "CoinContinue";
   static constexpr const char* kClaimStarChestEvent = "ClaimStarChest";
   static constexpr const char* kClaimLevelChestEvent = "ClaimLevelChest";

@@ -175,12 +175,6 @@ void TrackingManager::TrackShowInterFail(std::string_view location) {
   if (shoudTrackInterShowFail) TrackEvent(kShowInterFailEvent, "reason", location);
 }
 
-void TrackingManager::TrackClickButton(std::string_view buttonName) { TrackEvent(kButtonTapEvent, "name", buttonName); }
-
-void TrackingManager::TrackPlaySpecialLevel(int index) { TrackEvent(kPlaySpecialLevelEvent, {{"index", index}}); }
-
-void TrackingManager::TrackSkipSpecialLevel(int index) { TrackEvent(kSkipSpecialLevelEvent, {{"index", index}}); }
-
 void TrackingManager::OnApplicationPause(bool pauseStatus) {
   for (auto& channel : Analytics) channel->ApplicationOnPause(pauseStatus);
 }

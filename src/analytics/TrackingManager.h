@@ -45,9 +45,6 @@ class TrackingManager : public eng::SingletonMono<TrackingManager> {
 
   static constexpr const char* kAppsflyerIdParameter = "appsflyer_id";
   static constexpr const char* kShowInterFailEvent = "ShowInterFail";
-  static constexpr const char* kButtonTapEvent = "BUTTON_TAP";
-  static constexpr const char* kPlaySpecialLevelEvent = "PLAY_SPECIAL_LEVEL";
-  static constexpr const char* kSkipSpecialLevelEvent = "SKIP_SPECIAL_LEVEL";
 
   // Whether "ShowInterFail" is reported (a scene setting).
   bool shoudTrackInterShowFail = true;
@@ -74,9 +71,6 @@ class TrackingManager : public eng::SingletonMono<TrackingManager> {
   void TrackAdsClick(AdsType adsType);
   void TrackAdsComplete(AdsType adsType, std::string_view reason);
   void TrackShowInterFail(std::string_view location);
-  void TrackClickButton(std::string_view buttonName);
-  void TrackPlaySpecialLevel(int index);
-  void TrackSkipSpecialLevel(int index);
 
   void OnApplicationPause(bool pauseStatus) override;
 

@@ -28,7 +28,7 @@
 #include "progression/ChestClaim.h"
 #include "progression/ChestProgress.h"
 #include "screens/GameState.h"
-#include "screens/PopupParts.h"
+#include "screens/PopupButton.h"
 #include "screens/SceneLoader.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
@@ -86,7 +86,7 @@ std::string ActionPath(const std::string& popup) {
   if (popup == N::NewPack) button = StateNewPack::kOkButton;
   else if (popup == N::OpenChest) button = StateOpenChest::kClaimButton;
   else if (popup == N::Leaderboard) button = "OK";
-  else if (popup == N::Shop || popup == N::ShopBooster || popup == N::Setting) button = PopupParts::kCloseButton;
+  else if (popup == N::Shop || popup == N::ShopBooster || popup == N::Setting) button = PopupButton::kClose;
   else if (popup == N::Pause) button = StatePause::kResumeButton;
   else if (popup == N::Rating) button = StateRating::kLaterButton;
   if (!button) return {};

@@ -30,6 +30,7 @@
 #include "engine/window/Window.h"
 #include "app/AutoPlayer.h"
 #include "app/HomeFrameTimer.h"
+#include "app/LayoutFile.h"
 #include "app/Monkey.h"
 #include "app/LoaderStart.h"
 #include "app/MemoryReport.h"
@@ -54,7 +55,6 @@
 #include "audio/AudioSystem.h"
 #include "audio/NativeSoundPool.h"
 #include "audio/SoundLog.h"
-#include "audio/SoundManager.h"
 #include "audio/SoundNames.h"
 #include "analytics/EventLogSummary.h"
 
@@ -118,7 +118,8 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
       return 2;
     }
     saveDir = temporaryProfile->string();
-    PrintLine(eng::Concat("headless run without --save-dir: playing on a fresh temporary profile in ",
+    PrintLine(eng::Concat(Replaying() ? "replay: playing on a copy of the recorded profile in "
+                                      : "headless run without --save-dir: playing on a fresh temporary profile in ",
                           eng::Quoted(saveDir), " (removed at exit)"));
   }
   std::string err;
@@ -327,10 +328,9 @@ int Game::Run(const Options& options) {
 int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   // First in, so it samples every frame of the run; it prints when the scene goes.
   if (options.memoryReport) scene.CreateGameObject("MemoryReport").AddComponent<MemoryReport>();
-  // The sound players: every clip loaded once, the "sfx" parent, the pools.
+  // The sound players: every clip loaded once, the "sfx" parent, the native pool.
   AudioSystem::Init();
   NativeSoundPool::Init({SoundNames::kToggle});
-  scene.CreateGameObject("SoundManager").AddComponent<SoundManager>();
   // The sandbox plays its level on the remote values, as the loader would: the services come
   // up first and the level waits for their values (at most 4 s of game time).
   if (options.sandboxLevel >= 0) {
@@ -355,6 +355,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
       if (options.playLevel >= 0) scene.CreateGameObject("LevelStager").AddComponent<LevelStager>(options.playLevel);
     }
   }
+  if (!options.layoutFile.empty()) scene.CreateGameObject("LayoutFile").AddComponent<LayoutFile>(options.layoutFile);
   if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir, Gallery::Size(options));
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;

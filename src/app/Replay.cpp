@@ -136,13 +136,19 @@ StateDigest StateDigest::Take() {
   add("screen", screen);
   add("level", std::to_string(GameData::GetCurrentLevel()));
   add("coins", std::to_string(GameData::GetGem()));
+  add("starChest", std::to_string(GameData::GetStarChestProgress()));
+  add("levelFails", std::to_string(GameData::GetLevelFailCount()));
+  add("snapshot", GameData::HasSaveGame() ? "saved" : "none");
   add("boosters", eng::Concat(GameData::GetHint(), ",", GameData::GetFreeze(), ",", GameData::GetMagnet(), ",",
                               GameData::GetTimeBooster()));
   std::string tray;
   size_t trayCount = 0;
   if (const BoxManager* box = BoxManager::I()) {
     trayCount = box->Blocks().size();
-    for (const DragableObject* o : box->Blocks()) tray += (tray.empty() ? "" : ",") + std::to_string(o->Index());
+    for (const DragableObject* o : box->Blocks()) {
+      if (!tray.empty()) tray += ',';
+      tray += std::to_string(o->Index());
+    }
   }
   add("tray", std::to_string(trayCount));
   add("trayKinds", tray);
@@ -490,7 +496,11 @@ void ReplayStart::Capture(const Options& options) {
   Json remote = nullptr, cache = nullptr;
   const std::string source = eng::Settings::GetString(eng::Settings::kRemoteValuesSource);
   if (!source.empty() && RemoteConfigFetcher::KindOf(source) == RemoteConfigFetcher::Kind::File)
-    if (auto text = eng::AtomicFile::Read(source, kMaxRemoteBytes)) remote = *text;
+    if (auto text = eng::AtomicFile::Read(source, kMaxRemoteBytes)) {
+      remote = *text;
+      // The text travels in the file; the folder it came from is this machine's business.
+      settings[eng::Settings::kRemoteValuesSource] = fs::path(source).filename().string();
+    }
   if (auto text = eng::AtomicFile::Read(RemoteConfigService::CacheFile(), kMaxRemoteBytes)) cache = *text;
   Json profile = Json::array();
   for (const eng::Prefs::Entry& e : eng::Prefs::Entries()) profile.push_back({e.key, static_cast<int>(e.type), e.value});

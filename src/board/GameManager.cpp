@@ -8,7 +8,6 @@
 #include "ads/AdsLimiter.h"
 #include "ads/AdsManager.h"
 #include "ads/SessionFlag.h"
-#include "ads/SplashAdCallback.h"
 #include "analytics/GameEventLog.h"
 #include "audio/Sfx.h"
 #include "board/BoxManager.h"
@@ -393,13 +392,12 @@ void GameManager::OnClear() {
 // snapshot gone with the level not counted (a won level lost), or the level counted with the
 // won board's snapshot still there to resume as the next level.
 void GameManager::RecordWin(int played) {
-  const int64_t startIndex = int64_t{GameData::GetCurrentStartIndex()} +
-                             static_cast<int>(static_cast<float>(_objectCount) * kWinStartIndexShare);
+  const int startStep = static_cast<int>(static_cast<float>(_objectCount) * kWinStartIndexShare);
   ProfileJournal::Change win;
   win.SetString(GameData::KEY_GAME_DATA, "")
       .SetInt(GameData::keyLevelFailCount, 0)
-      .SetInt(GameData::KEY_LEVEL, std::min(played + 1, GameData::kMaxLevelIndex))
-      .SetInt(GameData::KEY_START_INDEX, static_cast<int>(std::clamp<int64_t>(startIndex, 0, GameData::kMaxStartIndex)));
+      .SetInt(GameData::KEY_LEVEL, GameData::LevelAfter(played))
+      .SetInt(GameData::KEY_START_INDEX, GameData::StartIndexAfter(startStep));
   // The level's stars and pack step are owed from here on, until the claim banks them.
   StateGame* screen = StateGame::I();
   WonStars::AddToWin(win, screen ? screen->StarCount : 0);
@@ -661,7 +659,7 @@ void GameManager::OnAppReturn() {
   }
   GameData::IncreaseSession();
   if (AdsManager* ads = AdsManager::I())
-    ads->ShowInterstitial([](bool) { eng::Log::Info("splash ad"); }, SplashAdCallback::kPlacement, true);
+    ads->ShowInterstitial([](bool) { eng::Log::Info("splash ad"); }, kSplashAdPlacement, true);
 }
 
 void GameManager::OnApplicationFocus(bool focused) { GameEventLog::TrackSessionDuration(!focused); }

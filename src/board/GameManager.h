@@ -115,7 +115,9 @@ class GameManager : public LevelController, public ILevelSnapshotHost {
   // ---- app life
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
-  // The app came back: an app-return interstitial when the session flag allows, else re-arm.
+  // The app came back: an app-return interstitial ("SplashAd") when the session flag allows,
+  // counting a session, else re-arm the flag.
+  static constexpr const char* kSplashAdPlacement = "SplashAd";
   static void OnAppReturn();
   // The ads facade's pause and resume of the game around a full-screen ad.
   static void PauseForAd();

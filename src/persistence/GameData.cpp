@@ -94,6 +94,10 @@ void GameData::IncreaseLevelFailCount() { AddBounded(keyLevelFailCount, 1, kMaxL
 void GameData::ResetLevelFailCount() { Prefs::SetInt(keyLevelFailCount, 0); }
 int GameData::GetCurrentStartIndex() { return GetBounded(KEY_START_INDEX, kMaxStartIndex); }
 void GameData::IncreaseStartIndex(int amount) { AddBounded(KEY_START_INDEX, amount, kMaxStartIndex); }
+int GameData::LevelAfter(int levelIndex) { return std::clamp(levelIndex + 1, 0, kMaxLevelIndex); }
+int GameData::StartIndexAfter(int amount) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{GetCurrentStartIndex()} + amount, 0, kMaxStartIndex));
+}
 
 int GameData::GetGem() { return GetBounded(KEY_DIAMOND, kMaxAmount); }
 void GameData::IncreaseGem(int amount, std::string_view spendOnItem) {

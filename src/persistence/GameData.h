@@ -74,6 +74,10 @@ class GameData {
   static void ResetLevelFailCount();
   static int GetCurrentStartIndex();
   static void IncreaseStartIndex(int amount);
+  // The values IncreaseLevel and IncreaseStartIndex would store, for a caller that writes
+  // them in one profile change with others.
+  static int LevelAfter(int levelIndex);
+  static int StartIndexAfter(int amount);
 
   static int GetGem();
   // amount < 0 reports a spend of -amount on spendOnItem; otherwise (0 too) an earn.

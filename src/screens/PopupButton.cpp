@@ -1,6 +1,7 @@
 #include "screens/PopupButton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,12 @@ CustomBaseButton& Face(eng::Scene& scene, eng::Transform& parent, std::string_vi
 }
 
 }  // namespace
+
+eng::Button& PopupButton::Close(eng::Scene& scene, eng::RectTransform& panel) {
+  UiKit::RoundButton b =
+      UiKit::RoundIconButton(scene, panel.transform(), kClose, "close", UiKit::kRed, {1.f, 1.f}, {-20, -20}, 110, false);
+  return *b.button;
+}
 
 CustomBaseButton& PopupButton::Pill(eng::Scene& scene, eng::Transform& parent, std::string_view name,
                                     const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size,

@@ -8,6 +8,8 @@
 //                                           {0, -200}, {420, 140}, "booster_select_play");
 //   b.onClick.AddListener([] { ... });
 //
+// The close button on a panel's corner is a plain engine button (no press feedback).
+//
 // Only building: what a press does belongs to the popup.
 #include <string>
 #include <string_view>
@@ -15,6 +17,8 @@
 #include <glm/glm.hpp>
 
 namespace eng {
+class Button;
+class RectTransform;
 class Scene;
 class Text;
 class Transform;
@@ -26,6 +30,10 @@ class CustomBaseButton;
 
 class PopupButton {
  public:
+  static constexpr const char* kClose = "Close";
+
+  // The round red close button on the panel's top-right corner.
+  static eng::Button& Close(eng::Scene& scene, eng::RectTransform& panel);
   // A pill with a label; the label is the child "Label".
   static CustomBaseButton& Pill(eng::Scene& scene, eng::Transform& parent, std::string_view name,
                                 const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size,

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -10,12 +9,6 @@
 #include "widgets/UiKit.h"
 
 namespace tt {
-
-eng::Button& PopupParts::CloseButton(eng::Scene& scene, eng::RectTransform& panel) {
-  UiKit::RoundButton b =
-      UiKit::RoundIconButton(scene, panel.transform(), kCloseButton, "close", UiKit::kRed, {1.f, 1.f}, {-20, -20}, 110, false);
-  return *b.button;
-}
 
 eng::Text& PopupParts::CoinPill(eng::Scene& scene, eng::Transform& parent, glm::vec2 position, float width) {
   auto& pill = UiKit::Pill(scene, parent, "Coins", {0.5f, 0.5f}, position, {width, 96}, UiKit::kViolet);

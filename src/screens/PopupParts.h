@@ -1,9 +1,8 @@
 #pragma once
 // PopupParts: pieces the shop, chest, pack and leaderboard popups share on top of UiKit:
-// the round close button on a panel's corner, the coin pill (coin icon and balance), a
-// booster's icon and colour, and a white round "medallion" holding an icon.
+// the coin pill (coin icon and balance), a booster's icon and colour, and a white round
+// "medallion" holding an icon. The popups' buttons are PopupButton's.
 //
-//   eng::Button& close = PopupParts::CloseButton(scene, panel);
 //   eng::Text& coins = PopupParts::CoinPill(scene, panel, {0, 430});
 //   PopupParts::Medallion(scene, panel, "magnet", PopupParts::BoosterColor(t), {0, 120}, 260);
 //
@@ -15,7 +14,6 @@
 #include "common/SharedTypes.h"
 
 namespace eng {
-class Button;
 class Image;
 class RectTransform;
 class Scene;
@@ -27,9 +25,6 @@ namespace tt {
 
 class PopupParts {
  public:
-  static constexpr const char* kCloseButton = "Close";
-
-  static eng::Button& CloseButton(eng::Scene& scene, eng::RectTransform& panel);
   // The balance text sits in a violet pill with a coin on its left.
   static eng::Text& CoinPill(eng::Scene& scene, eng::Transform& parent, glm::vec2 position, float width = 300.f);
   static eng::RectTransform& Medallion(eng::Scene& scene, eng::Transform& parent, std::string_view icon,

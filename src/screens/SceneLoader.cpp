@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/window/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
@@ -137,8 +138,11 @@ void SceneLoader::Update() {
   if (activated()) return;
   _elapsed += eng::Time::unscaledDeltaTime();
   if (_bar) _bar->fillAmount = std::min(kBarHold, _elapsed / kBarSeconds);
-  // The game scene's assets, while the timers run: the glyphs, then the catalogue.
-  if (!_glyphs.done())
+  // The game scene's assets, while the timers run: the glyphs, then the catalogue. Without a
+  // window nothing is drawn: the few glyphs the texts measure are rasterised when first laid
+  // out, and warming every glyph would only slow a headless run's start.
+  const eng::Window* window = scene().FindService<eng::Window>();
+  if (!_glyphs.done() && window && window->isOpen())
     _glyphs.Step(kPreloadSecondsPerFrame);
   else if (!_catalogueBuilt)
     _catalogueBuilt = CataloguePreload::Step(kPreloadSecondsPerFrame);

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/LocalGamesService.h"
+#include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateManager.h"
@@ -56,7 +57,7 @@ StateLeaderboard& StateLeaderboard::Build(eng::Scene& scene) {
   ok.onClick.AddListener([ref = eng::WeakRef<StateLeaderboard>(&s)] {
     if (StateLeaderboard* p = ref.get()) p->OnCloseClicked();
   });
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateLeaderboard>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateLeaderboard>(&s)] {
     if (StateLeaderboard* p = ref.get()) p->OnCloseClicked();
   });
   // This popup is the games service's leaderboard screen.

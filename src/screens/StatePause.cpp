@@ -80,7 +80,7 @@ StatePause& StatePause::Build(eng::Scene& scene) {
                               "pause_leaderboard"),
           s, &StatePause::OnLeaderboardClicked);
   // The corner cross is another way to resume.
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StatePause>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StatePause>(&s)] {
     if (StatePause* p = ref.get()) p->OnCloseClicked();
   });
   return s;

@@ -50,7 +50,7 @@ StateRating& StateRating::Build(eng::Scene& scene) {
       .onClick.AddListener([ref = eng::WeakRef<StateRating>(&s)] {
         if (StateRating* p = ref.get()) p->OnCloseClicked();
       });
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateRating>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateRating>(&s)] {
     if (StateRating* p = ref.get()) p->OnCloseClicked();
   });
   return s;

@@ -21,7 +21,6 @@
 #include "platform/ConsentService.h"
 #include "platform/UrlOpener.h"
 #include "screens/PopupButton.h"
-#include "screens/PopupParts.h"
 #include "screens/RatingCotroller.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateManager.h"
@@ -123,7 +122,7 @@ StateSetting& StateSetting::Build(eng::Scene& scene) {
     if (eng::RectTransform* rt = eng::RectTransform::Of(child->gameObject());
         rt && std::find(s._pills.begin(), s._pills.end(), rt) == s._pills.end() && rt->anchorMin == glm::vec2(0.5f))
       s._fixed.emplace_back(rt, kPanelSize.y * 0.5f - rt->anchoredPosition.y);
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateSetting>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateSetting>(&s)] {
     if (StateSetting* p = ref.get()) p->OnCloseClicked();
   });
   return s;

@@ -15,6 +15,7 @@
 #include "engine/ui/UiTweens.h"
 #include "persistence/GameData.h"
 #include "screens/CoinPart.h"
+#include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
@@ -120,7 +121,7 @@ StateShop& StateShop::Build(eng::Scene& scene) {
   video.button->onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
     if (StateShop* p = ref.get()) p->OnVideoCoinClicked();
   });
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateShop>(&s)] {
     if (StateShop* p = ref.get()) p->OnCloseClicked();
   });
   return s;

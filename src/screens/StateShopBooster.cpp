@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/GameData.h"
 #include "progression/ShopBoosterData.h"
+#include "screens/PopupButton.h"
 #include "screens/PopupParts.h"
 #include "screens/ScreenNames.h"
 #include "screens/StateGame.h"
@@ -59,7 +60,7 @@ StateShopBooster& StateShopBooster::Build(eng::Scene& scene) {
   buy.onClick.AddListener([ref = eng::WeakRef<StateShopBooster>(&s)] {
     if (StateShopBooster* p = ref.get()) p->OnBuyClicked();
   });
-  PopupParts::CloseButton(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateShopBooster>(&s)] {
+  PopupButton::Close(scene, *frame.panel).onClick.AddListener([ref = eng::WeakRef<StateShopBooster>(&s)] {
     if (StateShopBooster* p = ref.get()) p->OnCloseClicked();
   });
   return s;

@@ -38,8 +38,6 @@ constexpr float kTrackY = -80.f;
 constexpr float kTrackHalf = 300.f;
 constexpr float kShowerFlyIn = 0.3f, kShowerStagger = 0.02f, kShowerFlyToMarker = 0.5f;
 constexpr float kCountDelay = 0.7f, kCountSeconds = 0.3f, kCloseDelay = 0.6f;
-// A video that is no longer showing and paid nothing is given this long for a late reward.
-constexpr float kVideoGoneGrace = 0.25f;
 
 int StarCount() {
   StateGame* screen = StateGame::I();
@@ -234,15 +232,9 @@ void StateStarMultiple::Update() {
       RefreshVideoButton();
     }
   }
-  if (!_videoPending) return;
-  if (AdsManager::IsGamePausedForAd()) {
-    _videoGoneFor = 0.f;
-    return;
-  }
-  // The facade does not call back for a video that failed or was closed before its reward:
-  // once the game is back (and a late reward had its moment), the indicator swings again.
-  _videoGoneFor += eng::Time::unscaledDeltaTime();
-  if (_videoGoneFor >= kVideoGoneGrace) OnVideoResult(false);
+  // A video that failed or was closed before its reward gets no answer: once the game is
+  // back (and a late reward had its moment), the indicator swings again.
+  if (_videoPending && _videoWatch.Gone(eng::Time::unscaledDeltaTime())) OnVideoResult(false);
 }
 
 void StateStarMultiple::RefreshVideoButton() {
@@ -271,7 +263,7 @@ void StateStarMultiple::OnMultipleClaimClicked() {
   if (didGetStars || _closing || _videoPending || !ads || (sm && sm->TopPopup() != this)) return;
   eng::Tweens::Pause(eng::TweenId(kIndicatorTween));
   _videoPending = true;
-  _videoGoneFor = 0.f;
+  _videoWatch.Start();
   RefreshVideoButton();
   ads->ShowRewardVideo([ref = eng::WeakRef<StateStarMultiple>(this), entry = _entry](bool rewarded) {
     StateStarMultiple* p = ref.get();

@@ -21,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "ads/RewardVideoWatch.h"
 #include "screens/GameState.h"
 
 namespace eng {
@@ -108,7 +109,7 @@ class StateStarMultiple : public GameState {
   std::vector<eng::RectTransform*> _pool;  // the flying stars, reused (made on first need)
   float _availabilityTimer = 0.f;
   bool _videoPending = false;
-  float _videoGoneFor = 0.f;
+  RewardVideoWatch _videoWatch;
   bool _closing = false;
   int _entry = 0;  // counts showings, so callbacks of an earlier showing do nothing
 };

@@ -1,7 +1,6 @@
 #include "screens/StateTimeUp.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -24,6 +23,7 @@
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/GameData.h"
 #include "persistence/SaveLoadManager.h"
+#include "progression/CoinShop.h"
 #include "progression/ProfileJournal.h"
 #include "screens/CoinPart.h"
 #include "screens/PopupButton.h"
@@ -297,10 +297,7 @@ void StateTimeUp::RefreshVideoButtons() {
     ActivePart->SetActive(false);
     InactivePart->SetActive(true);
     const double s = std::max(0.0, TotalSeconds(TimeFromEventHelper::TimeToNewDay(TimeFromEventHelper::kVideoCoin)));
-    const long total = static_cast<long>(s);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", total / 3600, (total / 60) % 60, total % 60);
-    VideoTimeText->SetText(text);
+    VideoTimeText->SetText(CoinShop::Countdown(s));
   }
 }
 
@@ -346,7 +343,7 @@ void StateTimeUp::OnVideoRewardClicked() {
   AdsManager* ads = AdsManager::I();
   if (!IsTopAndIdle() || !ads) return;
   _watchingVideo = true;
-  _videoGoneFor = 0.f;
+  _videoWatch.Start();
   eng::WeakRef<StateTimeUp> ref(this);
   ads->ShowRewardVideo(
       [ref, serial = _videoSerial](bool rewarded) {
@@ -361,7 +358,7 @@ void StateTimeUp::OnVideoClicked() {
   AdsManager* ads = AdsManager::I();
   if (!IsTopAndIdle() || !ads || VideoCoinsLeftToday() <= 0) return;
   _watchingVideo = true;
-  _videoGoneFor = 0.f;
+  _videoWatch.Start();
   eng::WeakRef<StateTimeUp> ref(this);
   ads->ShowRewardVideo(
       [ref, serial = _videoSerial](bool rewarded) {
@@ -404,14 +401,7 @@ void StateTimeUp::OnContinueVideoAnswer(bool rewarded) {
 // would refuse every press for as long as it shows (once a video was closed early, the
 // adapter reports every later one as showing at once, so the press latches the wait).
 void StateTimeUp::WatchVideoGone() {
-  if (!_watchingVideo) return;
-  // (The adapter's showing flag is no help: it stays up after a video closed early.)
-  if (AdsManager::IsGamePausedForAd()) {
-    _videoGoneFor = 0.f;
-    return;
-  }
-  _videoGoneFor += eng::Time::unscaledDeltaTime();
-  if (_videoGoneFor < kVideoGoneGrace) return;
+  if (!_watchingVideo || !_videoWatch.Gone(eng::Time::unscaledDeltaTime())) return;
   // As when the video never started: the popup takes presses again (a late answer is dropped).
   ++_videoSerial;
   _watchingVideo = false;

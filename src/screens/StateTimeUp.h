@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardVideoWatch.h"
 #include "engine/core/Routine.h"
 #include "screens/GameState.h"
 
@@ -51,9 +52,6 @@ class StateTimeUp : public GameState {
   static constexpr float kNoThanksFade = 0.3f;
   static constexpr float kLoseStarGrow = 0.3f;
   static constexpr float kRefreshSeconds = 0.5f;
-  // The facade does not answer a video closed before its reward: the game back from the ad
-  // this long (unscaled seconds) with no answer means the video is over, unpaid.
-  static constexpr float kVideoGoneGrace = 0.25f;
   static constexpr float kCountWait = 0.1f;
   // Object names, for pressing by path (under "TimeUp/Panel/").
   static constexpr const char* kFreePart = "FreePart";
@@ -117,7 +115,7 @@ class StateTimeUp : public GameState {
   float _timer = 0.f;
   bool _paying = false;        // a continue is under way: further presses do nothing
   bool _watchingVideo = false;
-  float _videoGoneFor = 0.f;
+  RewardVideoWatch _videoWatch;
   int _videoSerial = 0;  // bumped when a video is given up on, so its late answer is dropped
   bool _loseStarShown = false;
   bool _loseStarMeasured = false;

@@ -1,7 +1,5 @@
 #include "services/Utility.h"
 
-#include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "engine/core/StaticState.h"
@@ -28,14 +26,6 @@ DateTime Utility::GetCurrentDate() { return GetCurrentTime().Date(); }
 
 double Utility::GetCurrentTimeSecond() { return TotalSeconds(GetCurrentTime() - DateTime::MinValue()); }
 double Utility::GetCurrentTimeMillisecond() { return GetCurrentTimeSecond() * 1000.0; }
-
-std::string Utility::TimeFormat(float seconds) {
-  // A countdown that has run past its end reads zero rather than "-1:-1:-5".
-  const long n = seconds > 0.f ? static_cast<long>(std::ceil(seconds)) : 0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", n / 3600, n % 3600 / 60, n % 60);
-  return text;
-}
 
 bool Utility::HasInternet() { return NetworkReachability::Current() != Reachability::NotReachable; }
 

@@ -87,12 +87,29 @@ eng::RectTransform& UiKit::Pill(eng::Scene& scene, eng::Transform& parent, std::
   return rt;
 }
 
+namespace {
+// "TimeUp" -> "time_up": the press names are lower case, words joined by "_".
+void AppendSnake(std::string& out, const std::string& name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (upper && i > 0 && out.back() != '_' && !(name[i - 1] >= 'A' && name[i - 1] <= 'Z')) out += '_';
+    out += upper ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+}
+}  // namespace
+
 std::string UiKit::ButtonName(const eng::Transform& button) {
-  // The screen is the topmost object above the button: "Home_Play", "TimeUp_Action".
+  // The screen is the topmost object above the button: "home_play", "time_up_action".
   const eng::Transform* top = &button;
   while (top->parent()) top = top->parent();
-  const std::string& own = button.gameObject().name();
-  return top == &button ? own : top->gameObject().name() + "_" + own;
+  std::string name;
+  if (top != &button) {
+    AppendSnake(name, top->gameObject().name());
+    name += '_';
+  }
+  AppendSnake(name, button.gameObject().name());
+  return name;
 }
 
 CustomBaseButton& UiKit::GameButton(eng::RectTransform& rt) {

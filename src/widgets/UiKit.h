@@ -11,7 +11,8 @@
 //
 // Every button is the game's own (CustomBaseButton: press sound, light vibration, bounce,
 // "press_button" on release) and carries an analytics name of its screen and its own
-// object name ("Home_Play"), so a press is told apart in the reports.
+// object name, in lower case with words joined by "_" ("home_play"), so a press is told
+// apart in the reports.
 //
 // Sizes and positions are canvas units of the 1080 x 1920 reference canvas. Only building
 // here: behaviour (what a press does) belongs to each screen.
@@ -68,7 +69,8 @@ class UiKit {
                                   glm::vec2 position, glm::vec2 size, glm::vec4 color);
   // The game's button on an element, named for analytics after the screen it sits on.
   static CustomBaseButton& GameButton(eng::RectTransform& rt);
-  // "<screen>_<button>": the topmost object above the button and the button's own name.
+  // "<screen>_<button>": the topmost object above the button and the button's own name, each
+  // in lower case with its words joined by "_" ("TimeUp", "FreeCoins": "time_up_free_coins").
   static std::string ButtonName(const eng::Transform& button);
   static eng::Button& TextButton(eng::Scene& scene, eng::Transform& parent, std::string_view name,
                                  const std::string& label, glm::vec4 color, glm::vec2 position, glm::vec2 size);

@@ -8,10 +8,10 @@
 #include "ads/AdsLimiter.h"
 #include "ads/BusyOverlay.h"
 #include "ads/SessionFlag.h"
-#include "ads/SplashAdCallback.h"
 #include "ads/AdsFixture.h"
 #include "analytics/AnalyticsServiceChannel.h"
 #include "analytics/TrackingManager.h"
+#include "board/GameManager.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "platform/AppServices.h"
@@ -320,23 +320,22 @@ TEST_F(AdsManagerTest, ThreeRequestsWhileDownloadingRestartTheBanner) {
 TEST_F(AdsManagerTest, AppReturnRightAfterAnAdOnlyRearms) {
   Bring();
   WarmUp();
-  auto* splash = SplashAdCallback::I();
   ads->ShowInterstitial(Answer(), "WinHome", false);
   h.Step(3.1f);
   Press("AdOverlay/Close");
   h.Step(0.5f);
   const int sessions = GameData::GetSessions();
-  splash->DidEnterForeground();
+  GameManager::OnAppReturn();
   EXPECT_EQ(GameData::GetSessions(), sessions);
   EXPECT_TRUE(SessionFlag::Enable());
   AdsLimiter::TimerForNextInterTime() = 100.f;
   h.Step(2.5f);  // the next interstitial loads
-  splash->DidEnterForeground();
+  GameManager::OnAppReturn();
   EXPECT_EQ(GameData::GetSessions(), sessions + 1);
   EXPECT_TRUE(BusyOverlay::I()->visible());
   h.Step(0.8f);
   EXPECT_NE(net->showingOverlay(), nullptr);
-  EXPECT_EQ(net->showingOverlay()->placement(), SplashAdCallback::kPlacement);
+  EXPECT_EQ(net->showingOverlay()->placement(), GameManager::kSplashAdPlacement);
 }
 
 TEST_F(AdsManagerTest, BusyOverlayTimesOut) {

@@ -102,6 +102,9 @@ TEST_F(AfterWin, TwelveStarsAtTheCentreWithAVideoAddSixtyAndTheClearedPopupFollo
   HoldIndicatorAt(12, 0.f);
   ASSERT_TRUE(Press(kVideo));
   ASSERT_TRUE(multiplier().videoPending());
+  Press(kClaim);  // the plain claim waits for the video's answer
+  EXPECT_EQ(GameData::GetStarChestProgress(), chest);
+  EXPECT_FALSE(multiplier().didGetStars);
   h->Step(0.7f);  // the video runs to its reward
   ASSERT_TRUE(Press(kAdClose));
   StepUntil([&] { return Top() == N::Clear && !sm().IsBusy(); }, 5.f);
@@ -296,6 +299,29 @@ TEST_F(AfterWin, HomeAfterALaterLevelShowsTheWinHomeInterstitialFirst) {
   EXPECT_EQ(sm().CurrentStateName(), N::Home);
 }
 
+// The first two levels go home without the win-home interstitial, even when one is ready
+// and the pacing allows it.
+TEST_F(AfterWin, HomeAfterTheFirstTwoLevelsShowsNoInterstitial) {
+  for (int won : {0, 1}) {
+    SCOPED_TRACE(won);
+    h = std::make_unique<GameHarness>();
+    eng::Prefs::Close();
+    Open(h->saveDir());
+    BringAds();
+    StepUntil([] { return AdsManager::I()->IsInterstitialAvailabie(); }, 10.f);
+    ASSERT_TRUE(AdsManager::I()->IsInterstitialAvailabie());
+    Win(won);
+    StepUntil([&] { return Top() == N::Clear && !sm().IsBusy(); }, 5.f);
+    ASSERT_EQ(Top(), N::Clear);
+    AdsLimiter::TimerForNextInterTime() = AdsLimiter::AdInterTime();
+    h->Step(1.5f);
+    ASSERT_TRUE(Press(kHome));
+    StepUntil([&] { return sm().CurrentStateName() == N::Home && !sm().IsBusy(); }, 3.f);
+    EXPECT_EQ(h->scene().Find(LocalAdNetwork::kOverlayName), nullptr);
+    EXPECT_EQ(sm().CurrentStateName(), N::Home);
+  }
+}
+
 TEST_F(AfterWin, EveryScreenButtonIsTheGamesOwnWithItsScreensName) {
   std::vector<std::string> names;
   CustomBaseButton::Events().IsReady = [] { return true; };
@@ -310,7 +336,7 @@ TEST_F(AfterWin, EveryScreenButtonIsTheGamesOwnWithItsScreensName) {
   ASSERT_TRUE(Press(std::string(N::BoosterSelect) + "/Panel/" + StateBoosterSelection::kPlayButton));
   EXPECT_EQ(Haptics::count(HapticKind::Light), light + 1);
   ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(names[0], "Home_Play");
+  EXPECT_EQ(names[0], "home_play");  // one style for every press name
   EXPECT_EQ(names[1], "booster_select_play");
   for (const char* popup : {N::StarMultiple, N::Clear}) {
     auto* root = sm().FindPopupByName(popup);

@@ -19,6 +19,7 @@
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/SaveLoadManager.h"
+#include "platform/RemoteConfigService.h"
 #include "progression/ChestClaim.h"
 #include "progression/NewPackController.h"
 #include "progression/PackProgress.h"
@@ -44,6 +45,21 @@ TEST_F(LevelFlow, HomePlayLeadsThroughTheBoosterSelectionIntoATimedLevel) {
   EXPECT_NEAR(clock().RemainTime(), before - 2.f, 0.05f);
   EXPECT_EQ(ClockController::Format(75.f), "01:15");
   EXPECT_EQ(ClockController::Format(4.99f), "00:04");
+}
+
+// A player who keeps failing gets more time: with 15 s for every two fails, four fails add
+// 30 s to the level's clock.
+TEST_F(LevelFlow, RepeatedFailsAddTheBonusTimeToTheClock) {
+  StepUntil([] {
+    RemoteConfigService::JoinWorker();
+    return RemoteConfigMgr::isFinish;
+  }, 5.f);
+  ASSERT_TRUE(RemoteConfigMgr::isFinish);  // read: what follows is not overwritten
+  RemoteConfigMgr::bonusTime = 15;
+  RemoteConfigMgr::minLevelFailCount = 2;
+  GameData::SetLevelFailCount(4);
+  PlayLevel(7);
+  EXPECT_FLOAT_EQ(clock().MAXTime(), LevelHelper::GetTimeByLevel(7) + LevelHelper::GetTimeOffset(7) + 30.f);
 }
 
 TEST_F(LevelFlow, ClockHoldsForASecondAfterInitAndStopsWhileInputIsBlocked) {
@@ -323,6 +339,20 @@ TEST_F(LevelFlow, HintCompletesTheTraysLeadingKind) {
   EXPECT_EQ(board().DragableObjects().size(), beforeEmpty - 2);
 }
 
+// From an empty tray the hint brings a whole three of one kind, which merges away.
+TEST_F(LevelFlow, HintFromAnEmptyTrayBringsAWholeThree) {
+  PlayLevel(6);
+  ASSERT_TRUE(tray().Blocks().empty());
+  const size_t before = board().DragableObjects().size();
+  gm().OnHint();
+  EXPECT_EQ(board().DragableObjects().size(), before - 3);
+  h->Step(0.4f);
+  ASSERT_EQ(tray().Blocks().size(), 3u);
+  EXPECT_EQ(tray().Blocks()[0]->Index(), tray().Blocks()[2]->Index());
+  h->Step(1.f);
+  EXPECT_TRUE(tray().Blocks().empty());
+}
+
 TEST_F(LevelFlow, HintButtonUsesOneHintPerHalfSecond) {
   eng::Prefs::SetInt(GameData::KEY_HINT, 3);
   PlayLevel(6);
@@ -427,8 +457,12 @@ TEST_F(LevelFlow, MagnetTakingEveryObjectClearsTheLevel) {
 TEST_F(LevelFlow, MagnetIsGoneAndPlayOpensOneAndAHalfSecondsAfterItStarts) {
   PlayLevel(8);
   MagnetManager& magnet = *MagnetManager::I();
+  glm::vec3 leftLast = magnet.Magnet->transform().position();
+  leftLast.x = MagnetManager::kEndX;  // where the last run left it
+  magnet.Magnet->transform().SetPosition(leftLast);
   gm().SetIsSpawning(true);
   magnet.DoMagnetThing(0.f);
+  EXPECT_FLOAT_EQ(magnet.Magnet->transform().position().x, MagnetManager::kStartX) << "it always comes from the left";
   h->Step(0.95f);
   EXPECT_NEAR(magnet.Magnet->transform().position().x, 0.f, 0.01f) << "in the middle until 1 s";
   h->Step(0.5f);
@@ -478,14 +512,37 @@ namespace {
 class NotchedPhone : public GameSceneFixture {
  protected:
   void SetUp() override {}
-  void Build(float notch) {
+  void Build(float notch, glm::ivec2 screen = {1080, 2340}) {
     eng::Canvas::SetSafeAreaTopInset(notch);
     ASSERT_TRUE(eng::Prefs::Open(h->saveDir()));
-    eng::Input::SetScreenSize({1080, 2340});
+    eng::Input::SetScreenSize(screen);
     parts = GameScene::Build(h->scene());
     h->StepFrames(2);
   }
 };
+
+// Narrower than 9:16 the tray shrinks by the screen's factor, and the level works with the
+// same factor; wider screens keep the tray at its size.
+TEST_F(NotchedPhone, OnATallPhoneTheTrayShrinksByTheScreensFactor) {
+  struct Case {
+    glm::ivec2 screen;
+    float factor;
+  };
+  float standard = 0.f;
+  for (const Case& c : {Case{{1080, 1920}, 1.f}, Case{{1080, 2340}, (1080.f / 2340.f) / 0.5625f},
+                        Case{{1536, 2048}, 1.f}}) {
+    SCOPED_TRACE(c.screen.y);
+    h = std::make_unique<GameHarness>();
+    eng::Prefs::Close();
+    Build(0.f, c.screen);
+    h->StepFrames(2);
+    const float scale = parts.board.box->transform().localScale().x;
+    if (standard == 0.f) standard = scale;
+    EXPECT_NEAR(scale, standard * c.factor, 1e-4f);
+    EXPECT_NEAR(parts.board.box->ratioScale(), c.factor, 1e-4f);
+    EXPECT_NEAR(parts.game->ratioScale(), c.factor, 1e-4f);
+  }
+}
 
 TEST_F(NotchedPhone, WallsFollowTheInLevelScreensSafeArea) {
   Build(0.f);

@@ -9,6 +9,7 @@
 #include "ads/AdsManager.h"
 #include "app/GameSceneFixture.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Text.h"
 #include "levels/LevelHelper.h"
 #include "levels/RemoteConfigMgr.h"
 #include "persistence/SaveLoadManager.h"
@@ -406,7 +407,7 @@ TEST_F(PaidAndResumed, AVideoAnswerAfterThePopupGaveUpIsDropped) {
     StepUntil([&] { return h->scene().Find("AdOverlay/Close") != nullptr; }, 5.f);
     h->Step(1.f);
     AdsManager::ResumeGame();  // as if the video had closed without a word
-    h->Step(StateTimeUp::kVideoGoneGrace + 1.5f);
+    h->Step(RewardVideoWatch::kGrace + 1.5f);
     EXPECT_FALSE(AdsManager::IsGamePausedForAd());
     ASSERT_TRUE(Press("AdOverlay/Close"));  // then its reward arrives after all
     h->Step(0.5f);

@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/GameState.h"
-#include "screens/PopupParts.h"
+#include "screens/PopupButton.h"
 #include "screens/StateClear.h"
 #include "app/GameSceneFixture.h"
 
@@ -43,7 +43,7 @@ Box CanvasBox(const eng::RectTransform& rt) {
 void DrawnUnder(eng::Transform& from, std::vector<eng::RectTransform*>& out) {
   for (eng::Transform* child : from.children()) {
     eng::GameObject& go = child->gameObject();
-    if (!go.activeInHierarchy() || go.name() == "Title" || go.name() == PopupParts::kCloseButton) continue;
+    if (!go.activeInHierarchy() || go.name() == "Title" || go.name() == PopupButton::kClose) continue;
     if (eng::RectTransform* rt = eng::RectTransform::Of(go)) {
       if (rt->graphic() && rt->graphic()->color.a > 0.f && rt->groupAlpha() > 0.f) out.push_back(rt);
     }

@@ -54,6 +54,11 @@ TEST(Replay, ReadsASoundFile) {
   EXPECT_EQ(r->remoteCache, "{}");
   EXPECT_FALSE(r->remoteSource);
   ASSERT_EQ(r->events.size(), 7u);
+  EXPECT_FALSE(r->events[0].overlap);
+  auto on = ReplayFile::Parse(WithLine(Sound(), 10, "0 overlap 1"), &error);
+  ASSERT_TRUE(on) << error;
+  EXPECT_TRUE(on->events[0].overlap);
+  EXPECT_EQ(ReplayFile::Parse(WithLine(Sound(), 14, "5 size 16384 1920"), &error)->events[4].input.size.x, 16384);
   EXPECT_EQ(r->events[1].input.kind, eng::InputEvent::Kind::PointerDown);
   EXPECT_EQ(r->events[1].input.at, glm::vec2(270, 480.5f));
   EXPECT_EQ(r->events[4].input.size, glm::ivec2(1080, 1920));
@@ -87,6 +92,10 @@ TEST(Replay, RefusesDamageWithOneLineNamingTheLine) {
       {WithLine(sound, 11, "x down 1 1"), "line 11: the frame \"x\" is not a whole number"},
       {WithLine(sound, 12, "2 up 270 480.5"), "line 12: frame 2 comes after frame 3"},
       {WithLine(sound, 14, "5 size 0 1920"), "line 14: bad \"size\" line"},
+      {WithLine(sound, 14, "5 size 16385 1920"), "line 14: bad \"size\" line"},
+      {WithLine(sound, 10, "0 overlap 2"), "line 10: bad \"overlap\" line"},
+      {WithLine(sound, 10, "0 overlap"), "line 10: bad \"overlap\" line"},
+      {WithLine(sound, 2, "version " + std::string(65, '9')), "line 2: bad version"},
       // A hostile length: far past a day of play would be a run without end.
       {WithLine(sound, 16, "99999999999 end " + Fields("5").Format()), "line 16: frame 99999999999 is past the limit of 5184000"},
       // An edited check: its hash no longer covers its fields.

@@ -8,7 +8,6 @@
 #include "audio/NativeSoundPool.h"
 #include "audio/Sfx.h"
 #include "audio/SoundLog.h"
-#include "audio/SoundManager.h"
 #include "audio/SoundNames.h"
 #include "audio/sfxCtrl.h"
 #include "engine/audio/Audio.h"
@@ -53,8 +52,6 @@ TEST_F(AudioSystemTest, SoundOffCreatesAndPlaysNothing) {
   EXPECT_EQ(AudioSystem::playEffectWithPitch(SoundNames::kWhoosh, 0.5f, 0.f, 0.7f), nullptr);
   Sfx::Play(SoundNames::kTouch, 0.8f);
   NativeSoundPool::PlayEffect(SoundNames::kToggle, 0.f, 1.f, 1.f);
-  SoundManager& pools = h.scene().CreateGameObject("SoundManager").AddComponent<SoundManager>();
-  pools.PlayEffect(SoundNames::kClock, 0.f, 1.f);
   h.StepFrames(2);
   EXPECT_TRUE(Sfx::muted());
   EXPECT_EQ(Effects(), 0u);
@@ -155,22 +152,6 @@ TEST_F(AudioSystemTest, BoardForwarderAndSoundLog) {
   EXPECT_EQ(lines[2], "1.250\tbutton\t1.00");
   h.Step(3.f);  // one-shots all
   EXPECT_TRUE(AudioSystem::sfxs().empty());
-}
-
-TEST_F(AudioSystemTest, SoundManagerReusesPooledSourcesAndObeysItsMuteKey) {
-  SoundManager& pools = h.scene().CreateGameObject("SoundManager").AddComponent<SoundManager>();
-  pools.PlayEffect(SoundNames::kClock, 0.f, 0.5f);
-  pools.PlayEffect(SoundNames::kClock, 0.f, 0.5f);
-  EXPECT_EQ(pools.PoolSize(SoundNames::kClock), 2u);
-  h.Step(3.f);
-  pools.PlayEffect(SoundNames::kClock, 0.f, 0.5f);  // both came back: no new source
-  EXPECT_EQ(pools.PoolSize(SoundNames::kClock), 2u);
-  EXPECT_EQ(eng::Audio::activeVoices(), 1);
-  pools.SetIsMute(true);
-  EXPECT_EQ(eng::Prefs::GetInt("mute"), 1);
-  pools.PlayEffect(SoundNames::kMatch, 0.f, 1.f);
-  EXPECT_EQ(eng::Audio::activeVoices(), 1);
-  EXPECT_EQ(pools.PoolSize(SoundNames::kMatch), 0u);
 }
 
 TEST_F(AudioSystemTest, NativePoolHasNineStreamsAndTheMuteKey) {

@@ -56,6 +56,8 @@ TEST_F(BoxManagerTest, SevenDifferentKindsEndTheLevelAtOnce) {
   EXPECT_TRUE(endGames.empty());
   tray->Add(Make(6));
   EXPECT_EQ(endGames, std::vector<bool>{false});
+  h.Step(0.5f);  // the re-arrangement after the last arrival finds the same full tray
+  EXPECT_EQ(endGames.size(), 1u) << "one loss, one sad sound";
 }
 
 TEST_F(BoxManagerTest, SeventhThatCompletesAThreeDoesNotEndTheLevel) {

@@ -177,7 +177,12 @@ TEST_F(GameDataTest, StoredCountersAreReadWithinTheirBounds) {
   Prefs::SetInt(GameData::KEY_LEVEL, -5);
   GameData::IncreaseLevel();
   EXPECT_EQ(GameData::GetCurrentLevel(), 1);
+  EXPECT_EQ(GameData::LevelAfter(GameData::kMaxLevelIndex), GameData::kMaxLevelIndex);
+  EXPECT_EQ(GameData::LevelAfter(7), 8);
   Prefs::SetInt(GameData::KEY_START_INDEX, GameData::kMaxStartIndex - 1);
+  EXPECT_EQ(GameData::StartIndexAfter(1), GameData::kMaxStartIndex);
+  EXPECT_EQ(GameData::StartIndexAfter(-1), GameData::kMaxStartIndex - 2);
+  EXPECT_EQ(GameData::StartIndexAfter(2147483647), GameData::kMaxStartIndex) << "no wrap";
   GameData::IncreaseStartIndex(2147483647);
   EXPECT_EQ(GameData::GetCurrentStartIndex(), GameData::kMaxStartIndex);
   Prefs::SetInt(GameData::KEY_DIAMOND, 10);

@@ -159,6 +159,22 @@ TEST_F(ChestTest, LevelChestClaimMovesTheTargetAndCreditsOnce) {
   EXPECT_EQ(events, (std::vector<std::string>{ChestClaim::kClaimLevelChestEvent}));
 }
 
+// Both chests ready: while the first one's reward waits for its claim press, the other
+// chest cannot be opened over it (its reward would replace the one waiting).
+TEST_F(ChestTest, ASecondChestWaitsUntilThePendingRewardIsCredited) {
+  SetLevelIndex(6);
+  GameData::IncreaseStarChestProgress(1000);
+  const auto first = ChestClaim::Claim(false);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(ChestClaim::Claim(true));
+  EXPECT_EQ(GameData::GetStarChestProgress(), 1000) << "the star chest stays full, unopened";
+  EXPECT_FALSE(ChestClaim::PendingIsStarChest());
+  EXPECT_EQ(ChestClaim::Pending()->coinReward, first->coinReward);
+  ASSERT_TRUE(ChestClaim::Credit());
+  ASSERT_TRUE(ChestClaim::Claim(true));
+  EXPECT_TRUE(ChestClaim::PendingIsStarChest());
+}
+
 TEST_F(ChestTest, StarChestClaimEmptiesProgressAndNeedsAFullChest) {
   GameData::IncreaseStarChestProgress(999);
   EXPECT_FALSE(ChestClaim::Claim(true));

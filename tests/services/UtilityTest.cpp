@@ -1,4 +1,4 @@
-// The countdown text and the current time in seconds.
+// The current time in seconds.
 #include <gtest/gtest.h>
 
 #include "services/DeviceClock.h"
@@ -7,14 +7,6 @@
 
 namespace tt {
 namespace {
-
-TEST(UtilityTest, TimeFormatRoundsUpToWholeSeconds) {
-  const std::pair<float, const char*> cases[] = {
-      {59.2f, "00:01:00"}, {0.f, "00:00:00"}, {0.01f, "00:00:01"}, {3599.5f, "01:00:00"},
-      {3661.f, "01:01:01"}, {86399.f, "23:59:59"}, {-5.2f, "00:00:00"},
-  };
-  for (auto [seconds, text] : cases) EXPECT_EQ(Utility::TimeFormat(seconds), text) << seconds;
-}
 
 TEST(UtilityTest, CurrentTimeFollowsTheDeviceClock) {
   test::GameHarness h;

@@ -1,6 +1,6 @@
 // The game's buttons through the real canvas: press sound, vibration, tint, bounce and the
-// "press_button" event; refused presses; the raised-shape buttons; the sound and vibration
-// toggles, with the vibration setting always deciding.
+// "press_button" event; refused presses; the sound and vibration switches, with the vibration
+// setting always deciding.
 #include <gtest/gtest.h>
 
 #include "audio/AudioSystem.h"
@@ -14,13 +14,9 @@
 #include "persistence/GameData.h"
 #include "platform/Haptics.h"
 #include "support/LogCapture.h"
-#include "widgets/AdvancedButton.h"
-#include "widgets/ButtonSound.h"
-#include "widgets/ButtonTapSound.h"
-#include "widgets/ButtonVibrate.h"
 #include "widgets/CustomBaseButton.h"
-#include "widgets/GButton.h"
 #include "widgets/SoundButton.h"
+#include "widgets/UiKit.h"
 #include "widgets/VibrateButton.h"
 
 namespace tt::test {
@@ -156,7 +152,6 @@ TEST_F(ButtonsTest, NoEventWithoutANameOrWhileAnalyticsIsDown) {
 
 TEST_F(ButtonsTest, SettingsOffSilenceAndStillTheButtons) {
   MakeButton();
-  image->gameObject().AddComponent<ButtonTapSound>();
   GameData::SetIsViBrate(false);
   GameData::SetIsSound(false);
   Down();
@@ -165,71 +160,21 @@ TEST_F(ButtonsTest, SettingsOffSilenceAndStillTheButtons) {
   EXPECT_EQ(Light(), 0);
   GameData::SetIsViBrate(true);
   Down();
-  EXPECT_EQ(Light(), 2);  // the button and the tap sound component
+  EXPECT_EQ(Light(), 1);
 }
 
-TEST_F(ButtonsTest, RaisedButtonsSinkTheirFaceAndComeBack) {
-  auto& face = Element("Face", image->rectTransform(), {0.5f, 0.5f}, {300, 120}, {0, 10});
-  auto& g = image->gameObject().AddComponent<GButton>();
-  g.graphic = &face;
-  g.isScale = true;
-  g.tints = {labelImage};
-  h.StepFrames(1);
-  Down();
-  EXPECT_TRUE(g.pressedDown);
-  EXPECT_EQ(face.anchoredPosition, glm::vec2(0, 10 - 22));
-  EXPECT_FLOAT_EQ(face.transform().localScale().x, 0.9f);
-  EXPECT_EQ(Sounds().back().name, SoundNames::kButton);
-  EXPECT_FLOAT_EQ(Sounds().back().volume, 1.f);
-  h.Step(0.15f);
-  EXPECT_EQ(labelImage->tint, g.tintColor);
-  Up();
-  EXPECT_FALSE(g.pressedDown);
-  EXPECT_EQ(face.anchoredPosition, glm::vec2(0, 10));
-  EXPECT_FLOAT_EQ(face.transform().localScale().x, 1.f);
-  h.Step(0.15f);
-  EXPECT_EQ(labelImage->tint, glm::vec4(1.f));
-  auto& button = image->gameObject().AddComponent<eng::Button>();
-  button.interactable = false;
-  Down();
-  EXPECT_EQ(Sounds().back().name, SoundNames::kDecline);
-  EXPECT_EQ(face.anchoredPosition, glm::vec2(0, 10));
-}
-
-TEST_F(ButtonsTest, AdvancedButtonFollowsTheFingerOffAndBackOn) {
-  auto& face = Element("Face", image->rectTransform(), {0.5f, 0.5f}, {300, 120});
-  auto& a = image->gameObject().AddComponent<AdvancedButton>();
-  a.graphic = &face;
-  a.isScalable = true;
-  a.scaleTo = 0.8f;
-  a.isShadowLike = false;
-  h.StepFrames(1);
-  Down();
-  h.Step(0.15f);
-  EXPECT_FLOAT_EQ(face.transform().localScale().x, 0.8f);
-  EXPECT_EQ(face.anchoredPosition, glm::vec2(0));  // not shadow-like: the face stays put
-  eng::Input::FeedPointerMove(canvas().CanvasToScreen({100, 100}));
-  h.Step(0.15f);
-  EXPECT_FLOAT_EQ(face.transform().localScale().x, 1.f);
-  EXPECT_EQ(face.anchoredPosition, glm::vec2(0));
-  eng::Input::FeedPointerMove(canvas().CanvasToScreen(kCentre));
-  h.Step(0.15f);
-  EXPECT_FLOAT_EQ(face.transform().localScale().x, 0.8f);
-  EXPECT_EQ(Light(), 2);
+TEST_F(ButtonsTest, PressNamesAreLowerCaseWordsJoinedByUnderscores) {
+  auto& popup = Panel("TimeUp");
+  auto& row = Element("FreeRow", &popup, {0.5f, 0.5f}, {300, 120});
+  auto& button = Element("WatchVideo", &row, {0.5f, 0.5f}, {300, 120});
+  auto& shout = Element("OpenVIPShop", &popup, {0.5f, 0.5f}, {300, 120});
+  EXPECT_EQ(UiKit::ButtonName(button.transform()), "time_up_watch_video");
+  EXPECT_EQ(UiKit::ButtonName(shout.transform()), "time_up_open_vipshop");
+  EXPECT_EQ(UiKit::ButtonName(image->transform()), "screen_play");
+  EXPECT_EQ(UiKit::ButtonName(popup.transform()), "time_up") << "a screen's own button";
 }
 
 TEST_F(ButtonsTest, VibrationTogglesBuzzOnlyWhenTurnedOn) {
-  auto& toggle = image->gameObject().AddComponent<ButtonVibrate>();
-  toggle.spriteOn = "mobile";
-  toggle.spriteOff = "bell";
-  h.StepFrames(1);
-  ASSERT_TRUE(canvas().Press("Screen/Play"));
-  EXPECT_FALSE(GameData::GetIsVibrate());
-  EXPECT_EQ(Light(), 0);
-  ASSERT_TRUE(canvas().Press("Screen/Play"));
-  EXPECT_TRUE(GameData::GetIsVibrate());
-  EXPECT_EQ(Light(), 1);
-  // The sliding switch does the same.
   auto& track = Element("Switch", screen, {0.5f, 0.2f}, {200, 90});
   WithImage(track);
   auto& knob = Element("Knob", &track, {0.5f, 0.5f}, {80, 80});
@@ -241,30 +186,22 @@ TEST_F(ButtonsTest, VibrationTogglesBuzzOnlyWhenTurnedOn) {
   h.Step(0.2f);
   EXPECT_FALSE(GameData::GetIsVibrate());
   EXPECT_FLOAT_EQ(knob.anchoredPosition.x, -50.f);
-  EXPECT_EQ(Light(), 1);
+  EXPECT_EQ(Light(), 0);
   ASSERT_TRUE(canvas().Press("Screen/Switch"));
-  EXPECT_EQ(Light(), 2);
+  EXPECT_TRUE(GameData::GetIsVibrate());
+  EXPECT_EQ(Light(), 1);
 }
 
 TEST_F(ButtonsTest, SoundTogglesFlipTheSettingAndClickWhenOn) {
-  auto& toggle = image->gameObject().AddComponent<ButtonSound>();
-  toggle.spriteOn = "volume-up";
-  toggle.spriteOff = "volume-off";
-  h.StepFrames(1);
-  const eng::Sprite* on = image->sprite;
-  ASSERT_TRUE(canvas().Press("Screen/Play"));
-  EXPECT_FALSE(GameData::GetIsSound());
-  EXPECT_NE(image->sprite, on);
-  ASSERT_TRUE(canvas().Press("Screen/Play"));
-  EXPECT_TRUE(GameData::GetIsSound());
-  EXPECT_EQ(image->sprite, on);
   auto& track = Element("Switch", screen, {0.5f, 0.2f}, {200, 90});
   WithImage(track);
   track.gameObject().AddComponent<SoundButton>();
   h.StepFrames(1);
   ASSERT_TRUE(canvas().Press("Screen/Switch"));  // off: the click is not heard
+  EXPECT_FALSE(GameData::GetIsSound());
   EXPECT_EQ(NativeSoundPool::playingStreams(), 0);
   ASSERT_TRUE(canvas().Press("Screen/Switch"));
+  EXPECT_TRUE(GameData::GetIsSound());
   EXPECT_EQ(NativeSoundPool::playingStreams(), 1);
 }
 
