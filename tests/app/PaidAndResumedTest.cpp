@@ -165,8 +165,11 @@ TEST_F(PaidAndResumed, ACoinContinueCutShortByAKillIsOwedAndGrantedOnThePlayAfte
       SCOPED_TRACE(i);
       ReadCut(writes[i]);
       const bool owed = GameData::HasSaveGame() && GameData::GetGameData().find("\"continueOwed\":true") != std::string::npos;
-      if (GameData::GetGem() == 150) EXPECT_FALSE(GameData::HasSaveGame());
-      else if (i + 1 < writes.size()) EXPECT_TRUE(GameData::GetGem() == 50 && owed) << GameData::GetGem();
+      if (GameData::GetGem() == 150) {
+        EXPECT_FALSE(GameData::HasSaveGame());
+      } else if (i + 1 < writes.size()) {
+        EXPECT_TRUE(GameData::GetGem() == 50 && owed) << GameData::GetGem();
+      }
     }
     BackToTheGame(live);
 
@@ -278,7 +281,11 @@ TEST_F(PaidAndResumed, AResumedLevelPutsTheTrayAndTheBoardBackAsTheyWere) {
   std::vector<int> trayKinds;
   for (const DragableObject* o : tray().Blocks()) trayKinds.push_back(o->Index());
   std::vector<glm::vec3> onBoard;
-  for (const DragableObject* o : board().DragableObjects()) onBoard.push_back(o->transform().position());
+  std::vector<glm::quat> turned;
+  for (const DragableObject* o : board().DragableObjects()) {
+    onBoard.push_back(o->transform().position());
+    turned.push_back(o->transform().rotation());
+  }
   ASSERT_TRUE(Press("Game/SafeArea/TopBar/TRButton/Pause"));
   RestartOn(Cut());
   ASSERT_TRUE(Press(std::string(N::Home) + "/Panel/Play"));
@@ -286,8 +293,11 @@ TEST_F(PaidAndResumed, AResumedLevelPutsTheTrayAndTheBoardBackAsTheyWere) {
   for (const DragableObject* o : tray().Blocks()) restoredKinds.push_back(o->Index());
   EXPECT_EQ(restoredKinds, trayKinds);
   ASSERT_EQ(board().DragableObjects().size(), onBoard.size());
-  for (size_t i = 0; i < onBoard.size(); ++i)
-    EXPECT_LT(glm::distance(board().DragableObjects()[i]->transform().position(), onBoard[i]), 0.2f) << i;
+  for (size_t i = 0; i < onBoard.size(); ++i) {
+    const eng::Transform& t = board().DragableObjects()[i]->transform();
+    EXPECT_LT(glm::distance(t.position(), onBoard[i]), 0.2f) << i;
+    EXPECT_GT(std::abs(glm::dot(t.rotation(), turned[i])), 0.99f) << i;
+  }
 }
 
 // A lost board is no level in play: sent to the background while "Out of Space!" or "Time's
