@@ -20,7 +20,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// Bumped by CancelTransfers: a transfer that began under an older value stops.
+// Bumped by CancelTransfers: a transfer asked for under an older value stops (or never starts).
 std::atomic<uint64_t> g_cancelEpoch{0};
 
 struct Body {
@@ -48,7 +48,13 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-RemoteConfigFetcher::Result Http(std::string_view url, double timeoutSeconds) {
+RemoteConfigFetcher::Result Cancelled(const std::string& u) {
+  return {false, {}, eng::Concat("cancelled fetching ", eng::Quoted(u), ": shutting down")};
+}
+
+RemoteConfigFetcher::Result Http(std::string_view url, double timeoutSeconds, uint64_t startedAt) {
+  const std::string u(url);
+  if (g_cancelEpoch.load(std::memory_order_relaxed) != startedAt) return Cancelled(u);
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   RemoteConfigFetcher::Result r;
@@ -57,10 +63,9 @@ RemoteConfigFetcher::Result Http(std::string_view url, double timeoutSeconds) {
     r.error = "cannot start an HTTP request";
     return r;
   }
-  const std::string u(url);
   const long timeoutMs = std::max(1L, static_cast<long>(timeoutSeconds * 1000.0));
   Body body;
-  body.epoch = g_cancelEpoch.load(std::memory_order_relaxed);
+  body.epoch = startedAt;
   char errbuf[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, u.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -80,10 +85,7 @@ RemoteConfigFetcher::Result Http(std::string_view url, double timeoutSeconds) {
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   if (code != CURLE_OK) {
-    if (body.cancelled) {
-      r.error = eng::Concat("cancelled fetching ", eng::Quoted(u), ": shutting down");
-      return r;
-    }
+    if (body.cancelled) return Cancelled(u);
     r.error = body.tooLarge ? eng::Concat("answer from ", eng::Quoted(u), " is larger than ", RemoteConfigFetcher::kMaxBytes, " bytes")
                             : eng::Concat("cannot fetch ", eng::Quoted(u), ": ", errbuf[0] ? errbuf : curl_easy_strerror(code));
     return r;
@@ -96,6 +98,7 @@ RemoteConfigFetcher::Result Http(std::string_view url, double timeoutSeconds) {
 }  // namespace
 
 void RemoteConfigFetcher::CancelTransfers() { g_cancelEpoch.fetch_add(1, std::memory_order_relaxed); }
+uint64_t RemoteConfigFetcher::Generation() { return g_cancelEpoch.load(std::memory_order_relaxed); }
 
 RemoteConfigFetcher::Kind RemoteConfigFetcher::KindOf(std::string_view source) {
   const size_t colon = source.find("://");
@@ -104,9 +107,9 @@ RemoteConfigFetcher::Kind RemoteConfigFetcher::KindOf(std::string_view source) {
   return scheme == "http" || scheme == "https" ? Kind::Http : Kind::Refused;
 }
 
-RemoteConfigFetcher::Result RemoteConfigFetcher::Load(std::string_view source, double timeoutSeconds) {
+RemoteConfigFetcher::Result RemoteConfigFetcher::Load(std::string_view source, double timeoutSeconds, uint64_t startedAt) {
   switch (KindOf(source)) {
-    case Kind::Http: return Http(source, timeoutSeconds);
+    case Kind::Http: return Http(source, timeoutSeconds, startedAt);
     case Kind::Refused: return {false, {}, eng::Concat("refused remote values source ", eng::Quoted(source), ": only http(s) URLs and files")};
     case Kind::File: break;
   }
