@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
+  python3 xdotool imagemagick libx11-6
 )
 
 missing=()

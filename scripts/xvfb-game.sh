@@ -1,10 +1,16 @@
-# Sourced by the picture checks: runs the game under a virtual X display on a scratch profile.
+# Sourced by the checks that need a display: runs the game under a virtual X display on a
+# scratch profile.
 #
 #   source "$root/scripts/xvfb-game.sh"
 #   xvfb_game_setup check-name "$build"     # checks the binary and xvfb-run; sets $bin and $save
 #   xvfb_game --showcase --headless ...     # the game, with its assets, on the scratch profile
+#   xvfb_run COMMAND ...                    # any command on a virtual display of its own (the
+#                                           # same screen), e.g. a player driving the window
 #
 # The scratch profile ($save) is removed when the calling script exits.
+
+xvfb_screen="1280x1024x24"
+xvfb_lsan="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0"
 
 xvfb_game_setup() {
   local name=$1 build=$2
@@ -16,10 +22,12 @@ xvfb_game_setup() {
   trap 'rm -rf "$save"' EXIT
 }
 
+xvfb_run() {
+  xvfb-run -a -s "-screen 0 $xvfb_screen" "$@"
+}
+
 xvfb_game() {
   # Leak checks stay on; what system libraries keep to exit is named in the suppressions file.
   TT_ASSETS="$game_build/assets" ALSOFT_DRIVERS=null ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-    LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$bin" --save-dir "$save" "$@"
+    LSAN_OPTIONS="$xvfb_lsan" xvfb_run "$bin" --save-dir "$save" "$@"
 }

@@ -93,6 +93,8 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view) { return o.showFps = true; }},
       {"--frame-log", "FILE", "write one line per window frame (frame number, frame ms) to FILE",
        [](Options& o, std::string_view v) { return !(o.frameLog = std::string(v)).empty(); }},
+      {"--layout-file", "FILE", "keep FILE up to date with the buttons and toys on screen and where they are (JSON, window pixels)",
+       [](Options& o, std::string_view v) { return !(o.layoutFile = std::string(v)).empty(); }},
       {"--events", "FILE", "print a summary of an analytics event log and exit",
        [](Options& o, std::string_view v) { return !(o.eventsFile = std::string(v)).empty(); }, true},
       {"--popup", "NAME", "open popup NAME (\"Shop\", \"OpenChest\", ...) over the home screen once it shows",
@@ -159,6 +161,7 @@ const std::vector<Reach>& Reaches() {
       {"--window", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
       {"--notch", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
       {"--all-packs", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--gallery", "--monkey"}},
+      {"--layout-file", {"", "--showcase", "--sandbox", "--tray-demo", "--autoplay", "--monkey", "--replay"}},
   };
   return reaches;
 }

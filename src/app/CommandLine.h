@@ -40,6 +40,7 @@ struct Options {
   bool timeToHome = false;       // --time-to-home: print the start-up time to the home screen, then exit
   bool showFps = false;          // --fps: frame-time overlay in the window
   std::string frameLog;          // --frame-log FILE: one line per window frame (number, ms)
+  std::string layoutFile;        // --layout-file FILE: the buttons and toys on screen, kept up to date
   std::string galleryDir;        // --gallery DIR: one PNG per screen and popup, then exit
   int playLevel = -1;            // --play-level N: start level index N from home at start (-1: off)
   bool verbose = false;          // --verbose: info lines on stderr too, not only warnings

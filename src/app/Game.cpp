@@ -30,6 +30,7 @@
 #include "engine/window/Window.h"
 #include "app/AutoPlayer.h"
 #include "app/HomeFrameTimer.h"
+#include "app/LayoutFile.h"
 #include "app/Monkey.h"
 #include "app/LoaderStart.h"
 #include "app/MemoryReport.h"
@@ -361,6 +362,7 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
       if (options.playLevel >= 0) scene.CreateGameObject("LevelStager").AddComponent<LevelStager>(options.playLevel);
     }
   }
+  if (!options.layoutFile.empty()) scene.CreateGameObject("LayoutFile").AddComponent<LayoutFile>(options.layoutFile);
   if (!options.galleryDir.empty()) return Gallery::Run(scene, app, options.galleryDir, Gallery::Size(options));
   // The built-in player plays the game scene through its real input and buttons.
   std::unique_ptr<AutoPlayer> player;

@@ -278,7 +278,11 @@ TEST_F(PaidAndResumed, AResumedLevelPutsTheTrayAndTheBoardBackAsTheyWere) {
   std::vector<int> trayKinds;
   for (const DragableObject* o : tray().Blocks()) trayKinds.push_back(o->Index());
   std::vector<glm::vec3> onBoard;
-  for (const DragableObject* o : board().DragableObjects()) onBoard.push_back(o->transform().position());
+  std::vector<glm::quat> turned;
+  for (const DragableObject* o : board().DragableObjects()) {
+    onBoard.push_back(o->transform().position());
+    turned.push_back(o->transform().rotation());
+  }
   ASSERT_TRUE(Press("Game/SafeArea/TopBar/TRButton/Pause"));
   RestartOn(Cut());
   ASSERT_TRUE(Press(std::string(N::Home) + "/Panel/Play"));
@@ -286,8 +290,11 @@ TEST_F(PaidAndResumed, AResumedLevelPutsTheTrayAndTheBoardBackAsTheyWere) {
   for (const DragableObject* o : tray().Blocks()) restoredKinds.push_back(o->Index());
   EXPECT_EQ(restoredKinds, trayKinds);
   ASSERT_EQ(board().DragableObjects().size(), onBoard.size());
-  for (size_t i = 0; i < onBoard.size(); ++i)
-    EXPECT_LT(glm::distance(board().DragableObjects()[i]->transform().position(), onBoard[i]), 0.2f) << i;
+  for (size_t i = 0; i < onBoard.size(); ++i) {
+    const eng::Transform& t = board().DragableObjects()[i]->transform();
+    EXPECT_LT(glm::distance(t.position(), onBoard[i]), 0.2f) << i;
+    EXPECT_GT(std::abs(glm::dot(t.rotation(), turned[i])), 0.99f) << i;
+  }
 }
 
 // A lost board is no level in play: sent to the background while "Out of Space!" or "Time's

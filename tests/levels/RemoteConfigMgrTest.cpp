@@ -190,6 +190,7 @@ TEST_F(RemoteConfigMgrTest, FailedFetchRunsOnDefaults) {
     EXPECT_EQ(RemoteConfigMgr::optionLevelFail, "1|0|0");
     EXPECT_EQ(RemoteConfigMgr::minLevelFailCount, 1);
     EXPECT_EQ(RemoteConfigMgr::customLevel, "");
+    EXPECT_EQ(RemoteConfigMgr::SupportRestartTimeUp, "20,4|15,2|10,1");
   }
 }
 

@@ -181,6 +181,11 @@ TEST_F(SaveLoadManagerTest, UnsoundSnapshotsAreDiscardedWithAWarning) {
       {"more time than the level can have", doc(R"("remainTime":120.5,"maxTime":60,"objectCount":2)", three)},
       {"continue flag not a flag", doc(ok, three).insert(1, R"("continueOwed":1,)")},
       {"absurd clock", doc(R"("remainTime":20,"maxTime":1e12,"objectCount":2)", three)},
+      {"no maximum time", doc(R"("remainTime":20,"maxTime":0,"objectCount":2)", three)},
+      {"more objects than the level's triples", doc(R"("remainTime":20,"maxTime":60,"objectCount":3)",
+                                                    std::string(three) + "," + three +
+                                                        R"(,{"index":1},{"index":1},{"index":1},)"
+                                                        R"({"index":2},{"index":2},{"index":2})")},
       {"object count out of range", doc(R"("remainTime":20,"maxTime":60,"objectCount":99999999)", three)},
       {"fractional object count", doc(R"("remainTime":20,"maxTime":60,"objectCount":2.5)", three)},
       {"text where a number goes", doc(R"("remainTime":"x","maxTime":60,"objectCount":2)", three)},
