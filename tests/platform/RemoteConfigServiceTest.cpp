@@ -195,10 +195,21 @@ class SilentServer {
   int port_ = 0;
 };
 
+// A transfer asked for before a cancel, whose worker only gets to it after, is cancelled
+// too: it does not start (here it would wait out its time-out on a server that never answers).
+TEST(RemoteConfigFetcher, ATransferAskedForBeforeACancelDoesNotStartAfterIt) {
+  SilentServer server;
+  const uint64_t asked = RemoteConfigFetcher::Generation();
+  RemoteConfigFetcher::CancelTransfers();
+  const auto late = RemoteConfigFetcher::Load(server.Url(), 5.0, asked);
+  EXPECT_FALSE(late.ok);
+  EXPECT_NE(late.error.find("cancelled"), std::string::npos) << late.error;
+}
+
 // Shutting down stops every worker the services started, at once: a fetch and a web request
 // waiting on a server that never answers are cut short, and the service workers are joined
-// (their completions are queued, nothing runs after). Also when the shutdown comes before
-// the workers have begun (their threads not scheduled yet): the transfers must not start.
+// (their completions are queued, nothing runs after). Also when the shutdown comes at once,
+// as the workers may be starting.
 TEST_F(RemoteConfigServiceFetch, ShutdownCutsTransfersShortAndJoinsEveryWorker) {
   SilentServer server;
   RemoteConfigService::SetConfigSettings(RemoteConfigService::kDefaultFetchTimeoutSeconds);
@@ -210,7 +221,7 @@ TEST_F(RemoteConfigServiceFetch, ShutdownCutsTransfersShortAndJoinsEveryWorker) 
     auto request = WebRequest::Get(server.Url(), 30.0);  // a time-out ends it too, as a failure here
     int answered = 0;
     for (int i = 0; i < 10; ++i) AppServices::CheckAndFixDependenciesAsync([&](AppServices::DependencyStatus) { ++answered; });
-    std::this_thread::sleep_for(wait);  // 50 ms: both transfers are most likely waiting now
+    std::this_thread::sleep_for(wait);  // 50 ms: both transfers are waiting now
     eng::Workers::StopAll();
     ASSERT_TRUE(request->isDone());
     EXPECT_FALSE(request->result().ok);
