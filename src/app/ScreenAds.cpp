@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "ads/RewardVideoWatch.h"
 #include "engine/tween/Tweens.h"
 #include "platform/LocalAdNetwork.h"
 #include "screens/StateShop.h"
@@ -14,7 +15,7 @@ namespace {
 
 struct PendingVideo {
   std::function<void(bool)> done;
-  float offScreen = 0.f;  // seconds the ad has been gone without a reward
+  RewardVideoWatch watch{ScreenAds::kGraceSeconds};  // the ad gone without a reward
   void Answer(bool rewarded) {
     if (auto fn = std::exchange(done, nullptr)) fn(rewarded);
   }
@@ -28,8 +29,7 @@ bool AdOnScreen() {
 void Watch(std::shared_ptr<PendingVideo> pending) {
   eng::Tweens::DelayedCall(ScreenAds::kPollSeconds, [pending] {
     if (!pending->done) return;  // answered by the facade
-    pending->offScreen = AdOnScreen() ? 0.f : pending->offScreen + ScreenAds::kPollSeconds;
-    if (pending->offScreen >= ScreenAds::kGraceSeconds) {
+    if (pending->watch.Gone(ScreenAds::kPollSeconds, AdOnScreen())) {
       pending->Answer(false);
       return;
     }

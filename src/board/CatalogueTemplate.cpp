@@ -1,6 +1,8 @@
 #include "board/CatalogueTemplate.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -68,6 +70,34 @@ eng::MeshPtr PartWithSegments(const ObjectTemplate::Part& p, int around) {
   }
 }
 
+// Whether part b is part a mirrored through the plane y = y0 (model units): the same shape,
+// size and paint, its box a's box reflected. Seen along y the two cover the same ground.
+struct Box {
+  glm::vec3 lo{0.f}, hi{0.f};
+  float Volume() const { return (hi.x - lo.x) * (hi.y - lo.y) * (hi.z - lo.z); }
+};
+bool MirrorOf(const ObjectTemplate::Part& a, const Box& aBox, const ObjectTemplate::Part& b, const Box& bBox,
+              float y0) {
+  constexpr float kTol = 2e-3f;
+  auto near = [](glm::vec3 p, glm::vec3 q) { return glm::all(glm::lessThanEqual(glm::abs(p - q), glm::vec3(kTol))); };
+  if (a.shape != b.shape || !near(a.color, b.color) || std::abs(a.shine - b.shine) > kTol || !near(a.size, b.size) ||
+      std::abs(a.radius - b.radius) > kTol || std::abs(a.height - b.height) > kTol || std::abs(a.tube - b.tube) > kTol ||
+      std::abs(a.depth - b.depth) > kTol || a.points != b.points)
+    return false;
+  const glm::vec3 lo = aBox.lo, hi = aBox.hi;
+  if (std::abs(lo.y + hi.y - 2.f * y0) < kTol) return false;  // a part across the plane mirrors itself
+  return near(bBox.lo, {lo.x, 2.f * y0 - hi.y, lo.z}) && near(bBox.hi, {hi.x, 2.f * y0 - lo.y, hi.z});
+}
+
+// Whether a rotation (Euler degrees) is made of quarter turns only.
+bool SquareTurned(const glm::vec3& degrees) {
+  for (int k = 0; k < 3; ++k) {
+    const float q = degrees[k] / 90.f;
+    if (std::abs(q - std::round(q)) > 1e-3f) return false;
+  }
+  return true;
+}
+
 // Model units -> the copy's local units: the copy's root carries OBJECT_SCALE, so local sizes
 // are divided by it, and multiplied by the world size an object should have.
 glm::vec3 ModelToLocal() { return glm::vec3(CatalogueTemplate::kObjectSize) / Constant::OBJECT_SCALE; }
@@ -119,6 +149,13 @@ CatalogueTemplate::CatalogueTemplate(ObjectTemplate data) : Prefab(data.name), d
   // far fewer than the body.
   auto fine = std::make_shared<eng::MeshData>();
   auto coarse = std::make_shared<eng::MeshData>();
+  // The shadow's stand-in: the coarse one without the faces mirrored underneath. A part and
+  // its mirror through the body's middle height cover the same ground seen along the toy's
+  // thickness, so a toy lying flat casts the same shadow with one of them (and one tilted
+  // nearly so; the map's cells are coarse and its edges blurred). The coarse stand-in holds
+  // the parts in runs by side (MeshLod::Sides), so a small toy seen from above or below
+  // is lit without the face it turns away.
+  auto casting = std::make_shared<eng::MeshData>();
   std::vector<std::pair<eng::MeshPtr, glm::mat4>> placed;  // each part's mesh and pose
   for (const auto& part : data_.parts) {
     auto [mesh, stretch] = PartMesh(part);
@@ -130,25 +167,67 @@ CatalogueTemplate::CatalogueTemplate(ObjectTemplate data) : Prefab(data.name), d
   fine->Finish();
   // The object's diagonal in model units (local units back through the copy's scale).
   const float diagonal = glm::length((fine->boundsMax() - fine->boundsMin()) / ModelToLocal());
+  // Each part's own box in model units, and the middle height of the body (its largest part).
+  std::vector<Box> boxes(data_.parts.size());
+  size_t body = 0;
   for (size_t i = 0; i < data_.parts.size(); ++i) {
-    const auto& part = data_.parts[i];
-    const auto& [mesh, pose] = placed[i];
-    eng::MeshPtr stand = eng::MeshLod::ShadowProxy(*mesh);
-    if (!stand) stand = mesh;
-    if (const float r = RoundRadius(part); r > 0.f && diagonal > 0.f) {
-      const int around = eng::MeshLod::SegmentsAround(r / diagonal * eng::MeshLod::kCoarseBelowPixels);
-      if (eng::MeshPtr fewer = PartWithSegments(part, around); fewer && fewer->triangleCount() < stand->triangleCount())
-        stand = fewer;
+    const glm::mat4 toModel = glm::scale(glm::mat4(1.f), 1.f / ModelToLocal()) * placed[i].second;
+    Box& b = boxes[i];
+    b.lo = glm::vec3(std::numeric_limits<float>::max());
+    b.hi = -b.lo;
+    for (const auto& v : placed[i].first->vertices()) {
+      const glm::vec3 q(toModel * glm::vec4(v.position, 1.f));
+      b.lo = glm::min(b.lo, q);
+      b.hi = glm::max(b.hi, q);
     }
-    coarse->Append(*stand, pose, glm::vec4(part.color, part.shine));
+    if (b.Volume() > boxes[body].Volume()) body = i;
   }
-  coarse->Finish();
+  const float y0 = data_.parts.empty() ? 0.f : 0.5f * (boxes[body].lo.y + boxes[body].hi.y);
+  // Each part's run in the stand-in: 0 shows only from the toy's top (+y), 2 only from
+  // underneath, 1 from either. A part and its mirror through the body's middle, each wholly
+  // on its own side of it, hide each other: seen along y the near one covers the far one.
+  std::vector<int> run(data_.parts.size(), 1);
+  for (size_t i = 0; i < data_.parts.size(); ++i)
+    for (size_t j = i + 1; j < data_.parts.size() && run[i] == 1; ++j) {
+      if (run[j] != 1 || !MirrorOf(data_.parts[i], boxes[i], data_.parts[j], boxes[j], y0)) continue;
+      // A part across the middle still hides its mirror where each of its upright chords has
+      // its middle on its own side: true for a sphere turned by quarter turns.
+      const float mid = 0.5f * (boxes[i].lo.y + boxes[i].hi.y);
+      const bool chordsAtCentre = data_.parts[i].shape == Shape::Sphere && SquareTurned(data_.parts[i].rotation);
+      if (boxes[i].lo.y >= y0 - 1e-3f || (chordsAtCentre && mid > y0 + 1e-3f)) run[i] = 0, run[j] = 2;
+      else if (boxes[i].hi.y <= y0 + 1e-3f || (chordsAtCentre && mid < y0 - 1e-3f)) run[i] = 2, run[j] = 0;
+    }
+  std::vector<size_t> cuts;
+  for (int r = 0; r < 3; ++r) {
+    for (size_t i = 0; i < data_.parts.size(); ++i) {
+      if (run[i] != r) continue;
+      const auto& part = data_.parts[i];
+      const auto& [mesh, pose] = placed[i];
+      eng::MeshPtr stand = eng::MeshLod::ShadowProxy(*mesh);
+      if (!stand) stand = mesh;
+      if (const float rr = RoundRadius(part); rr > 0.f && diagonal > 0.f) {
+        const int around = eng::MeshLod::SegmentsAround(rr / diagonal * eng::MeshLod::kCoarseBelowPixels);
+        if (eng::MeshPtr fewer = PartWithSegments(part, around); fewer && fewer->triangleCount() < stand->triangleCount())
+          stand = fewer;
+      }
+      coarse->Append(*stand, pose, glm::vec4(part.color, part.shine));
+      if (r < 2) casting->Append(*stand, pose, glm::vec4(part.color, part.shine));
+    }
+    cuts.push_back(coarse->indices().size());
+  }
+  cuts.pop_back();
+  coarse->Finish(&cuts);
+  casting->Finish();
   // Appended part by part, the vertex and index lists hold up to twice what they use; the
   // catalogue keeps every unlocked pack's templates for the run (hundreds of meshes late in
   // the game), so it keeps exact copies.
   mesh_ = std::make_shared<const eng::MeshData>(*fine);
   if (coarse->triangleCount() < fine->triangleCount())
     eng::MeshLod::SetShadowProxy(*mesh_, std::make_shared<const eng::MeshData>(*coarse));
+  if (casting->triangleCount() < std::min(coarse->triangleCount(), fine->triangleCount())) {
+    eng::MeshLod::SetCasterProxy(*mesh_, std::make_shared<const eng::MeshData>(*casting));
+    eng::MeshLod::SetSides(*mesh_, {static_cast<int>(cuts[0]), static_cast<int>(cuts[1])});
+  }
   hull_ = std::make_shared<const std::vector<glm::vec3>>(Hull(data_));
 }
 

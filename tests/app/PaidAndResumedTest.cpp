@@ -165,8 +165,11 @@ TEST_F(PaidAndResumed, ACoinContinueCutShortByAKillIsOwedAndGrantedOnThePlayAfte
       SCOPED_TRACE(i);
       ReadCut(writes[i]);
       const bool owed = GameData::HasSaveGame() && GameData::GetGameData().find("\"continueOwed\":true") != std::string::npos;
-      if (GameData::GetGem() == 150) EXPECT_FALSE(GameData::HasSaveGame());
-      else if (i + 1 < writes.size()) EXPECT_TRUE(GameData::GetGem() == 50 && owed) << GameData::GetGem();
+      if (GameData::GetGem() == 150) {
+        EXPECT_FALSE(GameData::HasSaveGame());
+      } else if (i + 1 < writes.size()) {
+        EXPECT_TRUE(GameData::GetGem() == 50 && owed) << GameData::GetGem();
+      }
     }
     BackToTheGame(live);
 

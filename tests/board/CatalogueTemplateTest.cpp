@@ -134,5 +134,83 @@ TEST(CatalogueTemplate, CoarseStandInKeepsEveryRoundPartsPlaceAndSize) {
   EXPECT_LT(coarse->triangleCount() * 2, t.mesh()->triangleCount()) << "small parts need few segments";
 }
 
+// A face on top mirrored underneath (eyes in red, a nose across the middle in green): the
+// coarse stand-in holds the top's parts first and the bottom's last, so seen from above the
+// lit pass draws [0, belowFrom) and from below [aboveTo, end) (MeshLod::Sides), each run
+// without the face turned away; the body and the nose, seen from either side, are in both.
+// The shadow's stand-in leaves the underneath face out: seen along y it covers the same ground.
+constexpr const char* kTwoFaced = R"({
+  "name": "two_faced",
+  "color": "#FFFFFF",
+  "parts": [
+    {"type": "sphere", "size": [0.8, 0.4, 0.8], "pos": [0, 0, 0], "color": "#ffffff"},
+    {"type": "sphere", "size": [0.1, 0.1, 0.1], "pos": [0.1, 0.18, 0.1], "color": "#ff0000"},
+    {"type": "sphere", "size": [0.2, 0.2, 0.2], "pos": [-0.3, 0.02, 0], "color": "#00ff00"},
+    {"type": "box", "size": [0.1, 0.1, 0.02], "pos": [0.2, 0.03, -0.3], "rot": [0, 30, 20], "color": "#0000ff"},
+    {"type": "sphere", "size": [0.1, 0.1, 0.1], "pos": [0.1, -0.18, 0.1], "color": "#ff0000"},
+    {"type": "sphere", "size": [0.2, 0.2, 0.2], "pos": [-0.3, -0.02, 0], "color": "#00ff00"},
+    {"type": "box", "size": [0.1, 0.1, 0.02], "pos": [0.2, -0.03, -0.3], "rot": [0, 30, -20], "color": "#0000ff"}
+  ],
+  "colliders": [{"type": "box", "size": [0.8, 0.4, 0.8]}]
+})";
+
+TEST(CatalogueTemplate, MirroredFaceIsLeftOutOnTheSideThatCannotSeeIt) {
+  GameHarness h;
+  std::string err;
+  auto data = ObjectTemplate::Parse(kTwoFaced, &err);
+  ASSERT_TRUE(data) << err;
+  const CatalogueTemplate t(*data);
+  const auto coarse = eng::MeshLod::ShadowProxy(*t.mesh());
+  const auto caster = eng::MeshLod::CasterProxy(*t.mesh());
+  const auto sides = eng::MeshLod::SidesOf(*t.mesh());
+  ASSERT_TRUE(coarse && caster && sides);
+  ASSERT_NE(caster, coarse);
+  const auto& idx = coarse->indices();
+  ASSERT_LE(0, sides->aboveTo);
+  ASSERT_LT(sides->aboveTo, sides->belowFrom);
+  ASSERT_LT(static_cast<size_t>(sides->belowFrom), idx.size());
+  // Per colour in a run: vertices above and below the middle.
+  struct Seen {
+    int above = 0, below = 0;
+    float sumY = 0.f;
+  };
+  const auto seen = [&](size_t from, size_t to) {
+    std::map<float, Seen> out;  // by red + 2 green + 4 blue
+    for (size_t k = from; k < to; ++k) {
+      const auto& v = coarse->vertices()[idx[k]];
+      Seen& s = out[v.color.r + 2.f * v.color.g + 4.f * v.color.b];
+      (v.position.y > 0.f ? s.above : s.below)++;
+      s.sumY += v.position.y;
+    }
+    return out;
+  };
+  constexpr float kWhite = 7.f, kRed = 1.f, kGreen = 2.f, kBlue = 4.f;
+  auto top = seen(0, static_cast<size_t>(sides->belowFrom));
+  auto bottom = seen(static_cast<size_t>(sides->aboveTo), idx.size());
+  EXPECT_GT(top[kRed].above, 0);
+  EXPECT_EQ(top[kRed].below, 0);
+  EXPECT_GT(bottom[kRed].below, 0);
+  EXPECT_EQ(bottom[kRed].above, 0);
+  // Across the middle: the spheres (whose upright chords meet at their centres) still hide
+  // each other; the tilted boxes do not, so both stay in both runs.
+  EXPECT_GT(top[kGreen].sumY, 0.f);
+  EXPECT_LT(bottom[kGreen].sumY, 0.f);
+  for (auto* run : {&top, &bottom}) {
+    EXPECT_GT((*run)[kWhite].above, 0);
+    EXPECT_GT((*run)[kWhite].below, 0);
+    EXPECT_GT((*run)[kBlue].above, 0);
+    EXPECT_GT((*run)[kBlue].below, 0);
+  }
+  // The shadow's stand-in: one red eye, one green nose, both blue boxes.
+  int redBelow = 0, blue = 0;
+  for (const auto& v : caster->vertices()) {
+    redBelow += v.color.r > 0.5f && v.color.g < 0.5f && v.color.b < 0.5f && v.position.y < 0.f ? 1 : 0;
+    blue += v.color.b > 0.5f && v.color.r < 0.5f ? 1 : 0;
+  }
+  EXPECT_EQ(redBelow, 0);
+  EXPECT_EQ(blue, 2 * static_cast<int>(eng::Primitives::Box({0.1f, 0.1f, 0.02f})->vertices().size()));
+  EXPECT_LT(caster->triangleCount(), coarse->triangleCount());
+}
+
 }  // namespace
 }  // namespace tt::test

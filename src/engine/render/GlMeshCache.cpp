@@ -171,8 +171,8 @@ void GlMeshCache::SetShadowMapSize(int mapSize) {
     const auto mesh = m.source.lock();
     if (!mesh) continue;  // freed by the next Sweep
     FreeShadow(m);
-    const auto proxy = MeshLod::ShadowProxy(*mesh);
-    BuildShadow(m, proxy ? *proxy : *mesh);
+    const auto caster = MeshLod::CasterProxy(*mesh);
+    BuildShadow(m, caster ? *caster : *mesh);
   }
 }
 
@@ -195,7 +195,15 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
     m.coarseIbo = m.ibo;
     m.coarseIndexCount = m.indexCount;
   }
-  BuildShadow(m, proxy ? *proxy : *mesh);
+  m.coarseBelowFrom = m.coarseIndexCount;
+  if (const auto sides = MeshLod::SidesOf(*mesh); sides && proxy && sides->aboveTo >= 0 &&
+                                                    sides->aboveTo <= sides->belowFrom &&
+                                                    sides->belowFrom <= m.coarseIndexCount) {
+    m.coarseAboveTo = sides->aboveTo;
+    m.coarseBelowFrom = sides->belowFrom;
+  }
+  const auto caster = MeshLod::CasterProxy(*mesh);
+  BuildShadow(m, caster ? *caster : *mesh);
   return &meshes_.emplace(mesh->id(), m).first->second;
 }
 

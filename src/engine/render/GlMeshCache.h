@@ -13,7 +13,8 @@
 // shading normal (shadow depth, inverted-hull outline). Software GL transforms vertices on
 // the main thread, and hard-edged shapes have three or more shading vertices per corner,
 // so the hull roughly halves those passes' vertex work for a box or a rounded box. The
-// shadow pass draws the mesh's coarse stand-in (MeshLod) where it has one, else the mesh,
+// shadow pass draws the mesh's caster stand-in (MeshLod::CasterProxy: its own, else the coarse
+// stand-in) where it has one, else the mesh,
 // welded with its corners snapped to a grid along its largest extent whose cells are about
 // four texels of the shadow map (14 cells at a 1,024 map, where a toy spans about 60 texels;
 // a toy's shadow geometry shrinks to a fifth or less; a box, with nothing to gain, keeps its
@@ -43,6 +44,8 @@ struct GlMesh {
   // on screen; the full mesh's own when it has none.
   unsigned coarseVao = 0, coarseVbo = 0, coarseIbo = 0;
   int coarseIndexCount = 0;
+  // The coarse stand-in's runs by side (MeshLod::Sides); without them 0 and the count.
+  int coarseAboveTo = 0, coarseBelowFrom = 0;
   glm::vec3 boundsMin{0.f}, boundsMax{0.f};  // object space
   // Which of the vertex arrays already carry the renderer's per-instance attributes (one bit
   // per kind: full, hull, shadow, coarse); set by the renderer the first time it draws one.

@@ -26,6 +26,11 @@
 namespace eng {
 namespace {
 
+// An offset into the bound index buffer, in indices, as glDrawElements takes it.
+const void* Offset(int indices) {
+  return reinterpret_cast<const void*>(static_cast<uintptr_t>(indices) * sizeof(uint32_t));
+}
+
 // Outline widths are given for a screen this many pixels tall.
 constexpr float kReferenceHeight = 1920.f;
 // World units the shadow map's depth range reaches beyond the far side of the casters.
@@ -676,7 +681,17 @@ void GlRenderer::GatherMeshes(const Renderer& renderer, const glm::mat4& viewPro
     const float span = glm::length(glm::mat3(model) * (gpu->boundsMax - gpu->boundsMin));
     item.coarse = span * pixelsPerUnitAtDepth1 < MeshLod::kCoarseBelowPixels * std::max(item.depth, 1e-3f);
     StoreRows(item.instance.model, model);
-    Store(item.instance.normal, glm::transpose(glm::inverse(glm::mat3(model))));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    Store(item.instance.normal, normal);
+    // Seen nearly along its y axis, a coarse stand-in in runs by side draws the near side's
+    // runs only: what the far side holds is behind the body (a toy's mirrored face).
+    item.side = 0;
+    if (item.coarse && (gpu->coarseAboveTo > 0 || gpu->coarseBelowFrom < gpu->coarseIndexCount)) {
+      const glm::vec3 toEye = camPos - item.centre, axis = normal[1];
+      const float along = glm::dot(axis, toEye);
+      const float cosine = along / std::max(glm::length(axis) * glm::length(toEye), 1e-12f);
+      item.side = cosine >= MeshLod::kSideCos ? 1 : cosine <= -MeshLod::kSideCos ? -1 : 0;
+    }
     Store(item.instance.color, glm::vec4(ToLinear(glm::vec3(r->color())), 1.f));
     item.receives = r->receiveShadows();
     const glm::vec4 params(std::clamp(r->specular(), 0.f, 4.f), 0.f, 0.f, 0.f);
@@ -726,6 +741,7 @@ void GlRenderer::HoldSubPixelMoves(float pixelsPerUnitAtDepth1) {
     now.depth = drawn.depth;
     now.visible = drawn.visible;
     now.coarse = drawn.coarse;
+    now.side = drawn.side;
   }
 }
 
@@ -750,15 +766,16 @@ void GlRenderer::BuildBatches(bool partial) {
       if (item(a).mesh != item(b).mesh) return item(a).mesh < item(b).mesh;
       if (item(a).receives != item(b).receives) return item(a).receives;
       if (item(a).coarse != item(b).coarse) return item(a).coarse;
+      if (item(a).side != item(b).side) return item(a).side < item(b).side;
       return item(a).depth < item(b).depth;
     });
-    // Groups (mesh, receives, coarse) in order of their nearest instance; `first` is first
+    // Groups (mesh, receives, coarse, side) in order of their nearest instance; `first` is first
     // the start in order_, then, once the groups are sorted, the start in the instance buffer.
     for (int k = 0; k < static_cast<int>(order_.size()); ++k) {
       const Item& it = item(order_[static_cast<size_t>(k)]);
       if (pass.lit.empty() || pass.lit.back().mesh != it.mesh || pass.lit.back().receives != it.receives ||
-          pass.lit.back().coarse != it.coarse)
-        pass.lit.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse});
+          pass.lit.back().coarse != it.coarse || pass.lit.back().side != it.side)
+        pass.lit.push_back({it.mesh, k, 0, it.depth, it.receives, it.coarse, it.side});
       ++pass.lit.back().count;
     }
     std::sort(pass.lit.begin(), pass.lit.end(), [](const Group& a, const Group& b) { return a.depth < b.depth; });
@@ -771,7 +788,7 @@ void GlRenderer::BuildBatches(bool partial) {
     for (int i : order_) {
       if (!item(i).outline) continue;
       if (pass.outlines.empty() || pass.outlines.back().mesh != item(i).mesh)
-        pass.outlines.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
+        pass.outlines.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false, 0});
       Instance inst = item(i).instance;
       Store(inst.color, item(i).outlineColor);
       inst.params[2] = item(i).outlineWidth;
@@ -795,7 +812,7 @@ void GlRenderer::BuildBatches(bool partial) {
     std::sort(order_.begin(), order_.end(), [&](int a, int b) { return item(a).mesh < item(b).mesh; });
     for (int i : order_) {
       if (pass.lit.empty() || pass.lit.back().mesh != item(i).mesh)
-        pass.lit.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false});
+        pass.lit.push_back({item(i).mesh, static_cast<int>(instances_.size()), 0, 0.f, false, false, 0});
       instances_.push_back(item(i).instance);
       ++pass.lit.back().count;
       ++stats_.casters;
@@ -824,7 +841,9 @@ void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry)
     if (g.count <= 0) continue;
     const GlMesh& m = *g.mesh;
     const bool full = geometry == Geometry::Full;
-    const int indices = full ? (g.coarse ? m.coarseIndexCount : m.indexCount)
+    // A coarse group seen from one side draws that side's runs (MeshLod::Sides).
+    const int from = full && g.coarse && g.side < 0 ? m.coarseAboveTo : 0;
+    const int indices = full ? (g.coarse ? (g.side > 0 ? m.coarseBelowFrom : m.coarseIndexCount) - from : m.indexCount)
                         : geometry == Geometry::Hull ? m.hullIndexCount
                                                      : m.shadowIndexCount;
     if (indices <= 0) continue;
@@ -842,11 +861,11 @@ void GlRenderer::DrawGroups(const std::vector<Group>& groups, Geometry geometry)
         BindInstances(0);
         m.instanceAttributes |= bit;
       }
-      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count,
+      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, Offset(from), g.count,
                                           static_cast<GLuint>(g.first));
     } else {
       BindInstances(g.first);
-      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, g.count);
+      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, Offset(from), g.count);
     }
     ++stats_.drawCalls;
   }
@@ -958,7 +977,7 @@ bool GlRenderer::CollectDamage() {
   if (particlesWhole_) return false;
   auto sameLook = [](const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.vao == b.vao && a.visible == b.visible && a.caster == b.caster &&
-           a.outline == b.outline && a.receives == b.receives && a.coarse == b.coarse &&
+           a.outline == b.outline && a.receives == b.receives && a.coarse == b.coarse && a.side == b.side &&
            std::memcmp(&a.instance, &b.instance, sizeof a.instance) == 0 &&
            (!a.outline || (a.outlineColor == b.outlineColor && a.outlineWidth == b.outlineWidth));
   };

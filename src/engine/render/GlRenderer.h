@@ -134,6 +134,7 @@ class GlRenderer : public RenderBackend {
     float depth;  // along the camera's view axis, of the bounds' centre
     bool visible, caster, outline, receives;
     bool coarse;  // small on screen: the lit pass draws the mesh's coarse stand-in
+    int8_t side;  // coarse: seen along its +y (1) or -y (-1) axis, its runs for that side only
     Instance instance;
     glm::vec4 outlineColor;
     float outlineWidth;
@@ -150,6 +151,7 @@ class GlRenderer : public RenderBackend {
     float depth;    // nearest instance
     bool receives;  // lit pass: drawn with the shadow-sampling program
     bool coarse;    // lit pass: the coarse stand-in's geometry
+    int8_t side;    // of the coarse stand-in: 1 or -1 one side's runs, 0 all
   };
   // The meshes drawn into one damaged rectangle (or, for a whole picture, all of them).
   struct Pass {

@@ -82,7 +82,7 @@ void MeshData::Append(const MeshData& other, const glm::mat4& transform, const g
   for (uint32_t i : other.indices_) indices_.push_back(base + i);
 }
 
-void MeshData::Finish() {
+void MeshData::Finish(std::vector<size_t>* cuts) {
   for (MeshVertex& v : vertices_) v.normal = SafeNormalize(v.normal, glm::vec3(0, 1, 0));
   boundsMin_ = boundsMax_ = vertices_.empty() ? glm::vec3(0.f) : vertices_.front().position;
   for (const MeshVertex& v : vertices_) {
@@ -96,8 +96,9 @@ void MeshData::Finish() {
   // agrees with its vertices' normals.
   const glm::vec3 span = boundsMax_ - boundsMin_;
   const float tiny = 1e-7f * glm::dot(span, span);
-  size_t kept = 0;
+  size_t kept = 0, cut = 0;
   for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    for (; cuts && cut < cuts->size() && (*cuts)[cut] <= t; ++cut) (*cuts)[cut] = kept;
     const MeshVertex& a = vertices_[indices_[t]];
     const MeshVertex& b = vertices_[indices_[t + 1]];
     const MeshVertex& c = vertices_[indices_[t + 2]];
@@ -110,6 +111,7 @@ void MeshData::Finish() {
     indices_[kept + 2] = flip ? ib : ic;
     kept += 3;
   }
+  for (; cuts && cut < cuts->size(); ++cut) (*cuts)[cut] = kept;
   indices_.resize(kept);
   // Outline normals: average over welded corners.
   std::unordered_map<GridKey, glm::vec3, GridHash> sums;

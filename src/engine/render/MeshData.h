@@ -48,7 +48,9 @@ class MeshData {
   void Append(const MeshData& other, const glm::mat4& transform, const glm::vec4& color);
   // Fixes winding, normalises normals, computes outline normals and bounds. Call once after
   // building and before sharing.
-  void Finish();
+  // cuts: offsets into the index list (ascending, whole triangles), moved to where the same
+  // place falls once triangles without area are gone (a stand-in drawn in ranges).
+  void Finish(std::vector<size_t>* cuts = nullptr);
 
   const std::vector<MeshVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }

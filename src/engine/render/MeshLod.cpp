@@ -11,7 +11,13 @@ namespace {
 
 struct Registry {
   std::unordered_map<uint64_t, std::shared_ptr<const MeshData>> shadow;  // by the fine mesh's id
-  void Reset() { shadow.clear(); }
+  std::unordered_map<uint64_t, std::shared_ptr<const MeshData>> caster;  // likewise
+  std::unordered_map<uint64_t, MeshLod::Sides> sides;                     // likewise
+  void Reset() {
+    shadow.clear();
+    caster.clear();
+    sides.clear();
+  }
 };
 Registry& R() {
   static Registry r;
@@ -32,6 +38,29 @@ void MeshLod::SetShadowProxy(const MeshData& mesh, std::shared_ptr<const MeshDat
 std::shared_ptr<const MeshData> MeshLod::ShadowProxy(const MeshData& mesh) {
   const auto it = R().shadow.find(mesh.id());
   return it == R().shadow.end() ? nullptr : it->second;
+}
+
+void MeshLod::SetCasterProxy(const MeshData& mesh, std::shared_ptr<const MeshData> proxy) {
+  (void)registered;
+  if (proxy && !proxy->indices().empty())
+    R().caster[mesh.id()] = std::move(proxy);
+  else
+    R().caster.erase(mesh.id());
+}
+
+std::shared_ptr<const MeshData> MeshLod::CasterProxy(const MeshData& mesh) {
+  if (const auto it = R().caster.find(mesh.id()); it != R().caster.end()) return it->second;
+  return ShadowProxy(mesh);
+}
+
+void MeshLod::SetSides(const MeshData& mesh, Sides sides) {
+  (void)registered;
+  R().sides[mesh.id()] = sides;
+}
+
+std::optional<MeshLod::Sides> MeshLod::SidesOf(const MeshData& mesh) {
+  if (const auto it = R().sides.find(mesh.id()); it != R().sides.end()) return it->second;
+  return std::nullopt;
 }
 
 int MeshLod::SegmentsAround(float radiusPixels) {
