@@ -24,9 +24,9 @@ RemoteConfigFetcher::Kind RemoteConfigFetcher::KindOf(std::string_view source) {
   return scheme == "http" || scheme == "https" ? Kind::Http : Kind::Refused;
 }
 
-RemoteConfigFetcher::Result RemoteConfigFetcher::Load(std::string_view source, double timeoutSeconds) {
+RemoteConfigFetcher::Result RemoteConfigFetcher::Load(std::string_view source, double timeoutSeconds, uint64_t startedAt) {
   switch (KindOf(source)) {
-    case Kind::Http: return Http(source, timeoutSeconds);
+    case Kind::Http: return Http(source, timeoutSeconds, startedAt);
     case Kind::Refused: return {false, {}, eng::Concat("refused remote values source ", eng::Quoted(source), ": only http(s) URLs and files")};
     case Kind::File: break;
   }

@@ -13,7 +13,7 @@
 namespace tt {
 namespace {
 
-// Bumped by CancelTransfers: a transfer that began under an older value stops.
+// Bumped by CancelTransfers: a transfer asked for under an older value stops (or never starts).
 std::atomic<uint64_t> g_cancelEpoch{0};
 
 struct Body {
@@ -41,9 +41,15 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+RemoteConfigFetcher::Result Cancelled(const std::string& u) {
+  return {false, {}, eng::Concat("cancelled fetching ", eng::Quoted(u), ": shutting down")};
+}
+
 }  // namespace
 
-RemoteConfigFetcher::Result RemoteConfigFetcher::Http(std::string_view url, double timeoutSeconds) {
+RemoteConfigFetcher::Result RemoteConfigFetcher::Http(std::string_view url, double timeoutSeconds, uint64_t startedAt) {
+  const std::string u(url);
+  if (g_cancelEpoch.load(std::memory_order_relaxed) != startedAt) return Cancelled(u);
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   RemoteConfigFetcher::Result r;
@@ -52,10 +58,9 @@ RemoteConfigFetcher::Result RemoteConfigFetcher::Http(std::string_view url, doub
     r.error = "cannot start an HTTP request";
     return r;
   }
-  const std::string u(url);
   const long timeoutMs = std::max(1L, static_cast<long>(timeoutSeconds * 1000.0));
   Body body;
-  body.epoch = g_cancelEpoch.load(std::memory_order_relaxed);
+  body.epoch = startedAt;
   char errbuf[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, u.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -75,10 +80,7 @@ RemoteConfigFetcher::Result RemoteConfigFetcher::Http(std::string_view url, doub
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   if (code != CURLE_OK) {
-    if (body.cancelled) {
-      r.error = eng::Concat("cancelled fetching ", eng::Quoted(u), ": shutting down");
-      return r;
-    }
+    if (body.cancelled) return Cancelled(u);
     r.error = body.tooLarge ? eng::Concat("answer from ", eng::Quoted(u), " is larger than ", RemoteConfigFetcher::kMaxBytes, " bytes")
                             : eng::Concat("cannot fetch ", eng::Quoted(u), ": ", errbuf[0] ? errbuf : curl_easy_strerror(code));
     return r;
@@ -88,7 +90,8 @@ RemoteConfigFetcher::Result RemoteConfigFetcher::Http(std::string_view url, doub
   return r;
 }
 
-
 void RemoteConfigFetcher::CancelTransfers() { g_cancelEpoch.fetch_add(1, std::memory_order_relaxed); }
+uint64_t RemoteConfigFetcher::Generation() { return g_cancelEpoch.load(std::memory_order_relaxed); }
+
 
 }  // namespace tt

@@ -2,6 +2,7 @@
 // meanwhile), with the same time-out, size cap and failure rules as the desktop's.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,10 +46,11 @@ EM_JS(int, FetchEpoch, (int bump), {
 
 }  // namespace
 
-RemoteConfigFetcher::Result RemoteConfigFetcher::Http(std::string_view url, double timeoutSeconds) {
+RemoteConfigFetcher::Result RemoteConfigFetcher::Http(std::string_view url, double timeoutSeconds, uint64_t startedAt) {
   const std::string u(url);
+  if (static_cast<uint64_t>(FetchEpoch(0)) != startedAt) return {false, {}, eng::Concat("cancelled fetching ", eng::Quoted(u), ": shutting down")};
   const double timeoutMs = timeoutSeconds * 1000.0 < 1.0 ? 1.0 : timeoutSeconds * 1000.0;
-  char* raw = FetchText(u.c_str(), timeoutMs, static_cast<double>(kMaxBytes), FetchEpoch(0));
+  char* raw = FetchText(u.c_str(), timeoutMs, static_cast<double>(kMaxBytes), static_cast<int>(startedAt));
   Result r;
   if (raw && raw[0] == '1') {
     r.ok = true;
@@ -61,5 +63,6 @@ RemoteConfigFetcher::Result RemoteConfigFetcher::Http(std::string_view url, doub
 }
 
 void RemoteConfigFetcher::CancelTransfers() { FetchEpoch(1); }
+uint64_t RemoteConfigFetcher::Generation() { return static_cast<uint64_t>(FetchEpoch(0)); }
 
 }  // namespace tt

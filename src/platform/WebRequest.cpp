@@ -78,8 +78,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, double timeoutSecon
   // The time-out bounds the worker's life; a slow server does not hold up shutdown either,
   // which cancels the transfer before it joins the thread. Finished ones are reaped here.
   JoinTransfers(true);
-  Transfers().push_back({eng::Workers::Start([request, timeoutSeconds] {
-                           auto loaded = RemoteConfigFetcher::Load(request->url_, timeoutSeconds);
+  Transfers().push_back({eng::Workers::Start([request, timeoutSeconds, startedAt = RemoteConfigFetcher::Generation()] {
+                           auto loaded = RemoteConfigFetcher::Load(request->url_, timeoutSeconds, startedAt);
                            request->Finish({loaded.ok, std::move(loaded.text), std::move(loaded.error)});
                          }),
                          request});
