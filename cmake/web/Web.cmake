@@ -15,7 +15,7 @@ target_link_options(trinket-tray PRIVATE
   # The frame loop stays a loop: each frame's present waits for the browser's next
   # animation frame (engine/window), which Asyncify turns into a return to the browser.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  -sEXIT_RUNTIME=1 -sENVIRONMENT=web
+  -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lidbfs.js
   # The socket calls' JS side needs these from the C library, which this emscripten does not
   # pull in by itself; malloc for texts handed from JS (the fetch).
   "SHELL:-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_htons,_ntohs")
