@@ -60,6 +60,14 @@ function(tt_module name)
   endforeach()
   list(REMOVE_DUPLICATES allowed)
   set_property(GLOBAL PROPERTY tt_layer_dirs_${name} ${allowed})
+  set(check_srcs ${srcs})  # every platform's variant is checked
+  # A platform difference is a file with a variant per platform: Name.desktop.cpp and
+  # Name.web.cpp, of which the build takes its own.
+  if(EMSCRIPTEN)
+    list(FILTER srcs EXCLUDE REGEX "\\.desktop\\.cpp$")
+  else()
+    list(FILTER srcs EXCLUDE REGEX "\\.web\\.cpp$")
+  endif()
   if(NOT srcs)
     # A layer that has no code yet still links its dependencies through.
     add_library(${name} INTERFACE)
@@ -73,7 +81,7 @@ function(tt_module name)
   tt_pch(${name} src ${tt_pch_headers})
   # The layer check runs before the library builds and again whenever one of its files
   # changes: an include reaching up or across the layers stops the build, naming the file.
-  set(files ${srcs})
+  set(files ${check_srcs})
   foreach(d ${M_DIRS})
     file(GLOB_RECURSE h CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.h)
     list(APPEND files ${h})
