@@ -1,5 +1,10 @@
 # Finds every third-party package of the stack. A missing one stops the configure
 # step with one line naming the Debian package to install.
+if(EMSCRIPTEN)
+  # The web build (emcmake) links the wasm libraries scripts/web-deps.sh built.
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig QUIET)
 
 function(tt_missing pkg)

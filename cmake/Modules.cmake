@@ -51,6 +51,13 @@ function(tt_module name)
     list(APPEND srcs ${s})
   endforeach()
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # A platform difference is a file with a variant per platform: Name.desktop.cpp and
+  # Name.web.cpp, of which the build takes its own.
+  if(EMSCRIPTEN)
+    list(FILTER srcs EXCLUDE REGEX "\\.desktop\\.cpp$")
+  else()
+    list(FILTER srcs EXCLUDE REGEX "\\.web\\.cpp$")
+  endif()
   if(NOT srcs)
     # A layer that has no code yet still links its dependencies through.
     add_library(${name} INTERFACE)

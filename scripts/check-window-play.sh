@@ -34,8 +34,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="$xvfb_lsan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 start=$SECONDS
-if ! xvfb_run python3 "$root/scripts/window-play.py" "$bin" "$save" "$out" >"$out/steps.log"; then
+if ! xvfb_run python3 "$root/scripts/window-play.py" "$bin" "$save" "$out" >"$out/steps.log" 2>"$out/failure.txt"; then
   tail -n 5 "$out/steps.log" >&2
+  cat "$out/failure.txt" >&2
   echo "check-window-play: FAILED (steps, pictures and the game's output in $out)" >&2
   exit 1
 fi

@@ -2,13 +2,15 @@
 
 #include <charconv>
 
+#include "engine/core/FloatChars.h"
+
 namespace tt {
 namespace {
 
 template <class F>
 std::string FloatText(F v) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = eng::ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 

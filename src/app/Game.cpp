@@ -74,13 +74,6 @@ bool RecordsAlways(const Options& o) { return o.monkeyEvents > 0 || o.autoplayLe
 
 void PrintLine(const std::string& line) { std::fprintf(stderr, "trinket-tray: %s\n", line.c_str()); }
 
-// A visible window needs a display; without one SDL would pick an off-screen driver and the
-// game would run unseen for ever. A video driver chosen by hand is the user's call.
-bool HasDisplay() {
-  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-    if (const char* v = std::getenv(var); v && *v) return true;
-  return false;
-}
 
 // The folder of a headless run given no --save-dir: bots and tests never touch the player's
 // own profile unless told to. Removed when the run ends.
@@ -250,7 +243,7 @@ int Game::MainWith(const Options& options) {
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // Summarising an event log (--events) draws nothing and reads no assets.
   const bool playsScene = options.eventsFile.empty();
-  if (playsScene && !options.headless && !HasDisplay()) {
+  if (playsScene && !options.headless && !eng::Window::DisplayAvailable()) {
     PrintLine("no display (DISPLAY and WAYLAND_DISPLAY are unset): run with --headless, or under xvfb-run");
     return 1;
   }

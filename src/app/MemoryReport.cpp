@@ -1,10 +1,10 @@
 #include "app/MemoryReport.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/core/Heap.h"
 
 namespace tt {
 namespace {
@@ -15,8 +15,7 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 MemoryReport::Sample MemoryReport::Now() {
   Sample s;
-  const struct mallinfo2 info = ::mallinfo2();
-  s.heapBytes = info.uordblks + info.hblkhd;
+  s.heapBytes = eng::HeapBytesInUse();
   if (FILE* f = std::fopen("/proc/self/status", "r")) {
     char line[256];
     while (std::fgets(line, sizeof line, f)) {

@@ -18,6 +18,7 @@
 #include "engine/core/App.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/BoundedJson.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
@@ -217,7 +218,7 @@ bool ParseU64(std::string_view text, uint64_t* out) {
 
 bool ParseCoordinate(std::string_view text, float* out) {
   // from_chars for floats: exact round trip of what the recorder printed.
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+  auto [end, ec] = eng::FromChars(text.data(), text.data() + text.size(), *out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*out) &&
          std::fabs(*out) <= ReplayFile::kMaxCoordinate;
 }
@@ -283,7 +284,7 @@ bool CheckProfile(const Json& j, std::string* why) {
       if (ec != std::errc() || end != v.data() + v.size()) return (*why = "a profile int is not a number"), false;
     } else if (type == 1) {
       float f = 0;
-      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+      auto [end, ec] = eng::FromChars(v.data(), v.data() + v.size(), f);
       if (v != "nan" && (ec != std::errc() || end != v.data() + v.size()))
         return (*why = "a profile float is not a number"), false;
     } else if (type != 2) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/BoundedJson.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "levels/CustomLevelCondition_Creator.h"
@@ -32,7 +33,7 @@ bool ParsePiece(std::string_view piece, int& out) {
   if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
   if (piece.empty() || piece.front() == '+') return false;
   double value = 0;
-  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+  auto [end, ec] = eng::FromChars(piece.data(), piece.data() + piece.size(), value);
   if (ec != std::errc() || end != piece.data() + piece.size() || !std::isfinite(value)) return false;
   const double rounded = std::nearbyint(value);  // default rounding mode: halves to even
   if (rounded < static_cast<double>(INT_MIN) || rounded > static_cast<double>(INT_MAX)) return false;

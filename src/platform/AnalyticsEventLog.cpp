@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Workers.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,10 @@ std::string UtcNow() {
 }  // namespace
 
 AnalyticsEventLog::AnalyticsEventLog(fs::path file, size_t maxBytes)
-    : file_(std::move(file)), maxBytes_(maxBytes), writer_([this] { Run(); }) {}
+    : file_(std::move(file)), maxBytes_(maxBytes) {
+  // With no threads, Append writes each line itself.
+  if (eng::Workers::ThreadsAvailable()) writer_ = std::thread([this] { Run(); });
+}
 
 AnalyticsEventLog::~AnalyticsEventLog() {
   {
@@ -45,7 +49,7 @@ AnalyticsEventLog::~AnalyticsEventLog() {
     stop_ = true;
   }
   wake_.notify_one();
-  writer_.join();
+  if (writer_.joinable()) writer_.join();
 }
 
 std::string AnalyticsEventLog::FormatLine(std::string_view name, const Json& params) {
@@ -66,8 +70,9 @@ void AnalyticsEventLog::Append(std::string_view name, const Json& params) {
       ++dropped_;
       return;
     }
-    queue_.push_back(std::move(line));
+    if (writer_.joinable()) queue_.push_back(std::move(line));
   }
+  if (!writer_.joinable()) return WriteBatch({std::move(line)});
   wake_.notify_one();
 }
 

@@ -72,12 +72,12 @@ void RunAsync(std::function<Result()> work, std::function<void(const Result&)> d
   const uint64_t generation = s.generation;
   // Finished workers are reaped here so the list stays short over a long run.
   s.Join();
-  s.workers.emplace_back([generation, work = std::move(work), done = std::move(done)] {
+  s.workers.push_back(eng::Workers::Start([generation, work = std::move(work), done = std::move(done)] {
     Result result = work();
     eng::MainThread::Post([generation, done, result = std::move(result)] {
       if (S().generation == generation && done) done(result);
     });
-  });
+  }));
 }
 
 std::string RandomText(size_t length, std::string_view alphabet) {

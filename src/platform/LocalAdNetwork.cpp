@@ -11,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Input.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Workers.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/ui/Canvas.h"
 #include "platform/LocalAdOverlay.h"
@@ -59,7 +60,8 @@ LocalAdNetwork* LocalAdNetwork::Find() {
 void LocalAdNetwork::Awake() {
   random_.seed(eng::Random::engine()());
   now_ = eng::Time::unscaledTime();
-  worker_ = std::thread([this] { RunWorker(); });
+  // With no threads, Pump raises the events itself.
+  if (eng::Workers::ThreadsAvailable()) worker_ = std::thread([this] { RunWorker(); });
 }
 
 LocalAdNetwork::~LocalAdNetwork() { StopWorker(); }
@@ -99,20 +101,24 @@ void LocalAdNetwork::RunWorker() {
   while (true) {
     wake_.wait(lock, [&] { return stop_ || running_; });
     if (stop_) return;
-    // Raise everything due, oldest first; events raised now may post further ones.
-    while (true) {
-      auto due = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-      });
-      if (due == jobs_.end() || due->due > now_ || stop_) break;
-      auto raise = std::move(due->raise);
-      jobs_.erase(due);
-      lock.unlock();
-      raise();
-      lock.lock();
-    }
+    RaiseDue(lock);
     running_ = false;
     idle_.notify_all();
+  }
+}
+
+// Raises everything due, oldest first; events raised now may post further ones.
+void LocalAdNetwork::RaiseDue(std::unique_lock<std::mutex>& lock) {
+  while (true) {
+    auto due = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+      return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (due == jobs_.end() || due->due > now_ || stop_) break;
+    auto raise = std::move(due->raise);
+    jobs_.erase(due);
+    lock.unlock();
+    raise();
+    lock.lock();
   }
 }
 
@@ -123,6 +129,7 @@ void LocalAdNetwork::Pump() {
   now_ = eng::Time::unscaledTime();
   const bool anyDue = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.due <= now_; });
   if (!anyDue || stop_) return;
+  if (!worker_.joinable()) return RaiseDue(lock);
   running_ = true;
   wake_.notify_all();
   idle_.wait(lock, [&] { return !running_ || stop_; });

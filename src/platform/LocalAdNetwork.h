@@ -132,6 +132,7 @@ class LocalAdNetwork : public eng::Component {
   void Raise(float delay, std::function<void()> Events::*slot);
   void Raise(float delay, std::function<void(int)> Events::*slot, int code);
   void RunWorker();
+  void RaiseDue(std::unique_lock<std::mutex>& lock);
   void StopWorker();
   void Pump();
   // The outcome of one load: 0 filled, else the error code.

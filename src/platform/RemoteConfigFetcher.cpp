@@ -1,12 +1,7 @@
 #include "platform/RemoteConfigFetcher.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <cstdint>
-#include <mutex>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Strings.h"
@@ -20,82 +15,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// Bumped by CancelTransfers: a transfer that began under an older value stops.
-std::atomic<uint64_t> g_cancelEpoch{0};
-
-struct Body {
-  std::string text;
-  bool tooLarge = false;
-  uint64_t epoch = 0;
-  bool cancelled = false;
-};
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* body = static_cast<Body*>(user);
-  if (g_cancelEpoch.load(std::memory_order_relaxed) == body->epoch) return 0;
-  body->cancelled = true;
-  return 1;  // aborts the transfer
-}
-
-size_t OnData(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<Body*>(user);
-  const size_t n = size * count;
-  if (body->text.size() + n > RemoteConfigFetcher::kMaxBytes) {
-    body->tooLarge = true;
-    return 0;  // aborts the transfer
-  }
-  body->text.append(data, n);
-  return n;
-}
-
-RemoteConfigFetcher::Result Http(std::string_view url, double timeoutSeconds) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  RemoteConfigFetcher::Result r;
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    r.error = "cannot start an HTTP request";
-    return r;
-  }
-  const std::string u(url);
-  const long timeoutMs = std::max(1L, static_cast<long>(timeoutSeconds * 1000.0));
-  Body body;
-  body.epoch = g_cancelEpoch.load(std::memory_order_relaxed);
-  char errbuf[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, u.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for DNS time-outs
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &body);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
-  if (code != CURLE_OK) {
-    if (body.cancelled) {
-      r.error = eng::Concat("cancelled fetching ", eng::Quoted(u), ": shutting down");
-      return r;
-    }
-    r.error = body.tooLarge ? eng::Concat("answer from ", eng::Quoted(u), " is larger than ", RemoteConfigFetcher::kMaxBytes, " bytes")
-                            : eng::Concat("cannot fetch ", eng::Quoted(u), ": ", errbuf[0] ? errbuf : curl_easy_strerror(code));
-    return r;
-  }
-  r.ok = true;
-  r.text = std::move(body.text);
-  return r;
-}
-
 }  // namespace
-
-void RemoteConfigFetcher::CancelTransfers() { g_cancelEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 RemoteConfigFetcher::Kind RemoteConfigFetcher::KindOf(std::string_view source) {
   const size_t colon = source.find("://");
@@ -104,9 +24,9 @@ RemoteConfigFetcher::Kind RemoteConfigFetcher::KindOf(std::string_view source) {
   return scheme == "http" || scheme == "https" ? Kind::Http : Kind::Refused;
 }
 
-RemoteConfigFetcher::Result RemoteConfigFetcher::Load(std::string_view source, double timeoutSeconds) {
+RemoteConfigFetcher::Result RemoteConfigFetcher::Load(std::string_view source, double timeoutSeconds, uint64_t startedAt) {
   switch (KindOf(source)) {
-    case Kind::Http: return Http(source, timeoutSeconds);
+    case Kind::Http: return Http(source, timeoutSeconds, startedAt);
     case Kind::Refused: return {false, {}, eng::Concat("refused remote values source ", eng::Quoted(source), ": only http(s) URLs and files")};
     case Kind::File: break;
   }

@@ -10,6 +10,7 @@
 //
 // It does not parse what it reads (RemoteConfigService does).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,21 @@ class RemoteConfigFetcher {
 
   static Kind KindOf(std::string_view source);
   // timeoutSeconds bounds the whole request (connection included); files ignore it.
-  static Result Load(std::string_view source, double timeoutSeconds);
-  // Any thread: every HTTP transfer under way now ends soon with an error (shutting down,
-  // so the threads waiting on them can be joined at once). Later transfers are not touched.
+  // startedAt is Generation() taken where the transfer was asked for: a worker thread must
+  // take it on the thread that starts it, so a cancel that comes before the thread runs still
+  // reaches the transfer.
+  static Result Load(std::string_view source, double timeoutSeconds, uint64_t startedAt);
+  static Result Load(std::string_view source, double timeoutSeconds) { return Load(source, timeoutSeconds, Generation()); }
+  // Any thread: every HTTP transfer asked for before now (under way or not begun yet) ends
+  // soon with an error (shutting down, so the threads waiting on them can be joined at once).
+  // Later transfers are not touched.
   static void CancelTransfers();
+  static uint64_t Generation();
+
+ private:
+  // The platform's HTTP GET (RemoteConfigFetcher.desktop.cpp: curl; .web.cpp: the browser's
+  // fetch).
+  static Result Http(std::string_view url, double timeoutSeconds, uint64_t startedAt);
 };
 
 }  // namespace tt

@@ -163,10 +163,10 @@ void RemoteConfigService::FetchAsync(std::function<void(const FetchResult&)> don
   s.Join();
   s.inFlight = true;
   const double timeout = s.timeoutSeconds;
-  s.worker = std::thread([source, timeout, finish] {
+  s.worker = eng::Workers::Start([source, timeout, finish, startedAt = RemoteConfigFetcher::Generation()] {
     FetchResult result;
     std::optional<Values> values;
-    auto loaded = RemoteConfigFetcher::Load(source, timeout);
+    auto loaded = RemoteConfigFetcher::Load(source, timeout, startedAt);
     if (!loaded.ok) {
       result.error = loaded.error;
     } else if (std::string why; !(values = ParseValues(loaded.text, &why))) {

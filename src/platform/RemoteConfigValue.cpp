@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/FloatChars.h"
+
 namespace tt {
 namespace {
 
@@ -19,7 +21,7 @@ bool ParseDouble(std::string_view s, double& out) {
   s = Trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [end, ec] = eng::FromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -36,7 +36,7 @@ void JoinTransfers(bool finishedOnly) {
   auto& list = Transfers();
   std::erase_if(list, [finishedOnly](Transfer& t) {
     if (finishedOnly && !t.request->isDone()) return false;
-    t.thread.join();
+    if (t.thread.joinable()) t.thread.join();
     return true;
   });
 }
@@ -78,8 +78,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, double timeoutSecon
   // The time-out bounds the worker's life; a slow server does not hold up shutdown either,
   // which cancels the transfer before it joins the thread. Finished ones are reaped here.
   JoinTransfers(true);
-  Transfers().push_back({std::thread([request, timeoutSeconds] {
-                           auto loaded = RemoteConfigFetcher::Load(request->url_, timeoutSeconds);
+  Transfers().push_back({eng::Workers::Start([request, timeoutSeconds, startedAt = RemoteConfigFetcher::Generation()] {
+                           auto loaded = RemoteConfigFetcher::Load(request->url_, timeoutSeconds, startedAt);
                            request->Finish({loaded.ok, std::move(loaded.text), std::move(loaded.error)});
                          }),
                          request});

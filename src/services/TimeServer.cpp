@@ -8,6 +8,7 @@
 
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Strings.h"
@@ -44,7 +45,7 @@ std::optional<double> Number(const nlohmann::json& v) {
   if (!v.is_string()) return std::nullopt;
   const std::string& s = v.get_ref<const std::string&>();
   double d = 0;
-  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+  const auto [ptr, ec] = eng::FromChars(s.data(), s.data() + s.size(), d);
   if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
   return d;
 }

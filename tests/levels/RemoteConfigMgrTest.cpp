@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "engine/core/MainThread.h"
 #include "engine/core/SaveDir.h"
@@ -229,11 +227,15 @@ TEST_F(RemoteConfigMgrTest, ComponentWaitsForTheServicesGate) {
   EXPECT_FALSE(RemoteConfigMgr::isFinish);
   EXPECT_FALSE(RemoteConfigService::fetchInFlight());
 
+  // The gate opens when the services' check answers (its worker joined, its answer run on a
+  // frame); on the next frame the component starts the fetch, whose answer a later frame runs.
   AppServicesInstance::ChecAndTryInit(nullptr);
-  for (int frame = 0; frame < 600 && !RemoteConfigMgr::isFinish; ++frame) {
-    h.StepFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  AppServices::JoinWorkers();
+  h.StepFrames(2);
+  ASSERT_TRUE(AppServicesInstance::HasInstance());
+  EXPECT_TRUE(RemoteConfigService::fetchInFlight() || RemoteConfigMgr::isFinish);
+  RemoteConfigService::JoinWorker();
+  h.StepFrames(1);
   EXPECT_TRUE(RemoteConfigMgr::isFinish);
   EXPECT_EQ(RemoteConfigMgr::coinToContinue, 7);
 }

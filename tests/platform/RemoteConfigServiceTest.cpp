@@ -156,10 +156,10 @@ TEST_F(RemoteConfigServiceFetch, HttpErrorsAndUnreachableHostsFail) {
     OneShotServer server(HttpReply("200 OK", "<html>"));
     EXPECT_FALSE(Fetch(server.Url()).ok());
   }
-  // A closed port: refused at once, well inside the time-out.
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(Fetch("http://127.0.0.1:1/values.json").ok());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  // A closed port: refused at once, not left to run into the time-out.
+  const auto refused = Fetch("http://127.0.0.1:1/values.json");
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error.find("timed out"), std::string::npos) << refused.error;
 }
 
 TEST_F(RemoteConfigServiceFetch, ResetDropsARunningFetch) {
@@ -195,26 +195,41 @@ class SilentServer {
   int port_ = 0;
 };
 
+// A transfer asked for before a cancel, whose worker only gets to it after, is cancelled
+// too: it does not start (here it would wait out its time-out on a server that never answers).
+TEST(RemoteConfigFetcher, ATransferAskedForBeforeACancelDoesNotStartAfterIt) {
+  SilentServer server;
+  const uint64_t asked = RemoteConfigFetcher::Generation();
+  RemoteConfigFetcher::CancelTransfers();
+  const auto late = RemoteConfigFetcher::Load(server.Url(), 5.0, asked);
+  EXPECT_FALSE(late.ok);
+  EXPECT_NE(late.error.find("cancelled"), std::string::npos) << late.error;
+}
+
 // Shutting down stops every worker the services started, at once: a fetch and a web request
 // waiting on a server that never answers are cut short, and the service workers are joined
-// (their completions are queued, nothing runs after).
+// (their completions are queued, nothing runs after). Also when the shutdown comes at once,
+// as the workers may be starting.
 TEST_F(RemoteConfigServiceFetch, ShutdownCutsTransfersShortAndJoinsEveryWorker) {
   SilentServer server;
   RemoteConfigService::SetConfigSettings(RemoteConfigService::kDefaultFetchTimeoutSeconds);
   eng::Settings::SetString(eng::Settings::kRemoteValuesSource, server.Url());
-  std::string fetchError;
-  RemoteConfigService::FetchAsync([&](const RemoteConfigService::FetchResult& r) { fetchError = r.error; });
-  auto request = WebRequest::Get(server.Url(), 600.0);
-  int answered = 0;
-  for (int i = 0; i < 10; ++i) AppServices::CheckAndFixDependenciesAsync([&](AppServices::DependencyStatus) { ++answered; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // both transfers are waiting now
-  eng::Workers::StopAll();
-  ASSERT_TRUE(request->isDone());
-  EXPECT_FALSE(request->result().ok);
-  EXPECT_NE(request->result().error.find("cancelled"), std::string::npos) << request->result().error;
-  eng::MainThread::Drain();
-  EXPECT_EQ(answered, 10);
-  EXPECT_NE(fetchError.find("cancelled"), std::string::npos) << fetchError;
+  for (const auto wait : {std::chrono::milliseconds(50), std::chrono::milliseconds(0)}) {
+    SCOPED_TRACE(wait.count());
+    std::string fetchError;
+    RemoteConfigService::FetchAsync([&](const RemoteConfigService::FetchResult& r) { fetchError = r.error; });
+    auto request = WebRequest::Get(server.Url(), 30.0);  // a time-out ends it too, as a failure here
+    int answered = 0;
+    for (int i = 0; i < 10; ++i) AppServices::CheckAndFixDependenciesAsync([&](AppServices::DependencyStatus) { ++answered; });
+    std::this_thread::sleep_for(wait);  // 50 ms: both transfers are waiting now
+    eng::Workers::StopAll();
+    ASSERT_TRUE(request->isDone());
+    EXPECT_FALSE(request->result().ok);
+    EXPECT_NE(request->result().error.find("cancelled"), std::string::npos) << request->result().error;
+    eng::MainThread::Drain();
+    EXPECT_EQ(answered, 10);
+    EXPECT_NE(fetchError.find("cancelled"), std::string::npos) << fetchError;
+  }
 }
 
 // A test's own harness stops what the test started when it goes.

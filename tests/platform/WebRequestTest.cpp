@@ -32,7 +32,9 @@ TEST(WebRequestTest, RefusesOtherSchemesAndPlainHttpWhenTlsIsRequired) {
 TEST(WebRequestTest, RealTransferFinishesOnItsWorker) {
   test::GameHarness h;
   auto r = WebRequest::Get("http://127.0.0.1:1/json", 2.0);  // nothing listens on port 1
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // The transfer's own time-out ends it; this bound only keeps a broken worker from hanging
+  // the test, with room for a loaded machine.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!r->isDone() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(r->isDone());
   EXPECT_FALSE(r->result().ok);

@@ -9,6 +9,7 @@
 //
 //   namespace { const bool reg = eng::Workers::RegisterOwner([] { S().Join(); }); }
 #include <functional>
+#include <thread>
 
 namespace eng {
 
@@ -19,6 +20,14 @@ class Workers {
   static bool RegisterOwner(std::function<void()> stopAndJoin);
   // Main thread only.
   static void StopAll();
+
+  // False where the platform has no threads (the web build: no shared memory without
+  // cross-origin isolation). Owners then do their workers' work on the main thread.
+  static bool ThreadsAvailable();
+  // Runs `work` on a new thread and returns it; with no threads, queues it as main-loop work
+  // (eng::MainThread, run at the next drain) and returns an empty, unjoinable thread. For
+  // one-shot work whose results are posted back to the main thread anyway.
+  static std::thread Start(std::function<void()> work);
 };
 
 }  // namespace eng

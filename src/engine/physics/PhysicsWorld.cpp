@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Workers.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -715,6 +716,12 @@ bool PhysicsWorld::StartOverlappedStep(float dt) {
   m.Settle();
   m.Prepare();
   const auto step = [&world = m.world, dt] { world.stepSimulation(dt, 0, dt); };
+  // With no threads (the web) the step runs at the join: a launch::async tried there fails
+  // and then blocks for ever tearing down its shared state.
+  if (!Workers::ThreadsAvailable()) {
+    m.inFlight = std::async(std::launch::deferred, step);
+    return true;
+  }
   try {
     m.inFlight = std::async(std::launch::async, step);
   } catch (const std::system_error&) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/BulletConvert.h"
 
@@ -28,7 +29,12 @@ class OwningCompound : public btCompoundShape {
   std::vector<std::shared_ptr<btCollisionShape>> children;
 };
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f == 0.f ? 0.f : f); }  // -0 == +0
+uint32_t Bits(float f) {  // -0 == +0
+  const float v = f == 0.f ? 0.f : f;
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 uint64_t HashPoints(const std::vector<glm::vec3>& pts) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 namespace eng {
 namespace {

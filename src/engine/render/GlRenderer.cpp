@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -1,6 +1,6 @@
 #include "engine/render/GlShader.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include "engine/core/Strings.h"
 

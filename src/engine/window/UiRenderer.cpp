@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"

@@ -1,7 +1,7 @@
 #include "engine/window/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -365,6 +365,7 @@ void Window::Present() {
     gl_->Present(0);
   }
   SDL_GL_SwapWindow(Sdl(window_));
+  HandFrameToBrowser();
   frameStats_.EndFrame(static_cast<double>(SDL_GetPerformanceCounter()) /
                        static_cast<double>(SDL_GetPerformanceFrequency()));
   gl_->AddFrameTime(frameStats_.lastMs() / 1e3);

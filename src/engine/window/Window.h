@@ -96,6 +96,17 @@ class Window : public SceneService, public FrameHost {
   // A visible window in wall time is paced to App::kFrameRate; a hidden or fixed-step one
   // (screenshots, the gallery, benchmarks) runs as fast as it can.
   double FramePeriod() const override;
+  // The desktop sleeps; the web never blocks (the browser paces frames).
+  void Sleep(double seconds) override;
+
+  // After each present: nothing on the desktop; on the web the frame goes back to the
+  // browser, which shows it, and the loop resumes at its next animation frame
+  // (WindowFrame.web.cpp).
+  void HandFrameToBrowser();
+  // Whether a visible window can be shown: on the desktop a display is set (without one SDL
+  // would pick an off-screen driver and the game would run unseen for ever; a video driver
+  // chosen by hand is the user's call); the web always has its page.
+  static bool DisplayAvailable();
 
   // ---- SceneService
   void PumpEvents() override;
