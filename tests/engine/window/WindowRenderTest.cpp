@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -199,6 +200,79 @@ TEST_F(WindowRender, SmallMeshIsLitCoarseHoweverItIsTurned) {
     r.transform().SetRotation(q);
     Frame();
     EXPECT_EQ(window->renderer()->stats().triangles, coarse) << q.w;
+  }
+}
+
+// A stand-in in runs by side (a face on top, the same face mirrored underneath): seen within
+// the side angle of its axis, from above or from below, the lit pass draws only the near
+// side's runs, and the picture is the one the whole stand-in draws; tilted further, it draws
+// the whole stand-in.
+TEST_F(WindowRender, StandInSeenAlongItsAxisDrawsOnlyTheNearSideAndLooksTheSame) {
+  const eng::MeshPtr ball = eng::Primitives::Sphere(0.5f);
+  const glm::vec3 sizes[] = {{1.f, 0.4f, 1.f}, {0.16f, 0.16f, 0.16f}, {0.16f, 0.16f, 0.16f}};
+  const glm::vec3 places[] = {{0, 0, 0}, {0.1f, 0.19f, 0.1f}, {0.1f, -0.19f, 0.1f}};
+  const glm::vec4 paints[] = {{1, 1, 1, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+  auto part = [&](eng::MeshData& m, int i) {
+    m.Append(*ball, glm::scale(glm::translate(glm::mat4(1.f), places[i]), sizes[i]), paints[i]);
+  };
+  auto fine = [&] {
+    auto m = std::make_shared<eng::MeshData>();
+    for (int i = 0; i < 3; ++i) part(*m, i);
+    m->Finish();
+    return m;
+  };
+  auto standIn = std::make_shared<eng::MeshData>();
+  std::vector<size_t> cuts;
+  for (int i : {1, 0, 2}) {  // top face, body, face underneath
+    part(*standIn, i);
+    cuts.push_back(standIn->indices().size());
+  }
+  cuts.pop_back();
+  standIn->Finish(&cuts);
+  const auto sided = fine(), whole = fine();
+  for (const auto& m : {sided, whole}) eng::MeshLod::SetShadowProxy(*m, standIn);
+  eng::MeshLod::SetSides(*sided, {static_cast<int>(cuts[0]), static_cast<int>(cuts[1])});
+  const int all = static_cast<int>(standIn->triangleCount());
+  const int face = static_cast<int>(cuts[0]) / 3;
+  ASSERT_GT(face, 0);
+  ASSERT_EQ(static_cast<int>(standIn->indices().size() - cuts[1]) / 3, face);
+
+  auto& a = Add(sided, {0, 0, 0}, {1, 1, 1, 1});
+  auto& b = Add(whole, {0, 0, 0}, {1, 1, 1, 1});
+  for (auto* r : {&a, &b}) {
+    r->SetCastShadows(false);
+    r->transform().SetLocalScale(glm::vec3(2.f));
+  }
+  struct Turn {
+    float degrees;  // about x
+    int triangles;  // the sided stand-in's
+  };
+  const float side = glm::degrees(std::acos(eng::MeshLod::kSideCos));
+  const Turn turns[] = {{0.f, all - face}, {side - 4.f, all - face}, {180.f, all - face},
+                        {180.f - side + 4.f, all - face}, {side + 10.f, all}, {90.f, all}};
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.degrees);
+    for (auto* r : {&a, &b}) r->transform().SetEulerAngles({t.degrees, 0, 0});
+    b.gameObject().SetActive(false);
+    a.gameObject().SetActive(true);
+    Frame();
+    EXPECT_EQ(window->renderer()->stats().triangles, t.triangles);
+    const std::vector<uint8_t> drawn = pixels;
+    a.gameObject().SetActive(false);
+    b.gameObject().SetActive(true);
+    Frame();
+    EXPECT_EQ(window->renderer()->stats().triangles, all);
+    EXPECT_EQ(BytesThatDiffer(drawn, pixels), 0);
+  }
+  // The face shows: red where it sits, seen from above and from below alike.
+  for (float degrees : {0.f, 180.f}) {
+    a.gameObject().SetActive(true);
+    b.gameObject().SetActive(false);
+    a.transform().SetEulerAngles({degrees, 0, 0});
+    Frame();
+    const glm::vec3 eye = glm::vec3(a.transform().localToWorldMatrix() * glm::vec4(places[degrees > 0 ? 2 : 1], 1.f));
+    const glm::ivec3 c = Pixel(ScreenOf(eye));
+    EXPECT_GT(c.r, 2 * std::max(c.g, c.b)) << degrees;
   }
 }
 
