@@ -111,16 +111,6 @@ class AdsWiring : public GameSceneFixture {
     board().CheckClearedBoard();
   }
 
-  // Three objects of one kind off the board into the tray, as picked together.
-  void MatchOnce() {
-    std::vector<DragableObject*> three;
-    const int kind = board().DragableObjects().front()->Index();
-    for (DragableObject* o : board().DragableObjects())
-      if (three.size() < 3 && o->Index() == kind) three.push_back(o);
-    ASSERT_EQ(three.size(), 3u);
-    board().AddObjectToBoxManager(true, three);
-  }
-
   LocalAdOverlay* Overlay() {
     LocalAdNetwork* net = LocalAdNetwork::Find();
     return net ? net->showingOverlay() : nullptr;
@@ -245,7 +235,7 @@ TEST_F(AdsWiring, AnAdBreakStopsTheGameAndAlwaysResumesIt) {
     PlayLevel(4);
     WaitForInterstitial();
     AdsLimiter::TimerForNextAdBreak() = 1000.f;
-    MatchOnce();
+    PickThreeOfAKind();
     StepUntil([&] { return Top() == ScreenNames::Adbreak; }, 3.f);
     ASSERT_EQ(Top(), ScreenNames::Adbreak);
     EXPECT_TRUE(gm().DisableTouch());
@@ -286,7 +276,7 @@ TEST_F(AdsWiring, TheAdBreakNeedsBothPacingClocks) {
     WaitForInterstitial();
     AdsLimiter::TimerForNextAdBreak() = c.adBreak;
     AdsLimiter::TimerForNextInterTime() = c.general;
-    MatchOnce();
+    PickThreeOfAKind();
     StepUntil([&] { return Top() == ScreenNames::Adbreak; }, 2.f);
     EXPECT_EQ(Top() == ScreenNames::Adbreak, c.opens);
   }
@@ -330,11 +320,11 @@ TEST_F(AdsWiring, RemoteAdGapsPaceTheAdBreaks) {
   h->Step(1.2f);  // the clock's start hold
   // Short of the gameplay gap a match brings no break; past it, one comes.
   h->Step(kGameplayGap - 4.f);
-  MatchOnce();
+  PickThreeOfAKind();
   h->Step(1.f);
   EXPECT_NE(Top(), ScreenNames::Adbreak);
   h->Step(4.f);
-  MatchOnce();
+  PickThreeOfAKind();
   StepUntil([&] { return Top() == ScreenNames::Adbreak; }, 2.f);
   ASSERT_EQ(Top(), ScreenNames::Adbreak);
   StepUntil([&] {
@@ -345,7 +335,7 @@ TEST_F(AdsWiring, RemoteAdGapsPaceTheAdBreaks) {
   // Past the general gap but short of the gameplay gap: no second break yet.
   StepUntil([] { return AdsManager::I()->IsInterstitialAvailabie(); }, 10.f);
   h->Step(kGeneralGap + 2.f);
-  MatchOnce();
+  PickThreeOfAKind();
   h->Step(1.f);
   EXPECT_NE(Top(), ScreenNames::Adbreak);
 }

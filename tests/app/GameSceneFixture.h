@@ -18,6 +18,7 @@
 #include "board/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Settings.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "persistence/GameData.h"
@@ -80,6 +81,25 @@ class GameSceneFixture : public ::testing::Test {
     StepUntil([&] { return !gm().IsSpawning() && !board().DragableObjects().empty() && !sm().IsBusy(); }, 30.f);
     ASSERT_EQ(sm().CurrentStateName(), ScreenNames::Game);
     h->Step(1.2f);  // the clock's start hold
+  }
+
+  // The local ad network on, filling at once, with 2 s rewarded videos; call before SetUp builds
+  // the scene.
+  static void UseInstantLocalAds() {
+    eng::Settings::SetString(eng::Settings::kAdAppKey, "local-test-key");
+    eng::Settings::SetNumber(eng::Settings::kAdLoadLatency, 0.0);
+    eng::Settings::SetNumber(eng::Settings::kAdFillRate, 1.0);
+    eng::Settings::SetNumber(eng::Settings::kAdRewardedSeconds, 2.0);
+  }
+
+  // Three objects of the first board object's kind, handed to the tray as picked together.
+  void PickThreeOfAKind() {
+    std::vector<DragableObject*> three;
+    const int kind = board().DragableObjects().front()->Index();
+    for (DragableObject* o : board().DragableObjects())
+      if (three.size() < 3 && o->Index() == kind) three.push_back(o);
+    ASSERT_EQ(three.size(), 3u);
+    board().AddObjectToBoxManager(true, three);
   }
 
   // Objects of `count` distinct kinds, taken off the board (board order).

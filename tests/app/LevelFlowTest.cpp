@@ -268,12 +268,7 @@ TEST_F(LevelFlow, AMatchBringsAStarOnEveryLevel) {
     PlayLevel(level);
     h->Step(1.f);
     const int before = screen().StarCount;
-    std::vector<DragableObject*> three;
-    const int kind = board().DragableObjects().front()->Index();
-    for (DragableObject* o : board().DragableObjects())
-      if (three.size() < 3 && o->Index() == kind) three.push_back(o);
-    ASSERT_EQ(three.size(), 3u);
-    board().AddObjectToBoxManager(true, three);
+    PickThreeOfAKind();
     h->Step(2.f);
     ASSERT_FALSE(board().IsComplete());
     EXPECT_EQ(screen().StarCount, before + 1);

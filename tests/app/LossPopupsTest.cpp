@@ -29,10 +29,7 @@ namespace N = ScreenNames;
 class LossPopups : public GameSceneFixture {
  protected:
   void SetUp() override {
-    eng::Settings::SetString(eng::Settings::kAdAppKey, "local-test-key");
-    eng::Settings::SetNumber(eng::Settings::kAdLoadLatency, 0.0);
-    eng::Settings::SetNumber(eng::Settings::kAdFillRate, 1.0);
-    eng::Settings::SetNumber(eng::Settings::kAdRewardedSeconds, 2.0);
+    UseInstantLocalAds();
     DeviceClock::Freeze(DateTime::FromUnixSeconds(1.8e9));
     RemoteConfigMgr::optionLimitVideoContinue = 0;
     RemoteConfigMgr::continueWithTwoOption = true;

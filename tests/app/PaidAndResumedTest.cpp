@@ -32,10 +32,7 @@ namespace N = ScreenNames;
 class PaidAndResumed : public GameSceneFixture {
  protected:
   void SetUp() override {
-    eng::Settings::SetString(eng::Settings::kAdAppKey, "local-test-key");
-    eng::Settings::SetNumber(eng::Settings::kAdLoadLatency, 0.0);
-    eng::Settings::SetNumber(eng::Settings::kAdFillRate, 1.0);
-    eng::Settings::SetNumber(eng::Settings::kAdRewardedSeconds, 2.0);
+    UseInstantLocalAds();
     DeviceClock::Freeze(DateTime::FromUnixSeconds(1.8e9));
     GameSceneFixture::SetUp();
     h->StepFrames(2);
@@ -257,10 +254,7 @@ TEST_F(PaidAndResumed, ASnapshotTakenWhileExtraTimeArrivesHoldsItsMinute) {
 // objects in the tray: a sound snapshot, kinds in threes.
 TEST_F(PaidAndResumed, ASnapshotDuringAHintsFlightHoldsTheObjectsOnTheirWay) {
   PlayLevel(5);
-  std::vector<DragableObject*> three;
-  for (DragableObject* o : board().DragableObjects())
-    if (three.size() < 3 && o->Index() == board().DragableObjects().front()->Index()) three.push_back(o);
-  board().AddObjectToBoxManager(true, three);
+  PickThreeOfAKind();
   ASSERT_EQ(board().handingOff().size(), 3u);
   gm().OnApplicationPause(true);
   gm().OnApplicationPause(false);
