@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/HelperCrew.h"
+#include "engine/core/Workers.h"
 
 namespace eng {
 namespace {
@@ -27,7 +28,7 @@ struct Tally {
 TEST(HelperCrew, EveryChunkOnceAndAllDoneOnReturn) {
   for (int helpers : {0, 1, 3}) {
     HelperCrew crew(helpers);
-    EXPECT_EQ(crew.helpers(), helpers);
+    EXPECT_EQ(crew.helpers(), Workers::ThreadsAvailable() ? helpers : 0) << "no threads: the caller does it all";
     for (int round = 0; round < 300; ++round) {
       const int chunks = 1 + (round * 37) % 90;
       if (round % 3 == 0) crew.Wake();

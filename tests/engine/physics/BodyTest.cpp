@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/core/Workers.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CompoundCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -313,7 +314,10 @@ TEST(PhysicsBody, SharedNarrowPhaseGivesTheSerialMotion) {
   EXPECT_EQ(serial.sharedSteps, 0u);
   for (int helpers : {1, 3}) {
     const HeapRun shared = RunHeap(helpers, 90);
-    EXPECT_GT(shared.sharedSteps, 100u) << helpers;
+    if (Workers::ThreadsAvailable())
+      EXPECT_GT(shared.sharedSteps, 100u) << helpers;
+    else
+      EXPECT_EQ(shared.sharedSteps, 0u) << "no threads: the serial pass";
     ASSERT_EQ(serial.poses.size(), shared.poses.size());
     for (size_t i = 0; i < serial.poses.size(); ++i) ASSERT_EQ(serial.poses[i], shared.poses[i]) << helpers << " " << i;
   }
