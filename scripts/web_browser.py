@@ -77,7 +77,7 @@ class Server:
         return f"http://127.0.0.1:{self.port}/{query}"
 
 
-def chromium(profile_dir, log_path, extra_args=()):
+def chromium(profile_dir, log_path, extra_args=(), sound_needs_touch=True):
     # Headless Chromium with a fresh profile, software WebGL, and nothing of its own on the
     # network: no component or field-trial updates, no sync, no safe-browsing lists, and
     # every host name but the local one unresolvable.
@@ -92,8 +92,9 @@ def chromium(profile_dir, log_path, extra_args=()):
               "--metrics-recording-only", "--no-pings", "--safebrowsing-disable-auto-update",
               "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
               "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-              # A phone's rule for sound: none until the page has been touched.
-              "--autoplay-policy=document-user-activation-required",
+              # A phone's rule for sound: none until the page has been touched (the benchmarks,
+              # which touch nothing, let it start).
+              "--autoplay-policy=" + ("document-user-activation-required" if sound_needs_touch else "no-user-gesture-required"),
               "--window-size=390,844", *extra_args):
         opts.add_argument(a)
     if os.geteuid() == 0:

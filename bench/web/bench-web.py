@@ -10,7 +10,8 @@
 # (run under xvfb-run when there is no display), ASSETS_DIR the assets packed into the page's
 # data (build/release/assets). The page is opened in test mode with the game's own options
 # (--time-to-home, --autoplay, --frame-log, --memory-report); every figure comes from the game's
-# own lines or files, read back from the page. BENCH_WEB_LEVELS changes the autoplay's 20.
+# own lines or files, read back from the page. BENCH_WEB_LEVELS changes the autoplay's 20;
+# BENCH_WEB_1X=1 plays the level once more at pixel ratio 1.
 import gzip
 import json
 import os
@@ -34,7 +35,7 @@ LEVEL100 = {"CustomLevel": {"level": {"count": [100], "time": [900]}}}
 LEVEL100_INDEX = 5
 LEVELS = int(os.environ.get("BENCH_WEB_LEVELS", "20"))
 # Frames drawn while the game is busy: after the page's own frames counter.
-RAF = "window.ttRaf = []; (function tick(t) { window.ttRaf.push(t); requestAnimationFrame(tick); })();"
+RAF = "window.ttRaf = []; requestAnimationFrame(function tick(t) { window.ttRaf.push(t); requestAnimationFrame(tick); });"
 
 
 def say(text):
@@ -83,13 +84,15 @@ def sizes():
 
 
 def page_query(*args):
-    return "?test" + "".join("&arg=" + urllib.parse.quote(a) for a in args)
+    # Test mode without the layout (nothing here taps), the game's options after it.
+    return "?test&nolayout" + "".join("&arg=" + urllib.parse.quote(a) for a in args)
 
 
 class Page:
     def __init__(self, server, name, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="bench-web-profile-")
-        self.driver = chromium(self.profile, os.path.join(OUT, f"chromedriver-{name}.log"), extra_args)
+        self.driver = chromium(self.profile, os.path.join(OUT, f"chromedriver-{name}.log"), extra_args,
+                               sound_needs_touch=False)
         self.server = server
         self.printed = []
         phone(self.driver)
@@ -186,8 +189,10 @@ def level100():
     server = Server(WWW, extra={"/bench/level100.json": values})
     results = {}
     try:
-        for name, shape in (("browser, phone (390x844 at 3x)", PHONE),
-                            ("browser, 390x844 at 1x", dict(PHONE, deviceScaleFactor=1))):
+        shapes = [("browser, phone (390x844 at 3x)", PHONE)]
+        if os.environ.get("BENCH_WEB_1X"):
+            shapes.append(("browser, 390x844 at 1x", dict(PHONE, deviceScaleFactor=1)))
+        for name, shape in shapes:
             page = Page(server, "level")
             try:
                 phone(page.driver, shape)
