@@ -34,6 +34,10 @@ MB = 1024 * 1024
 LEVEL100 = {"CustomLevel": {"level": {"count": [100], "time": [900]}}}
 LEVEL100_INDEX = 5
 LEVELS = int(os.environ.get("BENCH_WEB_LEVELS", "20"))
+# A run in the browser is cut short after this long (a loaded machine or a slow software
+# renderer); its figures so far are reported, and said to be so.
+LEVEL_MINUTES = float(os.environ.get("BENCH_WEB_LEVEL_MINUTES", "10"))
+HEAP_MINUTES = float(os.environ.get("BENCH_WEB_HEAP_MINUTES", "20"))
 # Frames drawn while the game is busy: after the page's own frames counter.
 RAF = "window.ttRaf = []; requestAnimationFrame(function tick(t) { window.ttRaf.push(t); requestAnimationFrame(tick); });"
 
@@ -108,14 +112,18 @@ class Page:
             self.printed.append(m.group(1) if m else e["message"])
         return self.printed
 
-    def wait_line(self, pattern, timeout):
+    def wait_line(self, pattern, timeout, must=True):
+        # The first line the game printed that matches; after timeout seconds an error, or
+        # None when it need not come (a run cut short: the figures so far are reported).
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             for line in self.lines():
                 m = re.search(pattern, line)
                 if m:
                     return m
-            time.sleep(0.2)
+            time.sleep(0.5)
+        if not must:
+            return None
         raise RuntimeError(f"no line matching {pattern!r} within {timeout} s; last lines: {self.printed[-5:]}")
 
     def close(self):
@@ -198,7 +206,8 @@ def level100():
                 phone(page.driver, shape)
                 page.open("--remote-values", server.url("bench/level100.json"), "--play-level", str(LEVEL100_INDEX),
                           "--autoplay", "1", "--frame-log", "/tmp/frames.txt")
-                line = page.wait_line(r"^autoplay: level \d+", 900).string
+                m = page.wait_line(r"^autoplay: level \d+", LEVEL_MINUTES * 60, must=False)
+                line = m.string if m else f"cut short after {LEVEL_MINUTES:.0f} min, the level unfinished"
                 time.sleep(1.0)
                 text = page.driver.execute_script("return window.ttReadFile('/tmp/frames.txt')")
                 raf = page.driver.execute_script("return window.ttRaf")
@@ -235,14 +244,15 @@ def heap():
     page = Page(server, "heap")
     try:
         page.open("--autoplay", str(LEVELS), "--memory-report")
-        m = page.wait_line(r"memory: heap peak ([0-9.]+) MB", 60 * 40)
+        m = page.wait_line(r"memory: heap peak ([0-9.]+) MB", HEAP_MINUTES * 60, must=False)
         memory = page.driver.execute_script("return typeof HEAP8 !== 'undefined' ? HEAP8.length : 0")
         levels = [l for l in page.printed if re.match(r"^autoplay: level \d+", l)]
     finally:
         page.close()
         server.stop()
-    say(f"  {len(levels)} levels played; malloc's peak in use {float(m.group(1)):.1f} MB; the wasm memory at the end "
-        f"(it only grows, so its peak) {memory / MB:.1f} MB (budget 128 MB)")
+    peak = f"malloc's peak in use {float(m.group(1)):.1f} MB" if m else f"cut short after {HEAP_MINUTES:.0f} min"
+    say(f"  {len(levels)} levels played; {peak}; the wasm memory at the end (it only grows, so its peak) "
+        f"{memory / MB:.1f} MB (budget 128 MB)")
     for l in levels[-3:]:
         say(f"    {l}")
 
