@@ -3,7 +3,7 @@
 # desktop benchmarks): the first load's transfer (each file raw and gzip-compressed, and what the
 # packed assets cost), start to the home screen's first frame on a warm cache beside the desktop
 # window's, a whole 100-triple level's frame times in headless Chromium's software WebGL beside
-# the desktop window's on llvmpipe, and the wasm heap over a 20-level autoplay. About 15 minutes.
+# the desktop window's on llvmpipe, and the wasm heap over a 20-level autoplay. Up to about 40 minutes.
 #
 #   bench/web/bench-web.sh [sizes|start|level|heap ...]     (default: all four)
 #
