@@ -849,7 +849,9 @@ void ReplayPlayer::BeforeFrame(uint64_t frame) {
         a.result.status = e.ok ? RemoteConfigService::FetchResult::Status::Success
                                : RemoteConfigService::FetchResult::Status::Failure;
         (e.ok ? a.text : a.result.error) = e.text;
-        RemoteConfigService::Deliver(a);
+        if (!RemoteConfigService::Deliver(a) && check_ && divergence_.empty())
+          divergence_ = eng::Concat("diverges at frame ", Grouped(frame),
+                                    ": the recording has a remote-values answer here, but the game asked for no fetch");
         break;
       }
       case EventKind::MonkeyEvent: event_ = e.number; break;
