@@ -11,7 +11,7 @@
 # data (build/release/assets). The page is opened in test mode with the game's own options
 # (--time-to-home, --autoplay, --frame-log, --memory-report); every figure comes from the game's
 # own lines or files, read back from the page. BENCH_WEB_LEVELS changes the autoplay's 20;
-# BENCH_WEB_1X=1 plays the level once more at pixel ratio 1.
+# BENCH_WEB_1X=1 plays the level once more at pixel ratio 1 (the part "level1x" only that).
 import gzip
 import json
 import os
@@ -191,15 +191,16 @@ def frame_log(text):
     return ms
 
 
-def level100():
+def level100(shapes=None):
     say(f"a whole 100-triple level (level index {LEVEL100_INDEX}, the built-in expert player), frame work ms:")
     values = json.dumps(LEVEL100).encode()
     server = Server(WWW, extra={"/bench/level100.json": values})
     results = {}
     try:
-        shapes = [("browser, phone (390x844 at 3x)", PHONE)]
-        if os.environ.get("BENCH_WEB_1X"):
-            shapes.append(("browser, 390x844 at 1x", dict(PHONE, deviceScaleFactor=1)))
+        if shapes is None:
+            shapes = [PHONE_3X]
+            if os.environ.get("BENCH_WEB_1X"):
+                shapes.append(PHONE_1X)
         for name, shape in shapes:
             page = Page(server, "level")
             try:
@@ -233,9 +234,13 @@ def level100():
     ms = frame_log(open(log).read() if os.path.exists(log) else "")
     say(f"  desktop window (540x960, llvmpipe): {len(ms)} frames, median {percentile(ms, 50):.1f} ms, "
         f"p99 {percentile(ms, 99):.1f} ms  [{out.strip().splitlines()[-1] if out.strip() else 'no line'}]")
-    phone_ms = results["browser, phone (390x844 at 3x)"]
-    if ms and phone_ms:
-        say(f"  the phone's median is {percentile(phone_ms, 50) / percentile(ms, 50):.1f}x the desktop's (aim: at most 2x)")
+    for name, phone_ms in results.items():
+        if ms and phone_ms:
+            say(f"  {name}: its median is {percentile(phone_ms, 50) / percentile(ms, 50):.1f}x the desktop's (aim: at most 2x)")
+
+
+PHONE_3X = ("browser, phone (390x844 at 3x)", PHONE)
+PHONE_1X = ("browser, 390x844 at 1x", dict(PHONE, deviceScaleFactor=1))
 
 
 def heap():
@@ -261,7 +266,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     parts = sys.argv[5:] or ["sizes", "start", "level", "heap"]
     for part in parts:
-        {"sizes": sizes, "start": start_up, "level": level100, "heap": heap}[part]()
+        {"sizes": sizes, "start": start_up, "level": level100, "level1x": lambda: level100([PHONE_1X]),
+         "heap": heap}[part]()
 
 
 if __name__ == "__main__":
