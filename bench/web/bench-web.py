@@ -244,9 +244,12 @@ PHONE_1X = ("browser, 390x844 at 1x", dict(PHONE, deviceScaleFactor=1))
 
 
 def heap():
-    say(f"the wasm heap over a {LEVELS}-level autoplay from a fresh profile:")
+    say(f"the wasm heap over a {LEVELS}-level autoplay from a fresh profile (390x844 at 1x):")
     server = Server(WWW)
     page = Page(server, "heap")
+    # At pixel ratio 1: the canvas's buffers are the browser's, not the wasm heap's, and the
+    # levels go by faster in software WebGL.
+    phone(page.driver, PHONE_1X[1])
     try:
         page.open("--autoplay", str(LEVELS), "--memory-report")
         m = page.wait_line(r"memory: heap peak ([0-9.]+) MB", HEAP_MINUTES * 60, must=False)
