@@ -207,13 +207,14 @@ def level100(shapes=None):
                 phone(page.driver, shape)
                 page.open("--remote-values", server.url("bench/level100.json"), "--play-level", str(LEVEL100_INDEX),
                           "--autoplay", "1", "--frame-log", "/tmp/frames.txt")
+                time.sleep(5)
+                window = page.driver.execute_script(
+                    "const c = document.getElementById('canvas'); return [c.width, c.height]")
                 m = page.wait_line(r"^autoplay: level \d+", LEVEL_MINUTES * 60, must=False)
                 line = m.string if m else f"cut short after {LEVEL_MINUTES:.0f} min, the level unfinished"
                 time.sleep(1.0)
                 text = page.driver.execute_script("return window.ttReadFile('/tmp/frames.txt')")
                 raf = page.driver.execute_script("return window.ttRaf")
-                window = page.driver.execute_script(
-                    "const c = document.getElementById('canvas'); return [c.width, c.height]")
             finally:
                 page.close()
             ms = frame_log(text)
