@@ -219,7 +219,7 @@ def level100(shapes=None):
                 page.close()
             ms = frame_log(text)
             gaps = [b - a for a, b in zip(raf, raf[1:])]
-            results[name] = ms
+            results[name] = (ms, gaps)
             say(f"  {name}: canvas {window[0]}x{window[1]}, {len(ms)} frames, median {percentile(ms, 50):.1f} ms, "
                 f"p99 {percentile(ms, 99):.1f} ms; the browser's frame interval median {percentile(gaps, 50):.1f} ms, "
                 f"p99 {percentile(gaps, 99):.1f} ms  [{line}]")
@@ -235,9 +235,14 @@ def level100(shapes=None):
     ms = frame_log(open(log).read() if os.path.exists(log) else "")
     say(f"  desktop window (540x960, llvmpipe): {len(ms)} frames, median {percentile(ms, 50):.1f} ms, "
         f"p99 {percentile(ms, 99):.1f} ms  [{out.strip().splitlines()[-1] if out.strip() else 'no line'}]")
-    for name, phone_ms in results.items():
+    # The frame work is the game's own (the desktop's excludes the wait for the display, the
+    # browser's the wait for its next animation frame); the browser's frame interval is what a
+    # player sees, which the software renderer's drawing (another process) sets when it is slower.
+    for name, (phone_ms, gaps) in results.items():
         if ms and phone_ms:
-            say(f"  {name}: its median is {percentile(phone_ms, 50) / percentile(ms, 50):.1f}x the desktop's (aim: at most 2x)")
+            say(f"  {name}: its frame work median is {percentile(phone_ms, 50) / percentile(ms, 50):.1f}x the desktop's, "
+                f"its frame interval median {percentile(gaps, 50) / percentile(ms, 50):.1f}x the desktop's frame work "
+                f"(aim: at most 2x)")
 
 
 PHONE_3X = ("browser, phone (390x844 at 3x)", PHONE)
