@@ -107,6 +107,10 @@ class Window : public SceneService, public FrameHost {
   // would pick an off-screen driver and the game would run unseen for ever; a video driver
   // chosen by hand is the user's call); the web always has its page.
   static bool DisplayAvailable();
+  // The window in points (SDL's units for mouse positions) and its drawing buffer in pixels.
+  struct Surface {
+    glm::ivec2 points{0}, pixels{0};
+  };
 
   // ---- SceneService
   void PumpEvents() override;
@@ -115,6 +119,13 @@ class Window : public SceneService, public FrameHost {
 
  private:
   struct Impl;
+  // The platform's side (WindowFrame.desktop.cpp, WindowFrame.web.cpp). Before the SDL window
+  // is made: its size and flags, and the shape the game's aspect comes from. Each frame: the
+  // surface (the web first fits the canvas's buffer to the page), then, with the view fitted,
+  // the page's own events (the web's back gesture and safe-area insets).
+  static glm::ivec2 PlatformOpen(Config& config, uint32_t* sdlFlags);
+  Surface PlatformSurface();
+  void PlatformPageEvents();
   void UpdateFrameSize();
   void ReadWindowPixels();
   void BuildFpsOverlay();
@@ -129,6 +140,7 @@ class Window : public SceneService, public FrameHost {
   float aspect_ = 0.f;          // the game's shape for this run (0: the window's, whatever it is)
   ViewFit::Rect view_;
   glm::ivec2 windowPixels_{0};
+  glm::ivec2 windowPoints_{0};
   bool quit_ = false;
   bool vsyncOn_ = false;
   bool sdlVideo_ = false;
