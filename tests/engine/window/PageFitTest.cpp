@@ -30,6 +30,7 @@ TEST(PageFit, TheBufferIsTheCssSizeAtTheDeviceRatioHeldAtTwo) {
       {0.f, {390.f, 844.f}, 1.f, {390, 844}},       // no ratio reported
       {std::numeric_limits<float>::quiet_NaN(), {390.f, 844.f}, 1.f, {390, 844}},
       {2.f, {0.f, 0.f}, 2.f, {1, 1}},               // a canvas not laid out yet
+      {2.f, {std::numeric_limits<float>::infinity(), 844.f}, 2.f, {1, 1688}},
   };
   for (const Case& c : cases) {
     const float ratio = PageFit::PixelRatio(c.dpr);
@@ -91,6 +92,8 @@ TEST(PageFit, SafeAreaInsetsReachTheViewOnlyPastItsBars) {
        {664, 0, 360, 780}, {0.f, 0.f, 0.f, 42.f}},
       {"a notch deeper than the top bar", {0.f, 60.f, 0.f, 0.f}, {400.f, 1000.f}, {400, 1000}, {0, 50, 400, 900},
        {0.f, 10.f, 0.f, 0.f}},
+      {"a home bar deeper than the bottom bar", {0.f, 0.f, 0.f, 60.f}, {400.f, 1000.f}, {400, 1000},
+       {0, 50, 400, 900}, {0.f, 0.f, 0.f, 10.f}},
       {"a notch inside the top bar", {0.f, 40.f, 0.f, 0.f}, {400.f, 1000.f}, {400, 1000}, {0, 50, 400, 900},
        {0.f, 0.f, 0.f, 0.f}},
       {"a side bar narrower than the inset", {30.f, 0.f, 30.f, 0.f}, {500.f, 844.f}, {1000, 1688},
