@@ -20,6 +20,9 @@
 // ignored. Screenshots hold the whole window, bars too. A hidden window (Config::hidden) renders the same frames
 // offscreen; when no display is reachable at all, a hidden window falls back to SDL's
 // offscreen video driver. Without Open() (headless) the service does nothing.
+// In the browser the window is the page's canvas (WindowFrame.web.cpp): its size comes from
+// the page, its drawing buffer follows the page each frame at the capped pixel ratio
+// (PageFit), and the page's safe-area insets and back gesture come in with the events.
 // Not here: sound, haptics, message boxes (device services).
 #include <cstdint>
 #include <filesystem>
