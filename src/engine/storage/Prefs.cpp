@@ -8,7 +8,9 @@
 #include <functional>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -56,6 +58,10 @@ struct PrefsState {
   bool readOnlyCopy = false;  // db is an in-memory copy of `file`
   bool warnedClosed = false;  // one warning per closed spell, not one per write
   std::function<void()> beforeWrite;  // kept by Close; cleared by a StaticState reset
+  // Integer reads as the store answered them (nullopt: no integer there), so a value read
+  // every frame costs no query. Only this process writes the store, and every write
+  // through here forgets the keys it touches first, whether it succeeds or not.
+  std::map<std::string, std::optional<int>, std::less<>> ints;
 
   void CloseLocked() {
     for (sqlite3_stmt** s : {&get, &set, &del, &delAll}) {
@@ -67,6 +73,10 @@ struct PrefsState {
     file.clear();
     readOnlyCopy = false;
     warnedClosed = false;
+    ints.clear();
+  }
+  void Forget(std::string_view key) {
+    if (auto it = ints.find(key); it != ints.end()) ints.erase(it);
   }
   void Reset() {
     std::lock_guard lock(mutex);
@@ -323,6 +333,7 @@ bool Store(std::string_view key, ValueType type, auto bindValue) {
   BeforeWrite();
   auto& s = S();
   std::lock_guard lock(s.mutex);
+  s.Forget(key);
   if (!s.db) return WriteClosedLocked(s, key);
   StmtScope scope(s.set);
   BindKey(s.set, key);
@@ -432,6 +443,7 @@ bool Prefs::SetInts(std::span<const std::pair<std::string, int>> values) {
   BeforeWrite();
   auto& s = S();
   std::lock_guard lock(s.mutex);
+  for (const auto& entry : values) s.Forget(entry.first);
   if (!s.db) return WriteClosedLocked(s, values.empty() ? std::string_view("*") : values.front().first);
   if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     Log::Error(Concat("preferences store: batch write failed to begin: ", sqlite3_errmsg(s.db)));
@@ -466,13 +478,25 @@ fs::path Prefs::file() {
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-  int out = defaultValue;
-  Load(key, kInt, [&](sqlite3_stmt* st) {
-    if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
-    out = sqlite3_column_int(st, 1);
-    return true;
-  });
-  return out;
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) return defaultValue;
+  if (auto it = s.ints.find(key); it != s.ints.end()) return it->second.value_or(defaultValue);
+  StmtScope scope(s.get);
+  BindKey(s.get, key);
+  const int rc = sqlite3_step(s.get);
+  if (rc == SQLITE_ROW) {
+    const bool isInt = sqlite3_column_int(s.get, 0) == kInt && sqlite3_column_type(s.get, 1) == SQLITE_INTEGER;
+    const std::optional<int> value = isInt ? std::optional<int>(sqlite3_column_int(s.get, 1)) : std::nullopt;
+    s.ints.emplace(std::string(key), value);
+    return value.value_or(defaultValue);
+  }
+  if (rc == SQLITE_DONE) {
+    s.ints.emplace(std::string(key), std::nullopt);
+  } else {
+    Log::Error(Concat("preferences store: read of ", Quoted(key), " failed: ", sqlite3_errmsg(s.db)));
+  }
+  return defaultValue;
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
@@ -558,6 +582,7 @@ void Prefs::DeleteKey(std::string_view key) {
   BeforeWrite();
   auto& s = S();
   std::lock_guard lock(s.mutex);
+  s.Forget(key);
   if (!s.db) {
     WriteClosedLocked(s, key);
     return;
@@ -571,6 +596,7 @@ void Prefs::DeleteAll() {
   BeforeWrite();
   auto& s = S();
   std::lock_guard lock(s.mutex);
+  s.ints.clear();
   if (!s.db) {
     WriteClosedLocked(s, "*");
     return;
