@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/window/Window.h"
 #include "screens/SceneLoader.h"
 #include "services/UmpManager.h"
 
@@ -37,7 +38,11 @@ SceneLoader& LoaderStart::Build(eng::Scene& scene, const Options& options) {
 }
 
 void LoaderStart::BuildGameScene(eng::Scene& scene, const Options& options) {
-  eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
+  // The screen the game scene is laid out for (its safe-area panels keep their fractions of
+  // it): headless, the options' window; an open window has set its own view, which a page or
+  // a window resized during the loader makes differ from the options' size.
+  if (const eng::Window* w = scene.FindService<eng::Window>(); !w || !w->isOpen())
+    eng::Input::SetScreenSize(GameScreen::Size(options.windowWidth, options.windowHeight));
   GameScene::Build(scene);
   if (!options.popup.empty()) scene.CreateGameObject("PopupStager").AddComponent<PopupStager>(options.popup);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Haptics: the haptics library the game calls for press and match feedback — a light or a
-// medium impact. It vibrates a rumble device when the desktop has one, and otherwise
+// medium impact. It vibrates a rumble device when the desktop has one (the phone itself in a
+// browser with a vibration call: eng::Rumble), and otherwise
 // writes one information line. It does not read the player's vibration setting: the
 // game's own vibrate entry points check that before calling here.
 //

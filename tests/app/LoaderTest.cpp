@@ -1,10 +1,12 @@
 // The loader in a real scene: when it opens the game over a table of consent and remote-value
 // arrival times, the one-time notice, and the whole start from the loader to "Home".
 #include <cmath>
+#include <string>
 #include <optional>
 
 #include <gtest/gtest.h>
 
+#include "app/GameScreen.h"
 #include "app/LoaderStart.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
@@ -13,6 +15,8 @@
 #include "engine/core/Settings.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Window.h"
 #include "levels/RemoteConfigMgr.h"
 #include "platform/ConsentService.h"
 #include "screens/GameState.h"
@@ -148,6 +152,32 @@ TEST_F(LoaderScreen, StartsAtTheLoaderAndOpensHome) {
   EXPECT_EQ(h.scene().Find(SceneLoader::kObjectName, true), nullptr);  // the loader is gone
   h.Step(0.5f);
   EXPECT_EQ(StateManager::I()->CurrentStateName(), ScreenNames::Home);
+}
+
+// In a window of another size than the options' (a browser page, a window resized during the
+// loader) the game scene is laid out for the window's view: its safe-area panel keeps the
+// notch at the notch's own depth, not at the depth it would have on the options' screen.
+TEST_F(LoaderScreen, TheGameSceneIsLaidOutForTheOpenWindowsView) {
+  eng::Window::Config c;
+  c.width = 390;
+  c.height = 844;
+  c.hidden = true;
+  c.vsync = false;
+  GameScreen::Configure(c);
+  eng::Window& window = h.scene().Service<eng::Window>();
+  std::string error;
+  ASSERT_TRUE(window.Open(c, &error)) << error;
+  eng::Canvas::SetSafeAreaTopInset(94.f);
+  Options options;  // its window is 540 x 960
+  options.headless = true;
+  LoaderStart::BuildGameScene(h.scene(), options);
+  h.StepFrames(2);
+  eng::GameObject* safe = h.scene().Find("Game/SafeArea", true);
+  ASSERT_NE(safe, nullptr);
+  const eng::RectTransform* rt = eng::RectTransform::Of(*safe);
+  ASSERT_NE(rt, nullptr);
+  EXPECT_NEAR((1.f - rt->anchorMax.y) * 844.f, 94.f, 0.5f);  // the panel's top edge, in pixels from the top
+  window.Close();
 }
 
 }  // namespace

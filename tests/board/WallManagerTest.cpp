@@ -198,5 +198,29 @@ TEST_F(Walls, IntoViewMovesOuterSpotsInsideTheGuards) {
   EXPECT_EQ(walls->IntoView(inside, 0.8f), inside);
 }
 
+// The notch coming and going during the run (a phone turned in a browser): the panel follows,
+// and with the notch gone it has its own stretched layout back.
+TEST_F(Walls, TheSafeAreaPanelFollowsTheInsets) {
+  Build({1080, 1920});
+  eng::RectTransform* rt = eng::RectTransform::Of(panel->gameObject());
+  ASSERT_NE(rt, nullptr);
+  EXPECT_FALSE(panel->applied());
+  eng::Canvas::SetSafeAreaTopInset(96.f);
+  h->StepFrames(1);
+  EXPECT_TRUE(panel->applied());
+  EXPECT_TRUE(rt->ignoreSafeArea);
+  EXPECT_NEAR((1.f - rt->anchorMax.y) * 1920.f, 96.f, 0.5f);
+  eng::Canvas::SetSafeAreaInsets(0.f, 0.f, 0.f, 60.f);  // turned: a home bar at the bottom only
+  h->StepFrames(1);
+  EXPECT_NEAR(rt->anchorMax.y, 1.f, 1e-4f);
+  EXPECT_NEAR(rt->anchorMin.y * 1920.f, 60.f, 0.5f);
+  eng::Canvas::SetSafeAreaInsets(0.f, 0.f, 0.f, 0.f);
+  h->StepFrames(1);
+  EXPECT_FALSE(panel->applied());
+  EXPECT_FALSE(rt->ignoreSafeArea);
+  EXPECT_EQ(rt->anchorMin, glm::vec2(0.f));
+  EXPECT_EQ(rt->anchorMax, glm::vec2(1.f));
+}
+
 }  // namespace
 }  // namespace tt::test

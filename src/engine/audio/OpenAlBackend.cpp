@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioUnlock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 
@@ -49,6 +50,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(uint64_t deviceSerial, std::s
     return nullptr;  // the destructor closes the device
   }
   b->context_ = context;
+  AudioUnlock::AfterContextMade();
   if (const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER)) b->deviceName_ = name;
 
   alGetError();

@@ -1,5 +1,6 @@
 #pragma once
-// Rumble: a short vibration on the first haptic device or game controller SDL can see.
+// Rumble: a short vibration: on the desktop the first haptic device or game controller SDL
+// can see (Rumble.desktop.cpp), in the browser its vibration call (Rumble.web.cpp).
 // It only looks for devices when SDL's video subsystem is up (a windowed run); headless it
 // never touches input devices and reports that nothing vibrated.
 //

@@ -36,6 +36,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/window/PageFit.h"
 #include "engine/window/UiRenderer.h"
 
 namespace eng {
@@ -108,10 +109,11 @@ bool Window::Open(const Config& config, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  const glm::ivec2 shape = PlatformOpen(config_, &flags);
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                             config.height, flags);
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                             config_.height, flags);
   if (!window_) return fail(Concat("cannot open a window: ", SDL_GetError()));
   context_ = CreateContext(Sdl(window_));
   if (!context_) return fail(Concat("cannot create an OpenGL 3.3 or GLES 3 context: ", SDL_GetError()));
@@ -124,10 +126,10 @@ bool Window::Open(const Config& config, std::string* error) {
   vsyncOn_ = config.vsync && !config.hidden && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncOn_) SDL_GL_SetSwapInterval(0);
 
-  aspect_ = config.minAspect > 0.f || config.maxAspect > 0.f
-                ? ViewFit::Aspect({config.width, config.height}, config.minAspect, config.maxAspect)
-                : 0.f;
+  aspect_ = config.minAspect > 0.f || config.maxAspect > 0.f ? ViewFit::Aspect(shape, config.minAspect, config.maxAspect)
+                                                              : 0.f;
   UpdateFrameSize();
+  PlatformPageEvents();  // the page's insets, before the first screen lays out its panels
   gl_ = std::make_unique<GlRenderer>();
   std::string why;
   gl_->SetFrameSize(fbWidth_, fbHeight_);
@@ -235,10 +237,9 @@ double Window::FramePeriod() const {
 
 void Window::UpdateFrameSize() {
   if (!window_) return;
-  int w = 0, h = 0, pw = 0, ph = 0;
-  SDL_GetWindowSize(Sdl(window_), &w, &h);
-  SDL_GL_GetDrawableSize(Sdl(window_), &pw, &ph);
-  windowPixels_ = {pw > 0 ? pw : (w > 0 ? w : config_.width), ph > 0 ? ph : (h > 0 ? h : config_.height)};
+  const Surface s = PlatformSurface();
+  windowPoints_ = {s.points.x > 0 ? s.points.x : config_.width, s.points.y > 0 ? s.points.y : config_.height};
+  windowPixels_ = {s.pixels.x > 0 ? s.pixels.x : windowPoints_.x, s.pixels.y > 0 ? s.pixels.y : windowPoints_.y};
   view_ = ViewFit::Fit(windowPixels_, aspect_);
   fbWidth_ = view_.width;
   fbHeight_ = view_.height;
@@ -251,14 +252,15 @@ void Window::PumpEvents() {
   // Frame times are wall time, also when the game's clock steps a fixed 1/60 s.
   frameStats_.BeginFrame(static_cast<double>(SDL_GetPerformanceCounter()) /
                          static_cast<double>(SDL_GetPerformanceFrequency()));
-  int w = 1, h = 1;
-  SDL_GetWindowSize(Sdl(window_), &w, &h);
   UpdateFrameSize();
+  PlatformPageEvents();
   if (gl_ && screenshotFrame_ && presented_ + 1 == screenshotFrame_) gl_->DrawFullSizeNextFrame();
-  // Mouse positions come in window points; the game works in drawable pixels of its view.
-  const glm::vec2 toPixels(static_cast<float>(windowPixels_.x) / static_cast<float>(w > 0 ? w : 1),
-                           static_cast<float>(windowPixels_.y) / static_cast<float>(h > 0 ? h : 1));
-  const glm::vec2 screen(windowPixels_);
+  // Mouse positions come in window points and fingers as fractions of the window; the game
+  // works in drawable pixels of its view. Each is converted once, here.
+  const glm::vec2 points(windowPoints_);
+  const glm::ivec2 pixels = windowPixels_;
+  auto mouse = [&](int x, int y) { return PageFit::ToPixels(glm::vec2(x, y), points, pixels); };
+  auto finger = [&](float x, float y) { return PageFit::ToPixels(glm::vec2(x, y), glm::vec2(1.f), pixels); };
   const ViewFit::Rect view = view_;
   auto at = [&view](glm::vec2 windowPixel) { return ViewFit::ToView(windowPixel, view); };
   // A press on a bar is nobody's: it starts no gesture (moves and releases still count).
@@ -275,33 +277,33 @@ void Window::PumpEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          const glm::vec2 p = glm::vec2(e.button.x, e.button.y) * toPixels;
+          const glm::vec2 p = mouse(e.button.x, e.button.y);
           if (onView(p)) Input::FeedPointerDown(at(p));
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          Input::FeedPointerUp(at(glm::vec2(e.button.x, e.button.y) * toPixels));
+          Input::FeedPointerUp(at(mouse(e.button.x, e.button.y)));
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) Input::FeedPointerMove(at(glm::vec2(e.motion.x, e.motion.y) * toPixels));
+        if (e.motion.which != SDL_TOUCH_MOUSEID) Input::FeedPointerMove(at(mouse(e.motion.x, e.motion.y)));
         break;
       // The first finger down is the pointer until it lifts; other fingers are ignored.
       case SDL_FINGERDOWN:
-        if (!impl_->fingerDown && onView(glm::vec2(e.tfinger.x, e.tfinger.y) * screen)) {
+        if (!impl_->fingerDown && onView(finger(e.tfinger.x, e.tfinger.y))) {
           impl_->fingerDown = true;
           impl_->finger = e.tfinger.fingerId;
-          Input::FeedPointerDown(at(glm::vec2(e.tfinger.x, e.tfinger.y) * screen));
+          Input::FeedPointerDown(at(finger(e.tfinger.x, e.tfinger.y)));
         }
         break;
       case SDL_FINGERMOTION:
         if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger)
-          Input::FeedPointerMove(at(glm::vec2(e.tfinger.x, e.tfinger.y) * screen));
+          Input::FeedPointerMove(at(finger(e.tfinger.x, e.tfinger.y)));
         break;
       case SDL_FINGERUP:
         if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger) {
           impl_->fingerDown = false;
-          Input::FeedPointerUp(at(glm::vec2(e.tfinger.x, e.tfinger.y) * screen));
+          Input::FeedPointerUp(at(finger(e.tfinger.x, e.tfinger.y)));
         }
         break;
       case SDL_KEYDOWN:

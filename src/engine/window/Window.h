@@ -20,6 +20,9 @@
 // ignored. Screenshots hold the whole window, bars too. A hidden window (Config::hidden) renders the same frames
 // offscreen; when no display is reachable at all, a hidden window falls back to SDL's
 // offscreen video driver. Without Open() (headless) the service does nothing.
+// In the browser the window is the page's canvas (WindowFrame.web.cpp): its size comes from
+// the page, its drawing buffer follows the page each frame at the capped pixel ratio
+// (PageFit), and the page's safe-area insets and back gesture come in with the events.
 // Not here: sound, haptics, message boxes (device services).
 #include <cstdint>
 #include <filesystem>
@@ -107,6 +110,10 @@ class Window : public SceneService, public FrameHost {
   // would pick an off-screen driver and the game would run unseen for ever; a video driver
   // chosen by hand is the user's call); the web always has its page.
   static bool DisplayAvailable();
+  // The window in points (SDL's units for mouse positions) and its drawing buffer in pixels.
+  struct Surface {
+    glm::ivec2 points{0}, pixels{0};
+  };
 
   // ---- SceneService
   void PumpEvents() override;
@@ -115,6 +122,13 @@ class Window : public SceneService, public FrameHost {
 
  private:
   struct Impl;
+  // The platform's side (WindowFrame.desktop.cpp, WindowFrame.web.cpp). Before the SDL window
+  // is made: its size and flags, and the shape the game's aspect comes from. Each frame: the
+  // surface (the web first fits the canvas's buffer to the page), then, with the view fitted,
+  // the page's own events (the web's back gesture and safe-area insets).
+  static glm::ivec2 PlatformOpen(Config& config, uint32_t* sdlFlags);
+  Surface PlatformSurface();
+  void PlatformPageEvents();
   void UpdateFrameSize();
   void ReadWindowPixels();
   void BuildFpsOverlay();
@@ -129,6 +143,7 @@ class Window : public SceneService, public FrameHost {
   float aspect_ = 0.f;          // the game's shape for this run (0: the window's, whatever it is)
   ViewFit::Rect view_;
   glm::ivec2 windowPixels_{0};
+  glm::ivec2 windowPoints_{0};
   bool quit_ = false;
   bool vsyncOn_ = false;
   bool sdlVideo_ = false;

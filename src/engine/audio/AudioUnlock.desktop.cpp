@@ -1,0 +1,7 @@
+#include "engine/audio/AudioUnlock.h"
+
+namespace eng {
+
+void AudioUnlock::AfterContextMade() {}
+
+}  // namespace eng
