@@ -55,6 +55,11 @@ TEST_F(SaveSyncTest, ChangesDuringACopyAskForExactlyOneMore) {
   EXPECT_EQ(SaveSync::copying(), 0);
   SaveSync::Changed();
   EXPECT_EQ(starts, 3) << "idle again: a change starts a copy at once";
+  SaveSync::Finished(true);
+  SaveSync::Finished(true);  // a stray end (a page that reports twice) owes nothing
+  SaveSync::Changed();
+  SaveSync::Changed();
+  EXPECT_EQ(starts, 4) << "still one copy at a time";
 }
 
 TEST_F(SaveSyncTest, ACopyThatEndsInsideItsStartLeavesNothingOwed) {
