@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
   python3 xdotool imagemagick libx11-6
+  chromium chromium-driver python3-selenium
 )
 
 missing=()

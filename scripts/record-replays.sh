@@ -4,12 +4,17 @@
 # command below it, so the corpus keeps covering the same ground:
 #
 #   career       a fresh player, casual: the guided level, the Hint and Freeze spotlights,
-#                chests, a lost level, a paid continue (on remote values where it costs 20 coins)
+#                chests, a lost level, a paid continue, the rating popup, a new pack, ad breaks
+#                (on remote values where a continue costs 20 coins and ad breaks come every 20 s)
 #   monkey       random abuse from the loader on, from level 20 (where every booster is
-#                unlocked): the screens and popups a finger reaches, all four boosters, the
-#                shops, back keys, background switches
+#                unlocked): the screens and popups a finger reaches (the pause, settings,
+#                leaderboard, both shops, the failed level), all four boosters, back keys,
+#                background switches
 #   kill-resume  a run killed (SIGKILL) just after it saved a level in play; this session
 #                starts on that profile and resumes the level from home
+#
+# Together they pass through every screen and popup the game has (common/ScreenNames.h):
+# the script fails when a session no longer covers what it is here for.
 #
 #   scripts/record-replays.sh BUILD_DIR
 set -euo pipefail
@@ -42,6 +47,15 @@ covers() {  # NAME WHAT TEST...
   shift 2
   "$@" || { echo "record-replays: $name no longer covers $what: pick another seed in $0" >&2; exit 1; }
 }
+# The screens a session passed through, one name a line (from its "screen" lines).
+screens_of() { awk '$2 == "screen" { n = split($3, s, "+"); for (i = 1; i <= n; ++i) print s[i] }' "$1" | sort -u; }
+# Every NAME is among the session's screens.
+shows() {
+  local file="$1" seen
+  shift
+  seen="$(screens_of "$file")"
+  for name in "$@"; do grep -qx "$name" <<<"$seen" || { echo "record-replays: $(basename "$file") never shows $name" >&2; return 1; }; done
+}
 # The booster counts (Hint, Freeze, Magnet, Extra time) in the checks; a fall is a booster used.
 boosters_used() {
   awk -v want="$2" 'match($0, /boosters=[0-9]+,[0-9]+,[0-9]+,[0-9]+/) {
@@ -57,20 +71,33 @@ record career --autoplay 11 --skill casual --seed 3 --remote-values "$out/career
 covers career "a paid continue" grep -q ', continued' "$tmp/career.out"
 covers career "a lost level" grep -q ', tray full\|, time up' "$tmp/career.out"
 covers career "chests" grep -q 'chests [1-9]' "$tmp/career.out"
+covers career "the guided level won" grep -q '^autoplay: level 0 (Lv. 1), cleared' "$tmp/career.out"
+covers career "its screens" shows "$out/career.replay" StateAdbreak Rating NewPack NewPackProgress OpenChest TimeUp Clear StarMultiple
 record monkey --monkey 3000 --seed 3 --play-level 20
 covers monkey "all four boosters" boosters_used "$out/monkey.replay" 4
+covers monkey "its screens" shows "$out/monkey.replay" Fail Pause Setting Leaderboard Shop StateShopBooster StateBoosterSelect
 
 # A monkey run is killed at ever later profile writes until the store it leaves holds a sound
 # snapshot of a level in play.
 profile="$tmp/killed"
+killed=""
 for write in $(seq 1500 50 8000); do
   rm -rf "$profile"
   mkdir -p "$profile"
   ( "$bin" --monkey 100000 --seed 5 --save-dir "$profile" --kill-at-write "$write" >/dev/null 2>&1 || true ) 2>/dev/null
   if "$bin" --print-profile --save-dir "$profile" 2>/dev/null | grep -q '"snapshot":"sound"'; then
-    record kill-resume --autoplay 1 --seed 5 --save-dir "$profile"
-    exit 0
+    killed=1
+    break
   fi
 done
-echo "record-replays: kill-resume: no profile write left a level snapshot" >&2
-exit 1
+[[ -n "$killed" ]] || { echo "record-replays: kill-resume: no profile write left a level snapshot" >&2; exit 1; }
+record kill-resume --autoplay 1 --seed 5 --save-dir "$profile"
+# Play at home goes straight back into the saved level: no booster selection between.
+covers kill-resume "the resumed level" awk '$2 == "screen" { if (prev == "Home" && $3 == "Game") ok = 1; prev = $3 } END { exit !ok }' "$out/kill-resume.replay"
+
+# The corpus as a whole: every screen and popup the game has.
+seen="$(for f in "$out"/*.replay; do screens_of "$f"; done | sort -u)"
+for name in $(sed -n 's/^inline constexpr const char\* [A-Za-z]* = "\([^"]*\)";$/\1/p' "$root/src/common/ScreenNames.h"); do
+  grep -qx "$name" <<<"$seen" || { echo "record-replays: no session shows $name: extend one in $0" >&2; exit 1; }
+done
+echo "record-replays: the corpus shows every screen: $(tr '\n' ' ' <<<"$seen")"

@@ -11,13 +11,15 @@
 # come about in time, the game dies, exits with a non-zero code or reports a sanitizer error.
 import json
 import os
-import signal
 import subprocess
 import sys
 import time
 
-BIN, SAVE, OUT = sys.argv[1:4]
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from layout_play import EMPTY_LAYOUT, Fault, LayoutPlayer, choose_toy, find, in_level, top  # noqa: E402
+
+BIN, SAVE, OUT = sys.argv[1:4]
 LAYOUT = os.path.join(OUT, "layout.json")
 SANITIZER = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
 
@@ -27,15 +29,6 @@ game = None        # the running game's Popen
 window = None      # its X window id
 run = 0            # launches so far (each has its own stderr file)
 shots = 0
-started = time.monotonic()
-
-
-class Fault(Exception):
-    pass
-
-
-def log(text):
-    print(f"window-play: {time.monotonic() - started:6.1f} s  {text}", flush=True)
 
 
 def stderr_path():
@@ -99,7 +92,7 @@ def layout():
                 return json.load(f)
         except (OSError, ValueError):
             time.sleep(0.05)
-    return {"buttons": [], "toys": [], "tray": [], "popups": [], "screen": ""}
+    return dict(EMPTY_LAYOUT)
 
 
 def layout_age():
@@ -109,66 +102,12 @@ def layout_age():
         return 0.0
 
 
-def top(lay):
-    return lay["popups"][-1] if lay.get("popups") else ""
-
-
-def find(lay, name):
-    # A button by the end of its path ("Panel/Play" finds "Home/Panel/Play").
-    for b in lay["buttons"]:
-        if b["name"] == name or b["name"].endswith("/" + name):
-            return b
-    return None
-
-
-def wait(what, test, timeout=30.0, settle=0.0):
-    # Waits until test(layout) is true (and, with settle, the layout has not changed for that
-    # long: a popup's buttons stay where they are once its entry is over). Returns the layout.
-    # A full-screen ad in the way is closed as a player closes it, once its close button shows.
-    deadline = time.monotonic() + timeout
-    while True:
-        alive()
-        lay = layout()
-        if test(lay) and layout_age() >= settle:
-            return lay
-        ad = find(lay, "AdOverlay/Close")
-        if ad and layout_age() >= 0.3:
-            log("an ad: closed")
-            x, y, w, h = ad["rect"]
-            tap(x + w / 2, y + h / 2)
-            time.sleep(0.3)
-            continue
-        if time.monotonic() > deadline:
-            raise Fault(f"{what}: not within {timeout:.0f} s; last layout:\n{json.dumps(lay)[:3000]}")
-        time.sleep(0.05)
-
-
 def tap(x, y, hold=0.08):
     alive()
     xdo("mousemove", "--window", window, int(x), int(y))
     xdo("mousedown", 1)
     time.sleep(hold)
     xdo("mouseup", 1)
-
-
-def press(name, timeout=30.0, settle=0.4, leaves=True):
-    # Taps the button's centre. leaves: the press takes it off the screen (a popup closes,
-    # a screen changes); a press that did not is tried again, at most twice, and said.
-    for attempt in range(3):
-        lay = wait(f"button {name}", lambda l: find(l, name) is not None, timeout, settle)
-        b = find(lay, name)
-        x, y, w, h = b["rect"]
-        tap(x + w / 2, y + h / 2)
-        if not leaves:
-            return lay
-        deadline = time.monotonic() + 3.0
-        while time.monotonic() < deadline:
-            time.sleep(0.1)
-            alive()
-            if find(layout(), name) is None:
-                return lay
-        log(f"button {name}: still there 3 s after the press; pressed again")
-    raise Fault(f"button {name}: three presses did not take it")
 
 
 def shot(step):
@@ -184,102 +123,26 @@ def shot(step):
     log(f"{step}: {os.path.basename(path)} ok")
 
 
-def choose_toy(lay):
-    # The careful player's pick: the kind the tray holds most of, among those on top of the
-    # heap that can make a three; then the kind with most copies on top; then anything.
-    toys = lay["toys"]
-    if not toys:
-        return None
-    tray = {}
-    for k in lay["tray"]:
-        tray[k] = tray.get(k, 0) + 1
-    exposed = {}
-    for t in toys:
-        if t["exposed"]:
-            exposed.setdefault(t["kind"], []).append(t)
-    best, score = None, None
-    for kind, ts in exposed.items():
-        s = (tray.get(kind, 0) + len(ts) >= 3, tray.get(kind, 0), len(ts))
-        if score is None or s > score:
-            best, score = ts[0], s
-    return best or toys[0]
+class WindowPlayer(LayoutPlayer):
+    def layout(self):
+        return layout()
+
+    def layout_age(self):
+        return layout_age()
+
+    def tap(self, x, y):
+        tap(x, y)
+
+    def alive(self):
+        alive()
+
+    def shot(self, step):
+        shot(step)
 
 
-def ad_break(name):
-    # The ad break a match may open mid-level: it shows its ad and hands play back by itself.
-    log(f"{name}: an ad break")
-    wait(f"{name}: play after the ad break", lambda l: top(l) != "StateAdbreak", 60)
-
-
-def in_level(lay):
-    return lay["screen"] == "Game" and not lay["popups"]
-
-
-def play_level(name, limit=240.0, until=None):
-    # Taps toys until a popup opens (the level's end, or any other), or until(layout).
-    deadline = time.monotonic() + limit
-    taps = 0
-    last = None
-    while True:
-        lay = wait(f"{name}: the board", lambda l: l["popups"] or (in_level(l) and l["toys"]), 60)
-        if top(lay) == "StateAdbreak":
-            ad_break(name)
-            continue
-        if lay["popups"] or (until and until(lay)):
-            log(f"{name}: {taps} taps, then {top(lay) or 'stop'}")
-            return lay, taps
-        toy = choose_toy(lay)
-        if toy and (toy["at"], len(lay["toys"])) != last:
-            tap(*toy["at"])
-            taps += 1
-            last = (toy["at"], len(lay["toys"]))
-        time.sleep(0.25)
-        if time.monotonic() > deadline:
-            raise Fault(f"{name}: the level did not end within {limit:.0f} s ({taps} taps)")
-
-
-def after_level(name, go_home=False):
-    # The screens after a won level, each taken on as a player would, until the next level's
-    # board (or home) shows. Returns the layout there.
-    while True:
-        lay = wait(f"{name}: after the level",
-                   lambda l: l["popups"] or l["screen"] == "Home" or (in_level(l) and l["toys"]), 60, 0.3)
-        t = top(lay)
-        if not t:
-            return lay
-        if t == "StarMultiple":
-            press("StarMultiple/Panel/ButtonClaim")
-        elif t == "Clear":
-            # Next, or home when a chest waits there (Next is hidden then) or when asked.
-            lay = wait(f"{name}: the level's buttons", lambda l: top(l) != "Clear" or find(l, "Clear/Panel/ButtonHome")
-                       or find(l, "Clear/Panel/ButtonNext"), 30, 0.4)
-            if top(lay) == "Clear":
-                nxt = find(lay, "Clear/Panel/ButtonNext")
-                press("Clear/Panel/ButtonNext" if nxt and not go_home else "Clear/Panel/ButtonHome")
-        elif t == "StateBoosterSelect":
-            return lay
-        elif t == "NewPack":
-            press("NewPack/Panel/OK")
-        elif t == "Rating":
-            press("Rating/Panel/Later")
-        elif t in ("NewPackProgress", "StateAdbreak"):
-            time.sleep(0.3)  # they move on by themselves
-        else:
-            raise Fault(f"{name}: unexpected popup {t} after the level")
-
-
-def start_level(name, board=lambda l: in_level(l) and l["toys"]):
-    # From home or the booster selection to the level's board (board(layout) true).
-    lay = wait(f"{name}: home or the booster selection",
-               lambda l: l["screen"] == "Home" and not l["popups"] or top(l) == "StateBoosterSelect", 60, 0.4)
-    if not lay["popups"]:
-        press("Home/Panel/Play")
-        lay = wait(f"{name}: the booster selection", lambda l: top(l) == "StateBoosterSelect", 30, 0.4)
-    shot(f"{name}-boosters")
-    press("StateBoosterSelect/Panel/Play")
-    lay = wait(f"{name}: the board", board, 60, 0.5)
-    log(f"{name}: level index {lay.get('level')}, {len(lay['toys'])} toys on screen, {lay['coins']} coins")
-    return lay
+P = WindowPlayer("window-play")
+log, wait, press, ad_break, play_level, after_level, start_level, welcome, home = (
+    P.log, P.wait, P.press, P.ad_break, P.play_level, P.after_level, P.start_level, P.welcome, P.home)
 
 
 def profile(path=PROFILE):
@@ -333,23 +196,6 @@ def fill_tray(name):
         wait(f"{name}: the toy into the tray", lambda l: len(l["tray"]) > before or l["popups"], 10)
         if taps > 12:
             raise Fault(f"{name}: {taps} taps and the tray is not full")
-
-
-def welcome(first):
-    # The loader's one-time notice: on a first launch it waits for Accept, pressed the moment
-    # it can be; once accepted it never shows again.
-    lay = wait("the loader", lambda l: find(l, "SceneLoader/FirstSplash/Accept") or l["screen"], 60)
-    shown = find(lay, "SceneLoader/FirstSplash/Accept") is not None
-    if shown != first:
-        raise Fault("a first launch showed no Welcome notice" if first else "the Welcome notice came back after it was accepted")
-    if shown:
-        shot("welcome")
-        press("SceneLoader/FirstSplash/Accept", settle=0)
-        log("welcome notice: accepted")
-
-
-def home(what):
-    return wait(what, lambda l: l["screen"] == "Home" and not l["popups"], 60, 0.4)
 
 
 def main():
@@ -507,7 +353,7 @@ if __name__ == "__main__":
     try:
         main()
     except (Fault, subprocess.CalledProcessError) as e:
-        print(f"window-play: FAILED at {time.monotonic() - started:.1f} s: {e}", file=sys.stderr)
+        print(f"window-play: FAILED at {time.monotonic() - P.started:.1f} s: {e}", file=sys.stderr)
         if game is not None and "sanitizer" not in str(e):
             if game.poll() is None:
                 game.kill()

@@ -72,7 +72,7 @@ void BM_ReplayHeadless(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FreshStart(dir);
-    tt::ReplayStart::Restore(*replay, dir);
+    tt::ReplayStart::Restore(*replay);
     auto scene = std::make_unique<eng::Scene>();
     auto app = std::make_unique<eng::App>(*scene);
     tt::GameScene::Build(*scene);

@@ -135,7 +135,7 @@ int SetUpServices(const Options& options, fs::path* temporaryProfile) {
   if (!eng::Prefs::Open(dir)) eng::Log::Error("preferences store could not be opened in " + dir.string());
   // The start a replay needs, taken (or put back) before anything below changes the profile.
   if (Replaying())
-    ReplayStart::Restore(*Replaying(), dir);
+    ReplayStart::Restore(*Replaying());
   else if (!options.recordFile.empty() || RecordsAlways(options))
     ReplayStart::Capture(options);
   // A reward or purchase cut short by the last exit is completed before anything reads coins.
@@ -368,6 +368,8 @@ int Game::RunScene(const Options& options, eng::Scene& scene, eng::App& app) {
   if (options.monkeyEvents > 0) return Monkey(app, scene, options.monkeyEvents, eng::Random::seed()).Run();
   if (Replaying()) {
     ReplayPlayer replayer(*Replaying(), app, options.replayCheck);
+    // A monkey's run is held to the monkey's rules again, at the same frames.
+    replayer.HoldMonkeyRules(scene.Service<eng::Canvas>());
     if (options.headless) return replayer.Run(nullptr);
     return RunWindowed(options, scene, app, nullptr, &replayer);
   }

@@ -7,6 +7,7 @@
 
 #include "app/BoardTapper.h"
 #include "app/MonkeyChecks.h"
+#include "app/Replay.h"
 #include "board/BoxManager.h"
 #include "board/DragableObject.h"
 #include "board/GameLogicController.h"
@@ -40,7 +41,7 @@ std::string Point(glm::vec2 p) { return eng::Concat("(", static_cast<int>(p.x), 
 
 Monkey::Monkey(eng::App& app, eng::Scene& scene, int64_t events, uint64_t seed)
     : _app(app), _scene(scene), _canvas(scene.Service<eng::Canvas>()), _events(events), _seed(seed),
-      _rng(seed ^ 0x6d6f6e6b6579ull) {}
+      _rng(seed ^ 0x6d6f6e6b6579ull), _rules(app, _canvas) {}
 
 const char* Monkey::Name(Kind kind) {
   switch (kind) {
@@ -62,8 +63,10 @@ int Monkey::Run() {
   for (_event = 1; _event <= _events && _fault.empty(); ++_event) {
     const Kind kind = Draw();
     ++_counts[static_cast<int>(kind)];
+    ReplayRecorder::Mark(eng::Concat("event ", _event));
     Do(kind);
     if (!_fault.empty()) break;
+    ReplayRecorder::Mark("event-end");
     CheckAfterEvent();
     if (!_fault.empty()) break;
     if (std::bernoulli_distribution(kQuietChance)(_rng)) QuietMoment();
@@ -209,61 +212,33 @@ glm::vec2 Monkey::AnyPoint() {
 void Monkey::Frame() {
   if (!_fault.empty()) return;
   _app.Frame(eng::App::kFixedStep);
-  ++_frames;
-  _clock += eng::App::kFixedStep;
-  CheckEveryFrame();
+  if (std::string broken = _rules.AfterFrame(); !broken.empty()) return Fail(broken);
+  CountMilestones();
 }
 
 void Monkey::Frames(int n) {
   for (int i = 0; i < n && _fault.empty(); ++i) Frame();
 }
 
-void Monkey::CheckEveryFrame() {
-  if (_app.quitRequested()) return Fail("the game quit by itself");
-  if (std::string broken = MonkeyChecks::Tray(); !broken.empty()) return Fail(broken);
-  if (std::string broken = MonkeyChecks::Balances(); !broken.empty()) return Fail(broken);
-  CountMilestones();
-}
-
 void Monkey::CheckAfterEvent() {
-  if (const StateManager* sm = StateManager::I()) {
-    const GameState* top = sm->TopPopup();
-    const std::string on = sm->CurrentStateName() + (top ? " > " + top->Name() : "");
-    _framesOn[on] += _frames - _framesCounted;
-    _framesCounted = _frames;
-    if (on != _dwellOn) {
-      _dwellOn = on;
-      _dwellSince = _clock;
-      _dwellEvents = 0;
-    } else {
-      ++_dwellEvents;
-      if (_clock - _dwellSince > kDwellSeconds)
-        return Fail(eng::Concat("stuck on ", eng::Quoted(on), " for ", static_cast<int>(_clock - _dwellSince),
-                                " s of game time through ", _dwellEvents, " events: its buttons lead nowhere"));
-    }
+  if (StateManager::I()) {
+    _framesOn[MonkeyRules::On()] += _rules.frames() - _framesCounted;
+    _framesCounted = _rules.frames();
   }
-  if (std::string broken = MonkeyChecks::Conservation(); !broken.empty()) return Fail(broken);
-  std::string why;
-  if (MonkeyChecks::Playable(_canvas, &why)) {
-    _playableAt = _clock;
-    return;
-  }
-  if (_clock - _playableAt > kStuckSeconds)
-    Fail(eng::Concat("not playable for ", static_cast<int>(_clock - _playableAt), " s of game time: ", why));
+  if (std::string broken = _rules.AfterEvent(); !broken.empty()) Fail(broken);
 }
 
 // No input at all until the game is playable, as a player who stops and waits.
 void Monkey::QuietMoment() {
   ++_quiet;
   Note("quiet: waiting for a playable state");
-  const double from = _clock;
-  std::string why;
-  while (_fault.empty() && !MonkeyChecks::Playable(_canvas, &why)) {
-    if (_clock - from > kQuietSeconds)
-      return Fail(eng::Concat("still not playable after ", kQuietSeconds, " s of game time without input: ", why));
+  ReplayRecorder::Mark("quiet");
+  _rules.BeginQuiet();
+  std::string broken;
+  while (_fault.empty() && !_rules.QuietOver(&broken)) {
+    if (!broken.empty()) return Fail(broken);
     Frame();
   }
-  _playableAt = _clock;
 }
 
 void Monkey::CountMilestones() {
@@ -295,10 +270,7 @@ void Monkey::Note(const std::string& event) {
 void Monkey::Fail(const std::string& what) {
   if (!_fault.empty()) return;
   _fault = what;
-  char at[96];
-  std::snprintf(at, sizeof at, "game time %.2f s, frame %llu", _clock, static_cast<unsigned long long>(_frames));
-  std::string out = eng::Concat("monkey: broken rule at event ", _event, " of ", _events, " (seed ", _seed, ", ", at,
-                                "): ", what, "\n  last events:\n");
+  std::string out = _rules.Heading(what, _event, _events, _seed) + "\n  last events:\n";
   for (const std::string& e : _recent) out += "    " + e + "\n";
   out += "  state:\n" + MonkeyChecks::Describe(_canvas);
   out += eng::Concat("  repeat: trinket-tray --monkey ", _event, " --seed ", _seed, "\n");
@@ -311,17 +283,17 @@ std::string Monkey::Summary() const {
   for (int k = 0; k < static_cast<int>(Kind::kCount); ++k)
     kinds += eng::Concat(k ? ", " : "", Name(static_cast<Kind>(k)), " ", _counts[k]);
   char time[32];
-  std::snprintf(time, sizeof time, "%.0f", _clock);
+  std::snprintf(time, sizeof time, "%.0f", _rules.clock());
   // Where the run spent its time: the five screens seen longest, as shares of the frames.
   std::vector<std::pair<uint64_t, std::string>> on;
   for (const auto& [screen, frames] : _framesOn) on.push_back({frames, screen});
   std::sort(on.rbegin(), on.rend());
   std::string where;
   for (size_t i = 0; i < on.size() && i < 5; ++i)
-    where += eng::Concat(i ? ", " : "", on[i].second, " ", on[i].first * 100 / std::max<uint64_t>(_frames, 1), "%");
+    where += eng::Concat(i ? ", " : "", on[i].second, " ", on[i].first * 100 / std::max<uint64_t>(_rules.frames(), 1), "%");
   return eng::Concat("monkey: ", _events, " events (seed ", _seed, "), every rule held: ", kinds, "; levels started ",
                      _levelsStarted, ", won ", _levelsWon, ", time-up popups ", _timeUps, "; most in tray ", _maxTray,
-                     "; quiet checks ", _quiet, "; game time ", time, " s, ", _frames, " frames; time on ", where);
+                     "; quiet checks ", _quiet, "; game time ", time, " s, ", _rules.frames(), " frames; time on ", where);
 }
 
 }  // namespace tt

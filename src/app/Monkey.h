@@ -6,8 +6,9 @@
 // (eng::App::SetBackground, which the engine delivers as OnApplicationPause). Its own random
 // source is seeded from S, as the game's is, so a run repeats exactly.
 //
-// After every event, and after every frame for the cheap ones, it checks MonkeyChecks' rules.
-// Playable is allowed time: the game must be playable again within kStuckSeconds of game time
+// After every event, and after every frame for the cheap ones, it checks MonkeyChecks' rules
+// (through MonkeyRules, which a replay of the run holds too: a recording marks each event
+// and quiet moment at its frame). Playable is allowed time: the game must be playable again within kStuckSeconds of game time
 // while events keep coming, and, at random quiet moments (no input at all), within
 // kQuietSeconds; and no screen may keep the run for kDwellSeconds (its buttons lead nowhere).
 // The first broken rule stops the run with the seed, the event number, the
@@ -24,6 +25,8 @@
 #include <string>
 
 #include <glm/glm.hpp>
+
+#include "app/MonkeyRules.h"
 
 namespace eng {
 class App;
@@ -57,7 +60,6 @@ class Monkey {
   void Do(Kind kind);
   void Frame();
   void Frames(int n);
-  void CheckEveryFrame();
   void CheckAfterEvent();
   void QuietMoment();
   void Press(glm::vec2 at, int holdFrames);
@@ -78,18 +80,13 @@ class Monkey {
   std::mt19937_64 _rng;
   int64_t _event = 0;
   int _streak = 0;  // careful toy taps still to come
-  uint64_t _frames = 0;
-  double _clock = 0.0;           // game seconds of unscaled time since the run began
-  double _playableAt = 0.0;      // when the game was last seen playable
+  MonkeyRules _rules;
   std::deque<std::string> _recent;
   std::string _fault;
   // Figures for the summary.
   int64_t _counts[static_cast<int>(Kind::kCount)] = {};
   int _levelsStarted = 0, _levelsWon = 0, _timeUps = 0, _quiet = 0, _maxTray = 0;
   bool _wasInLevel = false, _wasComplete = false, _wasTimeUp = false;
-  std::string _dwellOn;  // the screen (and top popup) since _dwellSince
-  double _dwellSince = 0.0;
-  int64_t _dwellEvents = 0;
   std::map<std::string, uint64_t> _framesOn;  // frames per screen (and top popup), for the summary
   uint64_t _framesCounted = 0;
 };

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "app/MonkeyChecks.h"
+#include "app/MonkeyRules.h"
 #include "analytics/GameEventLog.h"
 #include "board/BoxManager.h"
 #include "board/ClockController.h"
@@ -24,6 +26,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
 #include "platform/RemoteConfigFetcher.h"
@@ -42,6 +46,8 @@ namespace fs = std::filesystem;
 constexpr size_t kMaxFields = 32;
 constexpr size_t kMaxFieldBytes = 256;
 constexpr size_t kMaxRemoteBytes = 1u << 20;
+constexpr size_t kShownValueBytes = 64;   // a longer profile value is shown by its size and hash
+constexpr size_t kProfileKeysNamed = 3;   // a difference names this many keys at most
 
 uint64_t Fnv(uint64_t h, std::string_view text) {
   for (unsigned char c : text) {
@@ -63,6 +69,7 @@ std::string Num(float v) {
   std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
   return buf;
 }
+
 
 // 1820 -> "1,820"
 std::string Grouped(uint64_t n) {
@@ -109,7 +116,20 @@ struct StartState {
   std::string header;  // the header lines, each ending in a newline, up to "events"
   int64_t clockTicks = 0;
   bool active = false;  // the device clock follows the frames
+  ShownProfile profile;  // as the header holds it
 };
+
+// The play-time report keeps wall-clock stamps of its own: analytics, not game state.
+bool InState(std::string_view key) {
+  return key != GameEventLog::kSessionDurationFlagKey && key != GameEventLog::kSessionDurationKey;
+}
+
+std::string Shown(int type, const std::string& value) {
+  std::string v = value.size() <= kShownValueBytes
+                      ? value
+                      : eng::Concat("(", value.size(), " bytes, hash ", Hex(Fnv(kFnvStart, value)), ")");
+  return std::to_string(type) + ":" + v;
+}
 StartState& Start() {
   static StartState s;
   return s;
@@ -128,12 +148,7 @@ void AdvanceReplayClock(int64_t startTicks, uint64_t frame) {
 StateDigest StateDigest::Take() {
   StateDigest d;
   auto add = [&](const char* name, std::string value) { d.fields.emplace_back(name, Word(std::move(value))); };
-  std::string screen = "none";
-  if (const StateManager* sm = StateManager::I()) {
-    screen = sm->CurrentStateName();
-    for (const GameState* p : sm->showingPopups()) screen += "+" + p->Name();
-  }
-  add("screen", screen);
+  add("screen", Screens());
   add("level", std::to_string(GameData::GetCurrentLevel()));
   add("coins", std::to_string(GameData::GetGem()));
   add("starChest", std::to_string(GameData::GetStarChestProgress()));
@@ -168,8 +183,7 @@ StateDigest StateDigest::Take() {
   add("clock", clock);
   uint64_t profile = kFnvStart;
   for (const eng::Prefs::Entry& e : eng::Prefs::Entries()) {
-    // The play-time report keeps wall-clock stamps of its own: analytics, not game state.
-    if (e.key == GameEventLog::kSessionDurationFlagKey || e.key == GameEventLog::kSessionDurationKey) continue;
+    if (!InState(e.key)) continue;
     profile = Fnv(profile, e.key);
     profile = Fnv(profile, std::to_string(static_cast<int>(e.type)));
     profile = Fnv(profile, e.value);
@@ -179,7 +193,56 @@ StateDigest StateDigest::Take() {
   return d;
 }
 
+std::string StateDigest::Screens() {
+  std::string screen = "none";
+  if (const StateManager* sm = StateManager::I()) {
+    screen = sm->CurrentStateName();
+    for (const GameState* p : sm->showingPopups()) screen += "+" + p->Name();
+  }
+  return Word(screen);
+}
+
 void StateDigest::Seal() { hash = HashFields(fields); }
+
+ShownProfile ShowProfile(const std::vector<eng::Prefs::Entry>& entries) {
+  ShownProfile out;
+  for (const eng::Prefs::Entry& e : entries)
+    if (InState(e.key)) out[e.key] = Shown(static_cast<int>(e.type), e.value);
+  return out;
+}
+
+std::string ProfileDifference(const ShownProfile& now, const ShownProfile& recorded) {
+  // Both sorted by key: one walk finds every key that differs.
+  std::vector<std::string> said;
+  size_t differing = 0;
+  auto value = [](const std::string* v) {
+    if (!v) return std::string("(none)");
+    const std::string text = v->substr(v->find(':') + 1);
+    return text.empty() ? std::string("\"\"") : text;
+  };
+  auto note = [&](const std::string& key, const std::string* a, const std::string* b) {
+    if (++differing > kProfileKeysNamed) return;
+    said.push_back(eng::Concat(said.empty() ? "profile key " : "key ", eng::Quoted(key), " is ", value(a), ", recorded ", value(b)));
+  };
+  auto a = now.begin(), b = recorded.begin();
+  while (a != now.end() || b != recorded.end()) {
+    if (b == recorded.end() || (a != now.end() && a->first < b->first)) {
+      note(a->first, &a->second, nullptr);
+      ++a;
+    } else if (a == now.end() || b->first < a->first) {
+      note(b->first, nullptr, &b->second);
+      ++b;
+    } else {
+      if (a->second != b->second) note(a->first, &a->second, &b->second);
+      ++a;
+      ++b;
+    }
+  }
+  std::string out;
+  for (const std::string& s : said) out += (out.empty() ? "" : "; ") + s;
+  if (differing > kProfileKeysNamed) out += eng::Concat(" (and ", differing - kProfileKeysNamed, " more)");
+  return out;
+}
 
 std::string StateDigest::HashText() const { return Hex(hash); }
 
@@ -189,19 +252,32 @@ std::string StateDigest::Format() const {
   return out;
 }
 
-std::string StateDigest::Difference(const StateDigest& recorded) const {
+std::string StateDigest::Difference(const StateDigest& recorded, const ShownProfile* recordedProfile) const {
+  auto field = [](const StateDigest& d, const std::string& key) {
+    for (const auto& [k, v] : d.fields)
+      if (k == key) return v;
+    return std::string("(none)");
+  };
+  // The profile by its keys when the recording says what they were, else by its hash.
+  auto profile = [&](const std::string& now, const std::string& was) {
+    std::string keys = recordedProfile ? ProfileDifference(ShowProfile(eng::Prefs::Entries()), *recordedProfile) : "";
+    return keys.empty() ? eng::Concat("profile differs (", now, ", recorded ", was, ")") : keys;
+  };
   for (const auto& [k, v] : recorded.fields) {
-    std::string now = "(none)";
-    for (const auto& [k2, v2] : fields)
-      if (k2 == k) now = v2;
+    const std::string now = field(*this, k);
     if (now == v) continue;
-    if (k == "tray") return eng::Concat("tray holds ", now, ", recorded ", v);
-    if (k == "board") return eng::Concat("board holds ", now, " objects, recorded ", v);
-    if (k == "screen") return eng::Concat("screen is ", now, ", recorded ", v);
-    if (k == "boardPoses") return eng::Concat("board objects lie elsewhere (", now, ", recorded ", v, ")");
-    if (k == "profile") return eng::Concat("profile differs (", now, ", recorded ", v, ")");
-    if (k == "trayKinds") return eng::Concat("tray kinds ", now, ", recorded ", v);
-    return eng::Concat(k, " ", now, ", recorded ", v);
+    std::string said;
+    if (k == "tray") said = eng::Concat("tray holds ", now, ", recorded ", v);
+    else if (k == "board") said = eng::Concat("board holds ", now, " objects, recorded ", v);
+    else if (k == "screen") said = eng::Concat("screen is ", now, ", recorded ", v);
+    else if (k == "boardPoses") said = eng::Concat("board objects lie elsewhere (", now, ", recorded ", v, ")");
+    else if (k == "profile") return profile(now, v);
+    else if (k == "trayKinds") said = eng::Concat("tray kinds ", now, ", recorded ", v);
+    else said = eng::Concat(k, " ", now, ", recorded ", v);
+    // A field such as the coins lives in the profile too: its keys say where.
+    if (const std::string p = field(recorded, "profile"), q = field(*this, "profile"); p != q)
+      said += "; " + profile(q, p);
+    return said;
   }
   if (hash != recorded.hash) return eng::Concat("hash ", Hex(hash), ", recorded ", Hex(recorded.hash));
   return {};
@@ -216,8 +292,8 @@ bool ParseU64(std::string_view text, uint64_t* out) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-bool ParseCoordinate(std::string_view text, float* out) {
-  // from_chars for floats: exact round trip of what the recorder printed.
+bool ParseCoordinate(std::string_view text, double* out) {
+  // from_chars: exact round trip of what the recorder printed.
   auto [end, ec] = eng::FromChars(text.data(), text.data() + text.size(), *out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*out) &&
          std::fabs(*out) <= ReplayFile::kMaxCoordinate;
@@ -335,6 +411,27 @@ bool ParseStart(std::string_view rest, ReplayFile* r, std::string* why) {
   if (!s.contains("popup") || !s["popup"].is_string() || s["popup"].get_ref<const std::string&>().size() > 64)
     return (*why = "popup is not a short name"), false;
   r->popup = s["popup"].get<std::string>();
+  if (!intIn("monkey", 0, int64_t{1} << 40, &v)) return false;
+  r->monkeyEvents = v;
+  return true;
+}
+
+// The keys line: {"key": [type, shown], "removed": null, ...}.
+bool ParseKeys(std::string_view rest, ReplayFile::Event* e, std::string* why) {
+  auto j = eng::BoundedJson::Parse(rest, why);
+  if (!j) return false;
+  if (!j->is_object()) return (*why = "not an object"), false;
+  for (const auto& [key, value] : j->items()) {
+    if (value.is_null()) {
+      e->keys.emplace_back(key, std::nullopt);
+      continue;
+    }
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_string() ||
+        value[0].get<int64_t>() < 0 || value[0].get<int64_t>() > 2 ||
+        value[1].get_ref<const std::string&>().size() > kMaxFieldBytes)
+      return (*why = eng::Concat("the entry of ", eng::Quoted(key.substr(0, 40)), " is not [type, value] nor null")), false;
+    e->keys.emplace_back(key, eng::Concat(value[0].get<int64_t>(), ":", value[1].get<std::string>()));
+  }
   return true;
 }
 
@@ -381,6 +478,13 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string* 
       return fail("the line holds a control character");
     if (ended) return fail("text after the end line");
     if (lineNo == 1) {
+      // An older format is said so: it was a replay, of a build that wrote it otherwise.
+      constexpr std::string_view kFamily = "trinket-tray replay ";
+      uint64_t format = 0;
+      if (line != kMagic && line.substr(0, kFamily.size()) == kFamily &&
+          ParseU64(line.substr(kFamily.size()), &format) && format < static_cast<uint64_t>(kFormat))
+        return fail(eng::Concat("a replay in the older format ", format, " (this build reads format ", kFormat,
+                                "): record it again"));
       if (line != kMagic) return fail(eng::Concat("not a replay (the first line is not ", eng::Quoted(kMagic), ")"));
       continue;
     }
@@ -420,6 +524,9 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string* 
     }
     const auto w = Words(line);
     if (w.size() < 2) return fail("expected \"FRAME WHAT ...\"");
+    // What follows the second word, whole (a JSON text may hold spaces).
+    const size_t restAt = static_cast<size_t>(w[1].data() - line.data()) + w[1].size() + 1;
+    const std::string_view rest = restAt <= line.size() ? line.substr(restAt) : std::string_view();
     Event e;
     if (!ParseU64(w[0], &e.frame)) return fail(eng::Concat("the frame ", eng::Quoted(w[0].substr(0, 40)), " is not a whole number"));
     if (e.frame > kMaxFrames) return fail(eng::Concat("frame ", e.frame, " is past the limit of ", kMaxFrames));
@@ -427,8 +534,11 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string* 
     lastFrame = e.frame;
     const std::string_view what = w[1];
     auto point = [&](Kind kind) -> bool {
-      if (w.size() != 4 || !ParseCoordinate(w[2], &e.input.at.x) || !ParseCoordinate(w[3], &e.input.at.y)) return false;
+      double x = 0, y = 0;
+      if (w.size() != 4 || !ParseCoordinate(w[2], &x) || !ParseCoordinate(w[3], &y)) return false;
       e.input.kind = kind;
+      e.input.at = {static_cast<float>(x), static_cast<float>(y)};
+      e.canvas = {x, y};
       return true;
     };
     auto bare = [&](Kind kind) {
@@ -451,6 +561,35 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string* 
       e.kind = Event::Kind::Overlap;
       ok = w.size() == 3 && (w[2] == "0" || w[2] == "1");
       e.overlap = ok && w[2] == "1";
+    } else if (what == "screen") {
+      e.kind = Event::Kind::Screen;
+      ok = w.size() == 3 && w[2].size() <= kMaxFieldBytes;
+      if (ok) e.text = std::string(w[2]);
+    } else if (what == "keys") {
+      e.kind = Event::Kind::Keys;
+      if (std::string why; !ParseKeys(rest, &e, &why)) return fail("keys: " + why);
+    } else if (what == "remote") {
+      e.kind = Event::Kind::Remote;
+      ok = w.size() >= 4 && (w[2] == "ok" || w[2] == "failed");
+      if (ok) {
+        e.ok = w[2] == "ok";
+        std::optional<std::string> text;
+        std::string why;
+        if (!ParseOptionalText(rest.substr(w[2].size() + 1), &text, &why) || !text)
+          return fail("remote: " + (why.empty() ? std::string("not a string") : why));
+        e.text = std::move(*text);
+      }
+    } else if (what == "event") {
+      e.kind = Event::Kind::MonkeyEvent;
+      uint64_t n = 0;
+      ok = w.size() == 3 && ParseU64(w[2], &n) && n >= 1 && n <= (uint64_t{1} << 40);
+      e.number = static_cast<int64_t>(n);
+    } else if (what == "event-end") {
+      e.kind = Event::Kind::MonkeyEventEnd;
+      ok = w.size() == 2;
+    } else if (what == "quiet") {
+      e.kind = Event::Kind::Quiet;
+      ok = w.size() == 2;
     } else if (what == "check" || what == "end") {
       e.kind = what == "check" ? Event::Kind::Check : Event::Kind::End;
       std::string why;
@@ -483,7 +622,8 @@ void ReplayStart::Capture(const Options& options) {
                 {"allPacks", options.allPacks},
                 {"playLevel", options.playLevel},
                 {"popup", options.popup},
-                {"clock", s.clockTicks}};
+                {"clock", s.clockTicks},
+                {"monkey", options.monkeyEvents}};
   Json settings = Json::object();
   for (const auto& k : eng::Settings::Declared()) {
     const std::string key(k.name);
@@ -503,7 +643,9 @@ void ReplayStart::Capture(const Options& options) {
     }
   if (auto text = eng::AtomicFile::Read(RemoteConfigService::CacheFile(), kMaxRemoteBytes)) cache = *text;
   Json profile = Json::array();
-  for (const eng::Prefs::Entry& e : eng::Prefs::Entries()) profile.push_back({e.key, static_cast<int>(e.type), e.value});
+  const auto entries = eng::Prefs::Entries();
+  for (const eng::Prefs::Entry& e : entries) profile.push_back({e.key, static_cast<int>(e.type), e.value});
+  s.profile = ShowProfile(entries);
   s.header = eng::Concat(ReplayFile::kMagic, "\n", "version ", CommandLine::VersionLine().substr(std::strlen("trinket-tray ")),
                          "\n", "seed ", eng::Random::seed(), "\n", "start ", start.dump(), "\n", "settings ",
                          settings.dump(), "\n", "remote ", remote.dump(), "\n", "cache ", cache.dump(), "\n", "profile ",
@@ -512,17 +654,15 @@ void ReplayStart::Capture(const Options& options) {
 
 const std::string& ReplayStart::header() { return Start().header; }
 
-void ReplayStart::Restore(const ReplayFile& r, const fs::path& saveDir) {
+void ReplayStart::Restore(const ReplayFile& r) {
   for (const auto& [key, value] : r.settings.items()) {
     if (value.is_string()) eng::Settings::SetString(key, value.get<std::string>());
     else if (value.is_boolean()) eng::Settings::SetBool(key, value.get<bool>());
     else eng::Settings::SetNumber(key, value.get<double>());
   }
-  if (r.remoteSource) {
-    const fs::path source = saveDir / "replay_remote_values.json";
-    eng::AtomicFile::Write(source, *r.remoteSource);
-    eng::Settings::SetString(eng::Settings::kRemoteValuesSource, source.string());
-  }
+  // The recorded source stays named (a fetch is asked for as it was) but is never reached:
+  // every fetch waits for the answer the recording holds.
+  RemoteConfigService::HoldFetches(true);
   if (r.remoteCache) eng::AtomicFile::Write(RemoteConfigService::CacheFile(), *r.remoteCache);
   eng::Prefs::DeleteAll();
   for (const Json& e : r.profile) {
@@ -540,6 +680,31 @@ void ReplayStart::Restore(const ReplayFile& r, const fs::path& saveDir) {
 
 // ---- recording
 
+double ToCanvasPoints(float pixels) {
+  return static_cast<double>(pixels) / static_cast<double>(eng::Canvas::ExpandScale(eng::Input::ScreenSize()));
+}
+
+float FromCanvasPoints(double points) {
+  // Within an ulp of a double of the pixels: rounds back to them exactly.
+  return static_cast<float>(points * static_cast<double>(eng::Canvas::ExpandScale(eng::Input::ScreenSize())));
+}
+
+namespace {
+// The canvas points of `pixels` in the fewest digits that read back as those pixels (17
+// always do).
+std::string PointsText(float pixels) {
+  const double points = ToCanvasPoints(pixels);
+  char buf[40];
+  for (int digits = 9; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, points);
+    double back = 0;
+    eng::FromChars(buf, buf + std::strlen(buf), back);
+    if (FromCanvasPoints(back) == pixels) break;
+  }
+  return buf;
+}
+}  // namespace
+
 bool ReplayRecorder::Open(const fs::path& file, std::string* error) {
   // Opened without blocking: a FIFO nobody reads is refused at once, not waited on for ever.
   std::string why;
@@ -554,13 +719,25 @@ bool ReplayRecorder::Open(const fs::path& file, std::string* error) {
     return false;
   }
   path_ = file;
+  profile_ = Start().profile;
   std::fputs(ReplayStart::header().c_str(), out_);
+  // A fetch's answer is input from outside: the replay is handed it at the same frame.
+  RemoteConfigService::SetAnswerObserver([this](const RemoteConfigService::Answer& a) {
+    if (eng::InputTape::Current() != this) return;
+    const eng::App* app = eng::App::Current();
+    const std::string& text = a.result.ok() ? a.text : a.result.error;
+    Line(eng::Concat(app ? app->frame() : 0, " remote ", a.result.ok() ? "ok " : "failed ",
+                     Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)));
+  });
   return true;
 }
 
 ReplayRecorder::~ReplayRecorder() {
   if (eng::InputTape::Current() == this) eng::InputTape::Set(nullptr);
-  if (out_) std::fclose(out_);
+  if (out_) {
+    RemoteConfigService::SetAnswerObserver(nullptr);
+    std::fclose(out_);
+  }
 }
 
 void ReplayRecorder::Line(const std::string& line) {
@@ -568,11 +745,19 @@ void ReplayRecorder::Line(const std::string& line) {
   if (std::fputs(line.c_str(), out_) < 0 || std::fputc('\n', out_) < 0) failed_ = true;
 }
 
+void ReplayRecorder::Mark(const std::string& what) {
+  auto* recorder = dynamic_cast<ReplayRecorder*>(eng::InputTape::Current());
+  const eng::App* app = eng::App::Current();
+  if (recorder && app) recorder->Line(eng::Concat(app->inputFrame(), " ", what));
+}
+
 bool ReplayRecorder::OnInput(uint64_t frame, const eng::InputEvent& e) {
   switch (e.kind) {
     case Kind::PointerDown:
     case Kind::PointerMove:
-    case Kind::PointerUp: Line(eng::Concat(frame, " ", KindWord(e.kind), " ", Num(e.at.x), " ", Num(e.at.y))); break;
+    case Kind::PointerUp:
+      Line(eng::Concat(frame, " ", KindWord(e.kind), " ", PointsText(e.at.x), " ", PointsText(e.at.y)));
+      break;
     case Kind::ScreenSize: Line(eng::Concat(frame, " size ", e.size.x, " ", e.size.y)); break;
     default: Line(eng::Concat(frame, " ", KindWord(e.kind))); break;
   }
@@ -590,7 +775,24 @@ void ReplayRecorder::BeginFrame(uint64_t frame, float* delta) {
 }
 
 void ReplayRecorder::EndFrame(uint64_t frame) {
+  // Every screen the run passes through, however briefly.
+  if (std::string screens = StateDigest::Screens(); screens != screens_) {
+    screens_ = std::move(screens);
+    Line(eng::Concat(frame, " screen ", screens_));
+  }
   if ((frame + 1) % kCheckEvery == 0) {
+    // The entries changed since the last check, so a replay that differs can name them.
+    ShownProfile now = ShowProfile(eng::Prefs::Entries());
+    Json keys = Json::object();
+    for (const auto& [key, value] : now)
+      if (auto it = profile_.find(key); it == profile_.end() || it->second != value) {
+        const size_t colon = value.find(':');
+        keys[key] = Json::array({std::stoi(value.substr(0, colon)), value.substr(colon + 1)});
+      }
+    for (const auto& [key, value] : profile_)
+      if (!now.count(key)) keys[key] = nullptr;
+    if (!keys.empty()) Line(eng::Concat(frame, " keys ", keys.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    profile_ = std::move(now);
     Line(eng::Concat(frame, " check ", StateDigest::Take().Format()));
     if (out_) std::fflush(out_);
   }
@@ -599,6 +801,7 @@ void ReplayRecorder::EndFrame(uint64_t frame) {
 void ReplayRecorder::Finish(const eng::App& app) {
   if (!out_) return;
   if (eng::InputTape::Current() == this) eng::InputTape::Set(nullptr);
+  RemoteConfigService::SetAnswerObserver(nullptr);
   Line(eng::Concat(app.frame(), " end ", StateDigest::Take().Format()));
   if (std::fclose(out_) != 0) failed_ = true;
   out_ = nullptr;
@@ -607,46 +810,131 @@ void ReplayRecorder::Finish(const eng::App& app) {
 
 // ---- playing
 
+using EventKind = ReplayFile::Event::Kind;
+
 ReplayPlayer::ReplayPlayer(const ReplayFile& replay, eng::App& app, bool check)
-    : replay_(replay), app_(app), check_(check) {}
+    : replay_(replay), app_(app), check_(check) {
+  for (const Json& e : replay.profile) {
+    const std::string key = e[0].get<std::string>();
+    if (InState(key)) profile_[key] = Shown(e[1].get<int>(), e[2].get<std::string>());
+  }
+}
+
+ReplayPlayer::~ReplayPlayer() = default;
+
+void ReplayPlayer::HoldMonkeyRules(const eng::Canvas& canvas) {
+  if (replay_.monkeyEvents <= 0) return;
+  canvas_ = &canvas;
+  rules_ = std::make_unique<MonkeyRules>(app_, canvas);
+}
+
+void ReplayPlayer::Broken(const std::string& what, int64_t event) {
+  if (!broken_.empty()) return;
+  broken_ = rules_->Heading(what, event, replay_.monkeyEvents, replay_.seed);
+}
+
+// What comes before frame `frame` latches its input: the monkey's marks, inputs, the
+// physics overlap, fetch answers.
+void ReplayPlayer::BeforeFrame(uint64_t frame) {
+  while (next_ < replay_.events.size() && replay_.events[next_].frame == frame && broken_.empty()) {
+    const auto& e = replay_.events[next_];
+    if (e.kind == EventKind::Screen || e.kind == EventKind::Keys || e.kind == EventKind::Check ||
+        e.kind == EventKind::End)
+      break;
+    ++next_;
+    switch (e.kind) {
+      case EventKind::Overlap: app_.SetOverlapPhysics(e.overlap); break;
+      case EventKind::Remote: {
+        RemoteConfigService::Answer a;
+        a.result.status = e.ok ? RemoteConfigService::FetchResult::Status::Success
+                               : RemoteConfigService::FetchResult::Status::Failure;
+        (e.ok ? a.text : a.result.error) = e.text;
+        RemoteConfigService::Deliver(a);
+        break;
+      }
+      case EventKind::MonkeyEvent: event_ = e.number; break;
+      case EventKind::MonkeyEventEnd:
+        if (rules_)
+          if (std::string broken = rules_->AfterEvent(); !broken.empty()) Broken(broken, event_);
+        break;
+      case EventKind::Quiet:
+        if (rules_) {
+          rules_->BeginQuiet();
+          std::string broken;
+          quiet_ = !rules_->QuietOver(&broken);
+          if (!broken.empty()) Broken(broken, event_);
+        }
+        break;
+      case EventKind::Input: {
+        eng::InputEvent input = e.input;
+        if (input.kind == Kind::PointerDown || input.kind == Kind::PointerMove || input.kind == Kind::PointerUp)
+          input.at = {FromCanvasPoints(e.canvas.x), FromCanvasPoints(e.canvas.y)};
+        eng::InputTape::Feed(input);
+        break;
+      }
+      default: break;
+    }
+  }
+}
 
 void ReplayPlayer::BeginFrame(uint64_t frame, float* delta) {
   *delta = eng::App::kFixedStep;
   AdvanceReplayClock(replay_.clockTicks, frame);
-  while (next_ < replay_.events.size() && replay_.events[next_].frame == frame &&
-         (replay_.events[next_].kind == ReplayFile::Event::Kind::Input ||
-          replay_.events[next_].kind == ReplayFile::Event::Kind::Overlap)) {
-    const auto& e = replay_.events[next_++];
-    if (e.kind == ReplayFile::Event::Kind::Overlap) app_.SetOverlapPhysics(e.overlap);
-    else eng::InputTape::Feed(e.input);
-  }
+  BeforeFrame(frame);
 }
 
 void ReplayPlayer::EndFrame(uint64_t frame) {
-  while (next_ < replay_.events.size() && replay_.events[next_].frame == frame &&
-         replay_.events[next_].kind == ReplayFile::Event::Kind::Check) {
-    const auto& e = replay_.events[next_++];
+  while (next_ < replay_.events.size() && replay_.events[next_].frame == frame) {
+    const auto& e = replay_.events[next_];
+    if (e.kind != EventKind::Screen && e.kind != EventKind::Keys && e.kind != EventKind::Check) break;
+    ++next_;
+    if (e.kind == EventKind::Keys) {
+      for (const auto& [key, value] : e.keys)
+        if (value) profile_[key] = *value;
+        else profile_.erase(key);
+      continue;
+    }
     if (!check_ || !divergence_.empty()) continue;
-    const std::string diff = StateDigest::Take().Difference(e.digest);
+    std::string diff;
+    if (e.kind == EventKind::Screen) {
+      if (const std::string now = StateDigest::Screens(); now != e.text) diff = eng::Concat("screen is ", now, ", recorded ", e.text);
+    } else {
+      diff = StateDigest::Take().Difference(e.digest, &profile_);
+    }
     if (!diff.empty()) divergence_ = eng::Concat("diverges at frame ", Grouped(frame), ": ", diff);
+  }
+  // The monkey held its rules after its frame: so does its replay.
+  if (rules_ && broken_.empty()) {
+    std::string broken = rules_->AfterFrame();
+    if (broken.empty() && quiet_) quiet_ = !rules_->QuietOver(&broken);
+    if (!broken.empty()) Broken(broken, event_);
   }
 }
 
 int ReplayPlayer::Run(eng::FrameHost* host) {
   eng::InputTape::Set(this);
   app_.SetOverlapPhysics(false);
-  while (app_.frame() < replay_.endFrame && divergence_.empty() && !app_.quitRequested() &&
+  while (app_.frame() < replay_.endFrame && divergence_.empty() && broken_.empty() && !app_.quitRequested() &&
          !(host && host->QuitRequested())) {
     app_.Frame(eng::App::kFixedStep);
     if (host) host->Present();
   }
+  // The marks after the last frame (a monkey's last event's rules).
+  if (divergence_.empty() && broken_.empty() && app_.frame() == replay_.endFrame) BeforeFrame(replay_.endFrame);
   eng::InputTape::Set(nullptr);
   const StateDigest end = StateDigest::Take();
   const std::string recorded = eng::Concat("recorded with ", replay_.version, "; ");
+  if (!broken_.empty()) {
+    // As the monkey reported it: the rule on stdout's line, the state on stderr.
+    std::printf("replay: %s%s\n", recorded.c_str(), broken_.c_str());
+    std::fflush(stdout);
+    if (canvas_) std::fprintf(stderr, "  state:\n%s", MonkeyChecks::Describe(*canvas_).c_str());
+    return 1;
+  }
   if (divergence_.empty() && app_.frame() < replay_.endFrame)
     divergence_ = eng::Concat("stopped at frame ", Grouped(app_.frame()), " of ", Grouped(replay_.endFrame));
   if (divergence_.empty() && check_) {
-    const std::string diff = end.Difference(replay_.events.back().digest);
+    const std::string diff = end.Difference(replay_.events.back().digest, &profile_);
     if (!diff.empty()) divergence_ = eng::Concat("diverges at frame ", Grouped(replay_.endFrame), " (the end): ", diff);
   }
   if (!divergence_.empty() && check_) {

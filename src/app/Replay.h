@@ -4,33 +4,51 @@
 // `--record FILE` writes a text file: a header (format, version, seed, the start options,
 // the settings in force, the remote values' source text and cached values, the device
 // clock at start and the whole starting profile), then one line per input with the frame
-// that latched it, a state check every `kCheckEvery` frames and an end line:
+// that latched it, the screen stack whenever it changes, a state check every `kCheckEvery`
+// frames (after the profile entries changed since the last) and an end line:
 //
-//   trinket-tray replay 1
+//   trinket-tray replay 2
 //   version 0.4.0
 //   seed 7
-//   start {"window":[540,960],"notch":0,"allPacks":false,"playLevel":-1,"popup":"","clock":...}
+//   start {"window":[540,960],"notch":0,"allPacks":false,"playLevel":-1,"popup":"","clock":...,"monkey":0}
 //   settings {...}
 //   remote null
 //   cache null
 //   profile [["Coin",0,"100"],...]
 //   events
-//   12 down 270 480
-//   14 up 270 480
-//   120 check 3f2a... screen=Loader level=0 coins=0 ...
+//   0 size 540 960
+//   12 down 540 960                 pointer down/move/up in canvas points (see below)
+//   14 up 540 960
+//   181 screen Home
+//   181 remote ok "{\"CoinToContinue\":20}"   a fetch's answer as it reached the game
+//   239 keys {"Coin":[0,"120"],"Gone":null}     profile entries changed since the last check
+//   239 check 3f2a... screen=Home level=0 coins=0 ...
 //   3000 end 9c1b... screen=Home ...
+//
+// A monkey run also marks each event's start ("event 12"), the end of its input
+// ("event-end") and each quiet moment ("quiet"), so its replay holds the monkey's rules at
+// the same frames.
+//
+// Pointer positions are canvas points: screen pixels over the reference canvas' scale for
+// the screen size in force (eng::Canvas::ExpandScale), y down from the top-left, written in
+// the fewest digits (at most 17) that turn back into the very pixels the game saw.
 //
 // `--replay FILE` plays it back on a fresh temporary profile through the same input path at
 // the same frames (headless or in a window) and prints one line with the state's hash;
-// `--check` compares the recorded checks and stops at the first that differs, naming the
-// frame and the field. The file is outside input: size-capped, every line bounded and
-// checked, and a bad one refused with its line number.
+// `--check` compares the recorded screens and checks and stops at the first that differs,
+// naming the frame and the field (for the profile, its first differing keys). The file is
+// outside input: size-capped, every line bounded and checked, and a bad one refused with its
+// line number.
 //
 // While recording or replaying the game's frames are a fixed 1/60 s and the device clock
 // moves with them from the recorded start, so a window session replays headless exactly.
+// A replay reaches for no remote values: each fetch waits for its recorded answer.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,15 +57,25 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/InputTape.h"
+#include "engine/storage/Prefs.h"
 
 namespace eng {
 class App;
+class Canvas;
 class FrameHost;
 }
 
 namespace tt {
 
 struct Options;
+class MonkeyRules;
+
+// The profile as a check compares it: key -> type and value (a long value by its size and
+// hash), without the entries that are not game state.
+using ShownProfile = std::map<std::string, std::string, std::less<>>;
+ShownProfile ShowProfile(const std::vector<eng::Prefs::Entry>& entries);
+// `profile key "Coin" is 40, recorded 46` for the first few keys that differ; empty if none.
+std::string ProfileDifference(const ShownProfile& now, const ShownProfile& recorded);
 
 // The game's state as a few named fields and one hash over them.
 struct StateDigest {
@@ -61,24 +89,35 @@ struct StateDigest {
   std::string Format() const;
   std::string HashText() const;
   // The first field that differs from `recorded`, said plainly ("tray holds 5, recorded 4");
-  // empty when they agree.
-  std::string Difference(const StateDigest& recorded) const;
+  // empty when they agree. When the profile differs and `recordedProfile` is given, its
+  // differing keys are named too.
+  std::string Difference(const StateDigest& recorded, const ShownProfile* recordedProfile = nullptr) const;
+  // The screen stack as the "screen" field holds it ("Game+Pause").
+  static std::string Screens();
 };
 
 struct ReplayFile {
-  static constexpr const char* kMagic = "trinket-tray replay 1";
+  static constexpr int kFormat = 2;
+  static constexpr const char* kMagic = "trinket-tray replay 2";
   static constexpr size_t kMaxBytes = 64u << 20;    // a day of play is far below this
   static constexpr size_t kMaxLineBytes = 8u << 20;  // the profile line holds the snapshot
   static constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 24;  // 24 hours at 60 frames a second
-  static constexpr float kMaxCoordinate = 1e6f;
+  static constexpr double kMaxCoordinate = 1e6;
 
   struct Event {
-    enum class Kind { Input, Overlap, Check, End };
+    // Input, Overlap, Remote and the monkey's marks come before the frame latches its input;
+    // Screen, Keys and Check after it ends.
+    enum class Kind { Input, Overlap, Remote, MonkeyEvent, MonkeyEventEnd, Quiet, Screen, Keys, Check, End };
     uint64_t frame = 0;
     Kind kind = Kind::Input;
     eng::InputEvent input;
+    glm::dvec2 canvas{0.0};  // pointer kinds: where, in canvas points
     bool overlap = false;
-    StateDigest digest;  // Check, End
+    bool ok = false;        // Remote: the fetch succeeded (text) or failed (text is why)
+    std::string text;       // Remote, Screen
+    int64_t number = 0;     // MonkeyEvent
+    std::vector<std::pair<std::string, std::optional<std::string>>> keys;  // Keys: null = removed
+    StateDigest digest;     // Check, End
   };
 
   std::string version;
@@ -87,6 +126,7 @@ struct ReplayFile {
   bool allPacks = false;
   std::string popup;
   int64_t clockTicks = 0;  // the device clock at start, DateTime ticks
+  int64_t monkeyEvents = 0;  // a monkey run's events, or 0
   nlohmann::ordered_json settings = nlohmann::ordered_json::object();
   std::optional<std::string> remoteSource;  // the remote values source file's text
   std::optional<std::string> remoteCache;   // the save folder's cached remote values
@@ -105,8 +145,9 @@ class ReplayStart {
   // Right after the preferences store opens: the profile, settings, remote values, clock.
   static void Capture(const Options& options);
   // Replay: puts the recorded start in place of the fresh one (settings, profile, cached
-  // values, the remote values source) and freezes the device clock at the recorded start.
-  static void Restore(const ReplayFile& replay, const std::filesystem::path& saveDir);
+  // values), holds remote-value fetches for their recorded answers and freezes the device
+  // clock at the recorded start.
+  static void Restore(const ReplayFile& replay);
   static const std::string& header();
 };
 
@@ -125,19 +166,31 @@ class ReplayRecorder : public eng::InputTape {
   bool OnInput(uint64_t frame, const eng::InputEvent& event) override;
   void BeginFrame(uint64_t frame, float* delta) override;
   void EndFrame(uint64_t frame) override;
+  // A line of the run's own ("event 12"), at the frame that will latch the next input; does
+  // nothing unless a recording is under way.
+  static void Mark(const std::string& what);
 
  private:
   void Line(const std::string& line);
   std::FILE* out_ = nullptr;
   std::filesystem::path path_;
   std::optional<bool> overlap_;
+  std::string screens_;   // the screen stack last written
+  ShownProfile profile_;  // the profile as the last check left it
   bool failed_ = false;
 };
+
+// Screen pixels <-> canvas points for the screen size in force (exact both ways).
+double ToCanvasPoints(float pixels);
+float FromCanvasPoints(double points);
 
 // Plays a replay's inputs at their frames; live input is dropped.
 class ReplayPlayer : public eng::InputTape {
  public:
   ReplayPlayer(const ReplayFile& replay, eng::App& app, bool check);
+  ~ReplayPlayer() override;
+  // A monkey recording's rules, held as the monkey held them (the canvas they read).
+  void HoldMonkeyRules(const eng::Canvas& canvas);
   bool OnInput(uint64_t, const eng::InputEvent&) override { return false; }
   void BeginFrame(uint64_t frame, float* delta) override;
   void EndFrame(uint64_t frame) override;
@@ -146,11 +199,20 @@ class ReplayPlayer : public eng::InputTape {
   int Run(eng::FrameHost* host);
 
  private:
+  void BeforeFrame(uint64_t frame);
+  void Broken(const std::string& what, int64_t event);
+
   const ReplayFile& replay_;
   eng::App& app_;
   bool check_;
   size_t next_ = 0;
   std::string divergence_;
+  ShownProfile profile_;  // the recorded profile as of the last keys line
+  std::unique_ptr<MonkeyRules> rules_;
+  const eng::Canvas* canvas_ = nullptr;
+  int64_t event_ = 0;     // the monkey's event under way
+  bool quiet_ = false;    // in a quiet moment
+  std::string broken_;    // a monkey rule broken, as the monkey says it
 };
 
 // The device clock during a recording or a replay: the start plus the frames' fixed steps.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <thread>
 
 #include "engine/core/AtomicFile.h"
@@ -29,6 +30,9 @@ struct ServiceState {
   double timeoutSeconds = RemoteConfigService::kDefaultFetchTimeoutSeconds;
   uint64_t generation = 1;  // bumped by Reset: completions of older fetches are dropped
   std::thread worker;
+  bool hold = false;  // replaying: fetches wait for their recorded answers
+  std::deque<std::function<void(RemoteConfigService::Answer)>> held;
+  std::function<void(const RemoteConfigService::Answer&)> observer;
 
   void Join() {
     if (worker.joinable()) worker.join();
@@ -42,6 +46,9 @@ struct ServiceState {
     cacheRead = false;
     inFlight = false;
     timeoutSeconds = RemoteConfigService::kDefaultFetchTimeoutSeconds;
+    hold = false;
+    held.clear();
+    observer = nullptr;
   }
   ~ServiceState() { Join(); }
 };
@@ -144,7 +151,8 @@ void RemoteConfigService::FetchAsync(std::function<void(const FetchResult&)> don
   auto& s = S();
   const std::string source = eng::Settings::GetString(eng::Settings::kRemoteValuesSource);
   const uint64_t generation = s.generation;
-  auto finish = [generation, done = std::move(done)](FetchResult result, std::optional<Values> values) {
+  auto finish = [generation, done = std::move(done)](FetchResult result, std::optional<Values> values,
+                                                     std::string text) {
     auto& st = S();
     if (st.generation != generation) return;  // reset since: a stale fetch
     st.inFlight = false;
@@ -153,31 +161,64 @@ void RemoteConfigService::FetchAsync(std::function<void(const FetchResult&)> don
       eng::Log::Info(eng::Concat("remote values off: ", result.error));
     else if (!result.ok())
       eng::Log::Warning(eng::Concat("remote values fetch failed: ", result.error));
+    if (st.observer && result.status != FetchResult::Status::NoSource) st.observer({result, std::move(text)});
     if (done) done(result);
   };
   if (source.empty()) {
-    eng::MainThread::Post([finish] { finish({FetchResult::Status::NoSource, "no remote values source set"}, std::nullopt); });
+    eng::MainThread::Post([finish] { finish({FetchResult::Status::NoSource, "no remote values source set"}, std::nullopt, {}); });
     return;
   }
   ReadCacheOnce();
   s.Join();
   s.inFlight = true;
+  // The document's text to the values, as a fetched one is read.
+  auto answer = [source](std::string text, FetchResult* result) {
+    std::optional<Values> values;
+    if (std::string why; !(values = ParseValues(text, &why))) {
+      result->status = FetchResult::Status::Failure;
+      result->error = eng::Concat("malformed remote values from ", eng::Quoted(source), ": ", why);
+    }
+    return values;
+  };
+  if (s.hold) {
+    s.held.push_back([finish, answer](Answer a) {
+      std::optional<Values> values;
+      if (a.result.ok()) values = answer(a.text, &a.result);
+      finish(std::move(a.result), std::move(values), std::move(a.text));
+    });
+    return;
+  }
   const double timeout = s.timeoutSeconds;
-  s.worker = eng::Workers::Start([source, timeout, finish, startedAt = RemoteConfigFetcher::Generation()] {
+  s.worker = eng::Workers::Start([source, timeout, finish, answer, startedAt = RemoteConfigFetcher::Generation()] {
     FetchResult result;
     std::optional<Values> values;
     auto loaded = RemoteConfigFetcher::Load(source, timeout, startedAt);
     if (!loaded.ok) {
       result.error = loaded.error;
-    } else if (std::string why; !(values = ParseValues(loaded.text, &why))) {
-      result.error = eng::Concat("malformed remote values from ", eng::Quoted(source), ": ", why);
     } else {
       result.status = FetchResult::Status::Success;
+      values = answer(loaded.text, &result);
     }
-    eng::MainThread::Post([finish, result = std::move(result), values = std::move(values)]() mutable {
-      finish(std::move(result), std::move(values));
+    eng::MainThread::Post([finish, result = std::move(result), values = std::move(values),
+                           text = std::move(loaded.text)]() mutable {
+      finish(std::move(result), std::move(values), std::move(text));
     });
   });
+}
+
+void RemoteConfigService::SetAnswerObserver(std::function<void(const Answer&)> observer) {
+  S().observer = std::move(observer);
+}
+
+void RemoteConfigService::HoldFetches(bool hold) { S().hold = hold; }
+
+bool RemoteConfigService::Deliver(const Answer& answer) {
+  auto& s = S();
+  if (s.held.empty()) return false;
+  auto fetch = std::move(s.held.front());
+  s.held.pop_front();
+  eng::MainThread::Post([fetch = std::move(fetch), answer] { fetch(answer); });
+  return true;
 }
 
 bool RemoteConfigService::Activate() {

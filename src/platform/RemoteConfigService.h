@@ -65,6 +65,23 @@ class RemoteConfigService {
   static std::filesystem::path CacheFile();
   // Blocks until a running fetch's worker has finished (its completion is still queued).
   static void JoinWorker();
+
+  // For replays. A fetch's answer as it reached the game: the result and, when it succeeded,
+  // the document's text.
+  struct Answer {
+    FetchResult result;
+    std::string text;
+  };
+  // Told every answer of a fetch from a source as it is applied (on the main thread): a
+  // recording writes it down. Null: nobody.
+  static void SetAnswerObserver(std::function<void(const Answer&)> observer);
+  // While held, a fetch from a source reaches for nothing (no file, no network): it stays in
+  // flight until Deliver hands it the recorded answer (the oldest held fetch first). Off at
+  // a StaticState reset.
+  static void HoldFetches(bool hold);
+  // Posts `answer` to the oldest held fetch (it applies at the next eng::MainThread drain);
+  // false when no fetch is held.
+  static bool Deliver(const Answer& answer);
 };
 
 }  // namespace tt

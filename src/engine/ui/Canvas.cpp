@@ -41,10 +41,15 @@ void Canvas::SetScaleMode(ScaleMode mode, float match) {
   match_ = std::clamp(match, 0.f, 1.f);
 }
 
+float Canvas::ExpandScale(glm::ivec2 screenSize) {
+  const glm::vec2 ratio = glm::max(glm::vec2(screenSize), glm::vec2(1.f)) / kReferenceSize;
+  return std::min(ratio.x, ratio.y);
+}
+
 float Canvas::scaleFactor() const {
+  if (scaleMode_ == ScaleMode::Expand) return ExpandScale(Input::ScreenSize());
   const glm::vec2 screen = glm::max(glm::vec2(Input::ScreenSize()), glm::vec2(1.f));
   const glm::vec2 ratio = screen / kReferenceSize;
-  if (scaleMode_ == ScaleMode::Expand) return std::min(ratio.x, ratio.y);
   return std::exp2(glm::mix(std::log2(ratio.x), std::log2(ratio.y), match_));
 }
 

@@ -49,6 +49,8 @@ class Canvas final : public SceneService {
   void SetScaleMode(ScaleMode mode, float matchWidthOrHeight = 0.f);
   // Pixels per canvas unit for the current screen size (eng::Input::ScreenSize()).
   float scaleFactor() const;
+  // The Expand mode's scale for a screen of `screen` pixels.
+  static float ExpandScale(glm::ivec2 screen);
   // Canvas size in canvas units (screen / scale).
   glm::vec2 size() const;
   // The safe area in canvas coordinates.
