@@ -1,17 +1,17 @@
 # The web build's packages: the same targets the desktop build finds, made from the wasm
-# libraries scripts/web-deps.sh built from Debian's sources (TT_WEB_DEPS names its cache),
+# libraries scripts/web-deps.sh built from Debian's sources (TT_WEB_DEPS lists their folders),
 # emscripten's own OpenAL and WebGL 2, and the header-only packages from the system.
-set(TT_WEB_DEPS "$ENV{HOME}/.cache/trinket-tray-web" CACHE PATH "Cache of the wasm libraries (scripts/web-deps.sh)")
+set(TT_WEB_DEPS "" CACHE STRING "The wasm libraries' folders (the last line of scripts/web-deps.sh)")
 
 function(tt_web_prefix var pkg)
-  file(GLOB stamps ${TT_WEB_DEPS}/${pkg}-*/.built)
-  if(NOT stamps)
-    message(FATAL_ERROR "missing wasm ${pkg} in ${TT_WEB_DEPS} (run scripts/web-deps.sh)")
-  endif()
-  list(SORT stamps)
-  list(GET stamps -1 stamp)
-  get_filename_component(dir ${stamp} DIRECTORY)
-  set(${var} ${dir} PARENT_SCOPE)
+  foreach(dir ${TT_WEB_DEPS})
+    get_filename_component(name ${dir} NAME)
+    if(name MATCHES "^${pkg}-" AND EXISTS ${dir}/.built)
+      set(${var} ${dir} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no wasm ${pkg} in TT_WEB_DEPS (pass the last line of scripts/web-deps.sh)")
 endfunction()
 
 tt_web_prefix(tt_sdl2 libsdl2)

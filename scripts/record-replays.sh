@@ -12,6 +12,11 @@
 #                background switches
 #   kill-resume  a run killed (SIGKILL) just after it saved a level in play; this session
 #                starts on that profile and resumes the level from home
+##   window       a real window on a virtual X display (xvfb-run), driven by real X mouse
+#                events (scripts/window-record.py, the window-play check's player): the
+#                Welcome notice, the guided level, the next level begun, the window landscape
+#                and portrait again, its close button mid-level; it must replay headless to
+#                the same state
 #
 # Together they pass through every screen and popup the game has (common/ScreenNames.h):
 # the script fails when a session no longer covers what it is here for.
@@ -94,6 +99,21 @@ done
 record kill-resume --autoplay 1 --seed 5 --save-dir "$profile"
 # Play at home goes straight back into the saved level: no booster selection between.
 covers kill-resume "the resumed level" awk '$2 == "screen" { if (prev == "Home" && $3 == "Game") ok = 1; prev = $3 } END { exit !ok }' "$out/kill-resume.replay"
+
+# The window session: recorded in a window at real speed, replayed headless here at once.
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
+  { echo "record-replays: window: xvfb-run and xdotool are needed (scripts/install-deps.sh)" >&2; exit 1; }
+mkdir -p "$tmp/window-save" "$tmp/window-out"
+if ! LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    python3 "$root/scripts/window-record.py" "$bin" "$tmp/window-save" "$tmp/window-out" "$out/window.replay" >"$tmp/window.out" 2>&1; then
+  cat "$tmp/window.out" >&2
+  echo "record-replays: window: the recording run failed" >&2
+  exit 1
+fi
+echo "record-replays: window: $(wc -c <"$out/window.replay") bytes, $(tail -n1 "$out/window.replay" | cut -d' ' -f1) frames"
+covers window "a headless replay to the same state" "$bin" --replay "$out/window.replay" --headless --check
+covers window "its screens" shows "$out/window.replay" Home StateBoosterSelect Game Clear
+covers window "a resized window" grep -q '^[0-9]* size ' "$out/window.replay"
 
 # The corpus as a whole: every screen and popup the game has.
 seen="$(for f in "$out"/*.replay; do screens_of "$f"; done | sort -u)"

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
+#include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
 
@@ -21,10 +22,12 @@ namespace {
 
 void BM_AutoplayHeadless(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
+  const int helpers = static_cast<int>(state.range(1));
   double simulated = 0.0, wall = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     eng::StaticState::ResetAll();
+    if (helpers >= 0) eng::Physics::SetNarrowPhaseHelpers(helpers);
     eng::Random::Seed(11);
     const auto dir = std::filesystem::temp_directory_path() / "tt-autoplay-bench";
     std::filesystem::create_directories(dir);
@@ -51,8 +54,14 @@ void BM_AutoplayHeadless(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["sim_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
+  state.counters["helpers"] = eng::Physics::narrowPhaseHelpers();
   state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AutoplayHeadless)->Arg(5)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1);
+// Levels, and the narrow phase's helper threads (-1: the default for this machine, 0: none).
+BENCHMARK(BM_AutoplayHeadless)
+    ->ArgsProduct({{5, 30}, {-1, 0}})
+    ->ArgNames({"levels", "helpers"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
+#include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
 #include "persistence/GameData.h"
 
@@ -58,6 +59,7 @@ void Record(const fs::path& dir, const fs::path& file, int levels) {
 
 void BM_ReplayHeadless(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
+  const int helpers = static_cast<int>(state.range(1));
   const fs::path dir = fs::temp_directory_path() / "tt-replay-bench";
   const fs::path file = fs::temp_directory_path() / "tt-replay-bench.replay";
   Record(dir, file, levels);
@@ -72,6 +74,7 @@ void BM_ReplayHeadless(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FreshStart(dir);
+    if (helpers >= 0) eng::Physics::SetNarrowPhaseHelpers(helpers);
     tt::ReplayStart::Restore(*replay);
     auto scene = std::make_unique<eng::Scene>();
     auto app = std::make_unique<eng::App>(*scene);
@@ -95,8 +98,14 @@ void BM_ReplayHeadless(benchmark::State& state) {
   fs::remove_all(dir, ec);
   fs::remove(file, ec);
   state.counters["sim_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
+  state.counters["helpers"] = eng::Physics::narrowPhaseHelpers();
   state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ReplayHeadless)->Arg(5)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1);
+// Levels, and the narrow phase's helper threads (-1: the default for this machine, 0: none).
+BENCHMARK(BM_ReplayHeadless)
+    ->ArgsProduct({{5, 30}, {-1, 0}})
+    ->ArgNames({"levels", "helpers"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -16,9 +16,10 @@ target_link_options(trinket-tray PRIVATE
   # animation frame (engine/window), which Asyncify turns into a return to the browser.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web -lidbfs.js
-  # The socket calls' JS side needs these from the C library, which this emscripten does not
-  # pull in by itself; malloc for texts handed from JS (the fetch).
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_htons,_ntohs")
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/cmake/web/rename-fix.js"
+  # malloc for texts handed from JS (the fetch).
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_malloc,_free")
+set_property(TARGET trinket-tray APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web/rename-fix.js)
 # The page itself is a plain file that loads index.js.
 add_custom_target(tt_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/cmake/web/index.html ${tt_www}/index.html)

@@ -27,6 +27,13 @@
   var recheck = {};   // paths stored in the millisecond they were written: a later write in that
                       // same millisecond would keep the time, so they are stored again next copy
   var waiting = null; // callbacks of the copy whose picture is not taken yet
+  var failing = false; // the last copy failed: said once on the console until one succeeds
+
+  function fail(why, done) {
+    if (!failing) console.warn('saves: ' + why);
+    failing = true;
+    done(false);
+  }
 
   var folder = {mountpoint: MOUNT};  // what IDBFS's helpers read of a mount
 
@@ -55,8 +62,7 @@
     try {
       IDBFS.getLocalSet(folder, function (err, set) { if (err) throw err; local = set.entries; });
     } catch (e) {
-      console.warn('saves: cannot list the save folder: ' + e);
-      return done(false);
+      return fail('cannot list the save folder: ' + e, done);
     }
     var now = Date.now(), next = {}, nextRecheck = {}, puts = [], dels = [];
     for (var p in local) {
@@ -85,18 +91,15 @@
     }
     if (failed) {
       try { if (tx) tx.abort(); } catch (e) {}
-      console.warn('saves: cannot copy the save folder: ' + failed);
-      return done(false);
+      return fail('cannot copy the save folder: ' + failed, done);
     }
     tx.oncomplete = function () {
       stored = next;
       recheck = nextRecheck;
+      failing = false;
       done(true);
     };
-    tx.onabort = function () {
-      console.warn('saves: the browser did not keep the save folder: ' + tx.error);
-      done(false);
-    };
+    tx.onabort = function () { fail('the browser did not keep the save folder: ' + tx.error, done); };
     // Sent to the browser now rather than when this task ends: a page being closed still
     // gets its last copy in.
     if (tx.commit) tx.commit();

@@ -48,6 +48,7 @@ struct Options {
   int64_t killAtWrite = 0;       // --kill-at-write N: SIGKILL just before the N-th profile write (0: off)
   int64_t monkeyEvents = 0;      // --monkey N: N random events with the game's rules checked (0: off)
   bool memoryReport = false;     // --memory-report: heap and resident peaks, one line at exit
+  int physicsHelpers = -1;       // --physics-helpers N: narrow-phase helper threads (-1: the default)
   std::string recordFile;        // --record FILE: every input to the game, to replay the run
   std::string replayFile;        // --replay FILE: play a recorded run back
   bool replayCheck = false;      // --check: with --replay, compare the recorded state checks

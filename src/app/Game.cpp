@@ -25,6 +25,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Workers.h"
+#include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/Window.h"
@@ -239,6 +240,7 @@ int Game::Main(const Options& options) {
 }
 
 int Game::MainWith(const Options& options) {
+  if (options.physicsHelpers >= 0) eng::Physics::SetNarrowPhaseHelpers(options.physicsHelpers);
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // Summarising an event log (--events) draws nothing and reads no assets.

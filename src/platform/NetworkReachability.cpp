@@ -1,12 +1,10 @@
 #include "platform/NetworkReachability.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include <atomic>
 
 #include "engine/core/Settings.h"
 #include "engine/core/StaticState.h"
+#include "platform/NetworkInterfaces.h"
 
 namespace tt {
 namespace {
@@ -17,18 +15,6 @@ std::atomic<int>& Override() {
   return value;
 }
 const bool registered = eng::StaticState::Register([] { Override() = -1; });
-
-bool HasUsableInterface() {
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return false;
-  bool found = false;
-  for (const ifaddrs* a = list; a && !found; a = a->ifa_next) {
-    const unsigned flags = a->ifa_flags;
-    found = a->ifa_addr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
-  }
-  freeifaddrs(list);
-  return found;
-}
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // NetworkReachability: whether the device can reach a network at all — the engine-level
 // answer a phone gives (not reachable, through the carrier, through a local network). On
 // the desktop an interface that is up, running and not the loopback counts as a local
-// network. It says nothing about whether a given server answers.
+// network; on the web the browser being online does (platform/NetworkInterfaces). It says
+// nothing about whether a given server answers.
 //
 //   if (tt::NetworkReachability::Current() != tt::Reachability::NotReachable) Fetch();
 //   tt::NetworkReachability::SetOverride(tt::Reachability::NotReachable);   // tests

@@ -31,7 +31,7 @@ void ExpectParsesLikeTheStandard(std::string_view text) {
 constexpr std::string_view kTexts[] = {
     "1.5", "-0.25", "0", "-0", "1e10", "2.5E-3", "123456789012345678", "0.1", "1.5abc", "1.", ".5",
     "inf", "-infinity", "nan", "",  "abc", "-", " 1", "+1", "\t2", "0x10", "-0x1p3", "1e", "1e+",
-    "1e400", "-1e400", "3.4028236e38", "1e-50",
+    "1e400", "-1e400", "3.4028236e38", "1e-50", "5e-324", "1e-320", "1e-40", "1e-400", "-1e-400",
 };
 
 TEST(WebFloatChars, ParsesLikeTheStandardLibrary) {
@@ -51,16 +51,17 @@ void ExpectRoundTrip(T value) {
   T back{};
   std::from_chars(ours, a.ptr, back);
   EXPECT_EQ(back, value) << std::string(ours, a.ptr);
-  // As short as the standard's, give or take the exponent's spelling ("1e+20" for "1e20").
-  EXPECT_LE(a.ptr - ours, b.ptr - theirs + 2) << std::string(ours, a.ptr) << " vs " << std::string(theirs, b.ptr);
+  // The standard's own text: the shortest, fixed or scientific ("60", "0.1", "1e+20").
+  EXPECT_EQ(std::string(ours, a.ptr), std::string(theirs, b.ptr));
 }
 
 TEST(WebFloatChars, PrintsTheShortestTextThatReadsBack) {
-  for (double v : {0.1, 1.0 / 3.0, -2.5, 1e-7, 123456789.0, 1e20, 0.0, std::numeric_limits<double>::max(),
+  for (double v : {0.1, 1.0 / 3.0, -2.5, 1e-7, 123456789.0, 1e20, 0.0, -0.0, 60.0, 1500.0, 0.00125, 1e15, 1e16,
+                   123456.5, 9.999999999999999e22, 5e-324, std::numeric_limits<double>::max(),
                    std::numeric_limits<double>::min()})
     ExpectRoundTrip(v);
-  for (float v : {0.1f, 1.f / 3.f, -2.5f, 1e-7f, 16777216.f, 0.0f, std::numeric_limits<float>::max(),
-                  std::numeric_limits<float>::min()})
+  for (float v : {0.1f, 1.f / 3.f, -2.5f, 1e-7f, 16777216.f, 0.0f, 60.f, 250.5f, 1e10f,
+                  std::numeric_limits<float>::max(), std::numeric_limits<float>::min()})
     ExpectRoundTrip(v);
 }
 

@@ -95,14 +95,15 @@ def attempts_of(lines):
 RUNNING = set()  # the game processes under way, ended on an interrupt
 
 
-def run_one(binary, assets, skill, seed, first, last, work, remote_values, settings, timeout):
+def run_one(binary, assets, skill, seed, first, last, work, remote_values, settings, timeout, helpers):
     """One headless game from a fresh profile at level `first`, until it reaches level `last` + 1."""
     name = "{}-{}-{}".format(skill, seed, first)
     save = os.path.join(work, "save-" + name)
     shutil.rmtree(save, ignore_errors=True)
     os.makedirs(save)
     cmd = [binary, "--headless", "--autoplay", "1000000", "--skill", skill, "--seed", str(seed * 1000 + first),
-           "--save-dir", save, "--remote-values", remote_values, "--settings", settings]
+           "--save-dir", save, "--remote-values", remote_values, "--settings", settings,
+           "--physics-helpers", str(helpers)]
     if first > 1:
         cmd += ["--play-level", str(first - 1)]
     env = dict(os.environ, ALSOFT_DRIVERS="null", TT_ASSETS=assets)
@@ -395,9 +396,13 @@ def main():
             lines = [ln for ln in parsed if a <= ln["index"] + 1 <= b]
             results[s] += attempts_of(lines)
         jobs = []
-    with ThreadPoolExecutor(max_workers=max(1, min(args.jobs, len(jobs) or 1))) as pool:
-        futures = [pool.submit(run_one, binary, assets, s, k, a, b, work, remote_values, settings, args.timeout)
-                   for s, k, a, b in jobs]
+    workers = max(1, min(args.jobs, len(jobs) or 1))
+    # Cores left over by the parallel games share their physics steps (the play is the same
+    # with any number of helpers): up to 3 each, none when the games fill the machine.
+    helpers = max(0, min(3, (os.cpu_count() or 1) // workers - 1))
+    with ThreadPoolExecutor(max_workers=workers) as pool:
+        futures = [pool.submit(run_one, binary, assets, s, k, a, b, work, remote_values, settings, args.timeout,
+                               helpers) for s, k, a, b in jobs]
         try:
             for fut in futures:
                 skill, seed, first, last, lines, level, secs = fut.result()

@@ -1,4 +1,5 @@
 // The web's float text: strtod/strtof on a terminated copy, held to from_chars' contract.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -28,24 +29,40 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
                                          : static_cast<T>(std::strtod(text.c_str(), &end));
   if (end == text.c_str()) return invalid;
   const char* ptr = first + (end - text.c_str());
-  // Out of range: from_chars leaves the value alone (strtod's underflow to a tiny or zero
-  // value is out of range too).
-  if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
+  // Out of range: from_chars leaves the value alone. strtod also says ERANGE for a subnormal
+  // result, which from_chars takes as it is; only an overflow or an underflow to zero is out.
+  if (errno == ERANGE && (v == 0 || std::isinf(v))) return {ptr, std::errc::result_out_of_range};
   value = v;
   return {ptr, std::errc()};
 }
 
 template <class T>
 std::to_chars_result Format(char* first, char* last, T value) {
-  char buf[64];
+  char buf[400];
   int n = 0;
-  constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
-  for (int digits = 1; digits <= kMaxDigits; ++digits) {
-    n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
-    if (!std::isfinite(value)) break;
-    T back{};
-    Parse(buf, buf + n, back);
-    if (back == value) break;
+  if (!std::isfinite(value)) {
+    n = std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
+  } else {
+    // The fewest significant digits that read back as the value, in the shorter of the
+    // scientific and the fixed spelling (fixed on a tie), as to_chars writes them: "60" and
+    // "0.1", but "1e+20" and "1e-07".
+    constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+    int digits = 1;
+    for (; digits < kMaxDigits; ++digits) {
+      n = std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+      T back{};
+      Parse(buf, buf + n, back);
+      if (back == value) break;
+    }
+    n = std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    char fixed[400];
+    const int decimals = std::max(0, digits - 1 - exponent);
+    const int m = std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(value));
+    if (m > 0 && m <= n) {
+      std::memcpy(buf, fixed, static_cast<size_t>(m));
+      n = m;
+    }
   }
   if (n < 0 || n > last - first) return {last, std::errc::value_too_large};
   std::memcpy(first, buf, static_cast<size_t>(n));

@@ -13,7 +13,8 @@
 // Copies never overlap: a change while one runs asks for exactly one more when it ends, however
 // many changes come meanwhile, and a change with no copy running starts one at once (the
 // copier itself takes its picture of the folder when the game's code next yields, so the
-// writes of one frame travel together). Main thread only.
+// writes of one frame travel together). Main thread only where there is a copier (the web has
+// no other threads); without one (the desktop) Changed returns at once from any thread.
 #include <filesystem>
 #include <functional>
 

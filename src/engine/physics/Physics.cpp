@@ -1,22 +1,35 @@
 #include "engine/physics/Physics.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Workers.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 namespace {
 
+constexpr int kMaxDefaultHelpers = 3;
+
+int DefaultHelpers() {
+  if (!Workers::ThreadsAvailable()) return 0;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, kMaxDefaultHelpers);
+}
+
 struct Settings {
   glm::vec3 gravity = Physics::kDefaultGravity;
   std::array<uint32_t, 32> collides{};  // row per layer: the layers it collides with
   uint64_t revision = 0;
+  int helpers = 0;
   Settings() { Reset(); }
   void Reset() {
     gravity = Physics::kDefaultGravity;
+    helpers = DefaultHelpers();
     collides.fill(LayerMask::kAll);
     ++revision;  // never goes back, so a world built before a reset still re-filters
   }
@@ -43,6 +56,9 @@ void Physics::SetGravity(const glm::vec3& g) {
   if (!Finite(g)) return;
   S().gravity = g;
 }
+
+int Physics::narrowPhaseHelpers() { return S().helpers; }
+void Physics::SetNarrowPhaseHelpers(int helpers) { S().helpers = std::clamp(helpers, 0, 64); }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!ValidLayer(a) || !ValidLayer(b)) return;

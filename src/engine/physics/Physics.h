@@ -61,6 +61,12 @@ class Physics {
   static size_t OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
                               uint32_t layerMask = LayerMask::kAll, bool queryTriggers = true);
 
+  // Helper threads that share each step's narrow phase with the stepping thread (the
+  // result is the same bit for bit with any number; 0 computes it all on that thread).
+  // By default a few where the machine has threads to spare; none on the web.
+  static int narrowPhaseHelpers();
+  static void SetNarrowPhaseHelpers(int helpers);
+
   // Pushes transform changes into the world now instead of at the next step.
   static void SyncTransforms();
   // The active scene's world, or null when none has been created.

@@ -46,6 +46,13 @@ class PhysicsBody {
   bool commanded = false;  // a move target was applied this step
   glm::vec3 movePosition{0.f};
   glm::quat moveRotation{1.f, 0.f, 0.f, 0.f};
+
+  // A kinematic body's state after its last velocity save from an unmoved pose (the
+  // world skips the next save while the body still holds exactly this).
+  bool kinematicAtRest = false;
+  btScalar restStep = 0;
+  btTransform restPose;
+  btVector3 restLinear, restAngular;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PairDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeCache.h"
@@ -89,10 +91,9 @@ class PairFilter : public btOverlapFilterCallback {
 
 // Re-checks the pair rule in the narrow phase and the solver, so a pair cached before a
 // state change can never produce a contact.
-class Dispatcher : public btCollisionDispatcher {
+class Dispatcher : public PairDispatcher {
  public:
-  Dispatcher(btCollisionConfiguration* config, const LayerRows& layers)
-      : btCollisionDispatcher(config), layers_(layers) {}
+  Dispatcher(btCollisionConfiguration* config, const LayerRows& layers) : PairDispatcher(config), layers_(layers) {}
   bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
     const PhysicsBody* a = BodyOf(o0);
     const PhysicsBody* b = BodyOf(o1);
@@ -108,6 +109,47 @@ class Dispatcher : public btCollisionDispatcher {
 
  private:
   const LayerRows& layers_;
+};
+
+bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
+bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, sizeof(btVector3)) == 0; }
+
+// Before each step Bullet derives every awake kinematic body's velocity from its pose and
+// the pose it saved last step, then saves the pose. For a body that has not moved since a
+// save that already found it unmoved, that gives back exactly the values it holds (same
+// inputs, same outputs), so the call is skipped: the many kinematic bodies at rest (toys in
+// the tray, parked ones) cost a comparison instead of a rotation difference each.
+class World : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar dt) override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btRigidBody* r = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!r || r->getActivationState() == ISLAND_SLEEPING || !r->isKinematicObject()) continue;
+      PhysicsBody* b = BodyOf(r);
+      if (!b || dt == btScalar(0) || r->getMotionState()) {
+        r->saveKinematicState(dt);
+        continue;
+      }
+      if (b->kinematicAtRest && dt == b->restStep && SameBits(r->getWorldTransform(), b->restPose) &&
+          SameBits(r->getInterpolationWorldTransform(), b->restPose) &&
+          SameBits(r->getLinearVelocity(), b->restLinear) && SameBits(r->getAngularVelocity(), b->restAngular) &&
+          SameBits(r->getInterpolationLinearVelocity(), b->restLinear) &&
+          SameBits(r->getInterpolationAngularVelocity(), b->restAngular))
+        continue;
+      const bool unmoved = SameBits(r->getWorldTransform(), r->getInterpolationWorldTransform());
+      r->saveKinematicState(dt);
+      // After a save the saved pose is the pose; only a save from an unmoved pose leaves
+      // velocities that the next save would compute again.
+      b->kinematicAtRest = unmoved;
+      b->restStep = dt;
+      b->restPose = r->getWorldTransform();
+      b->restLinear = r->getLinearVelocity();
+      b->restAngular = r->getAngularVelocity();
+    }
+  }
 };
 
 // Query filter shared by the ray, sweep and overlap callbacks.
@@ -225,7 +267,7 @@ struct PhysicsWorld::Impl {
   bt32BitAxisSweep3 broadphase{btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
                                btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxBodies + 1};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  World world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter{layers};
   ShapeCache shapes;
   std::vector<std::unique_ptr<PhysicsBody>> bodies;  // insertion order
@@ -432,6 +474,7 @@ struct PhysicsWorld::Impl {
   // ---- the step
 
   void ApplySettings() {
+    dispatcher.SetHelpers(Physics::narrowPhaseHelpers());
     const glm::vec3 g = Physics::gravity();
     if (g != gravity) {
       gravity = g;
@@ -509,6 +552,7 @@ struct PhysicsWorld::Impl {
   // before Bullet runs.
   void Prepare() {
     ApplySettings();
+    dispatcher.StepBegins();
     for (auto& b : bodies) SyncBody(*b);
     PreStep();
   }
@@ -737,6 +781,10 @@ void PhysicsWorld::Settle() const {
 }
 
 uint64_t PhysicsWorld::stepCount() const { return impl_ ? impl_->steps : 0; }
+uint64_t PhysicsWorld::sharedNarrowPhaseSteps() const {
+  Settle();
+  return impl_ ? impl_->dispatcher.sharedSteps() : 0;
+}
 
 void PhysicsWorld::AfterPhysics() {
   Settle();

@@ -58,6 +58,8 @@ class PhysicsWorld : public SceneService {
   size_t sleepingBodyCount() const;
   size_t shapeCount() const;
   uint64_t stepCount() const;
+  // Steps whose narrow phase was shared with helper threads (Physics::narrowPhaseHelpers).
+  uint64_t sharedNarrowPhaseSteps() const;
   // Finishes a step running on the helper thread, if one is (every entry point here and
   // RigidBody's do this first, so nothing meets the world mid-step).
   void Settle() const;

@@ -8,7 +8,9 @@
 #include <functional>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -62,6 +64,10 @@ struct PrefsState {
   bool readOnlyCopy = false;  // db is an in-memory copy of `file`
   bool warnedClosed = false;  // one warning per closed spell, not one per write
   std::function<void()> beforeWrite;  // kept by Close; cleared by a StaticState reset
+  // Integer reads as the store answered them (nullopt: no integer there), so a value read
+  // every frame costs no query. Only this process writes the store, and every write
+  // through here forgets the keys it touches first, whether it succeeds or not.
+  std::map<std::string, std::optional<int>, std::less<>> ints;
 
   void CloseLocked() {
     for (sqlite3_stmt** s : {&get, &set, &del, &delAll}) {
@@ -73,6 +79,10 @@ struct PrefsState {
     file.clear();
     readOnlyCopy = false;
     warnedClosed = false;
+    ints.clear();
+  }
+  void Forget(std::string_view key) {
+    if (auto it = ints.find(key); it != ints.end()) ints.erase(it);
   }
   void Reset() {
     std::lock_guard lock(mutex);
@@ -337,6 +347,7 @@ bool Store(std::string_view key, ValueType type, auto bindValue) {
   auto& s = S();
   return AfterWrite([&] {
     std::lock_guard lock(s.mutex);
+    s.Forget(key);
     if (!s.db) return WriteClosedLocked(s, key);
     StmtScope scope(s.set);
     BindKey(s.set, key);
@@ -451,6 +462,7 @@ bool Prefs::SetInts(std::span<const std::pair<std::string, int>> values) {
   auto& s = S();
   return AfterWrite([&] {
     std::lock_guard lock(s.mutex);
+    for (const auto& entry : values) s.Forget(entry.first);
     if (!s.db) return WriteClosedLocked(s, values.empty() ? std::string_view("*") : values.front().first);
     if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
       Log::Error(Concat("preferences store: batch write failed to begin: ", sqlite3_errmsg(s.db)));
@@ -486,13 +498,25 @@ fs::path Prefs::file() {
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-  int out = defaultValue;
-  Load(key, kInt, [&](sqlite3_stmt* st) {
-    if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
-    out = sqlite3_column_int(st, 1);
-    return true;
-  });
-  return out;
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.db) return defaultValue;
+  if (auto it = s.ints.find(key); it != s.ints.end()) return it->second.value_or(defaultValue);
+  StmtScope scope(s.get);
+  BindKey(s.get, key);
+  const int rc = sqlite3_step(s.get);
+  if (rc == SQLITE_ROW) {
+    const bool isInt = sqlite3_column_int(s.get, 0) == kInt && sqlite3_column_type(s.get, 1) == SQLITE_INTEGER;
+    const std::optional<int> value = isInt ? std::optional<int>(sqlite3_column_int(s.get, 1)) : std::nullopt;
+    s.ints.emplace(std::string(key), value);
+    return value.value_or(defaultValue);
+  }
+  if (rc == SQLITE_DONE) {
+    s.ints.emplace(std::string(key), std::nullopt);
+  } else {
+    Log::Error(Concat("preferences store: read of ", Quoted(key), " failed: ", sqlite3_errmsg(s.db)));
+  }
+  return defaultValue;
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
@@ -579,6 +603,7 @@ void Prefs::DeleteKey(std::string_view key) {
   auto& s = S();
   AfterWrite([&] {
     std::lock_guard lock(s.mutex);
+    s.Forget(key);
     if (!s.db) return WriteClosedLocked(s, key);
     StmtScope scope(s.del);
     BindKey(s.del, key);
@@ -591,6 +616,7 @@ void Prefs::DeleteAll() {
   auto& s = S();
   AfterWrite([&] {
     std::lock_guard lock(s.mutex);
+    s.ints.clear();
     if (!s.db) return WriteClosedLocked(s, "*");
     StmtScope scope(s.delAll);
     return RunWrite(s, s.delAll, "delete of", "*");

@@ -110,8 +110,11 @@ void Canvas::ForceLayout() { LayoutAll(); }
 
 void Canvas::LayoutAll() {
   roots_.clear();
+  // activeSelf first: most elements belong to hidden screens, and it is the cheapest test.
   for (RectTransform* rt : all_)
-    if (!rt->destroyPending() && !rt->parentRect() && rt->gameObject().activeInHierarchy()) roots_.push_back(rt);
+    if (!rt->destroyPending() && rt->gameObject().activeSelf() && !rt->parentRect() &&
+        rt->gameObject().activeInHierarchy())
+      roots_.push_back(rt);
   std::sort(roots_.begin(), roots_.end(), [](const RectTransform* a, const RectTransform* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->serial_ < b->serial_;
   });

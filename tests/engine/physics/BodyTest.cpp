@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/core/Workers.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CompoundCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -243,15 +244,22 @@ TEST(PhysicsBody, HullIsReducedToSpreadPoints) {
 }
 
 // Two runs of the same seeded heap of mixed shapes end in the same poses, bit for bit.
-std::vector<glm::vec3> RunHeap() {
+// `helpers` threads share the narrow phase; bodies come and go and a kinematic paddle
+// sweeps through the heap while it settles, so pairs and manifolds are made and dropped.
+struct HeapRun {
+  std::vector<glm::vec3> poses;
+  uint64_t sharedSteps = 0;
+};
+HeapRun RunHeap(int helpers, int count = 30) {
   tt::test::GameHarness h;
+  Physics::SetNarrowPhaseHelpers(helpers);
   MakeFloor(h.scene());
   auto hull = std::make_shared<const std::vector<glm::vec3>>(MeshCollider::BuildHull(
       std::vector<glm::vec3>{{-.4f, 0, -.4f}, {.4f, 0, -.4f}, {0, 0, .5f}, {0, .6f, 0}, {.1f, -.2f, .1f}}));
   std::vector<GameObject*> bodies;
-  for (int i = 0; i < 30; ++i) {
+  auto add = [&](int i, float y) {
     GameObject& go = h.scene().CreateGameObject("B");
-    go.transform().SetPosition({Random::Range(-1.f, 1.f), 1.f + 0.6f * i, Random::Range(-1.f, 1.f)});
+    go.transform().SetPosition({Random::Range(-1.f, 1.f), y, Random::Range(-1.f, 1.f)});
     go.transform().SetEulerAngles({Random::Range(0.f, 90.f), Random::Range(0.f, 90.f), 0});
     switch (i % 4) {
       case 0: go.AddComponent<BoxCollider>().SetSize({0.6f, 0.4f, 0.8f}); break;
@@ -265,24 +273,53 @@ std::vector<glm::vec3> RunHeap() {
     }
     go.AddComponent<RigidBody>();
     bodies.push_back(&go);
+  };
+  for (int i = 0; i < count; ++i) add(i, 1.f + 0.6f * i);
+  GameObject& paddle = MakeBox(h.scene(), {-3, 0.4f, 0}, {0.3f, 0.8f, 3.f});
+  paddle.GetComponent<RigidBody>()->SetIsKinematic(true);
+  h.Step(1.5f);
+  for (int i = 0; i < 90; ++i) {
+    paddle.GetComponent<RigidBody>()->MovePosition({-3.f + 0.05f * i, 0.4f, 0});
+    h.StepFrames(1);
   }
-  h.Step(4.f);
-  std::vector<glm::vec3> out;
-  for (GameObject* go : bodies) {
-    out.push_back(go->transform().position());
-    out.push_back(go->transform().eulerAngles());
+  for (size_t i = 0; i < bodies.size(); i += 5) h.scene().Destroy(*bodies[i]);
+  h.StepFrames(1);
+  for (int i = 0; i < count / 3; ++i) add(i, 4.f + 0.5f * i);
+  h.Step(2.f);
+  HeapRun run;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    if (i % 5 == 0 && i < static_cast<size_t>(count)) continue;  // destroyed
+    run.poses.push_back(bodies[i]->transform().position());
+    run.poses.push_back(bodies[i]->transform().eulerAngles());
   }
-  return out;
+  run.sharedSteps = h.scene().Service<PhysicsWorld>().sharedNarrowPhaseSteps();
+  return run;
 }
 
 TEST(PhysicsBody, SameSeedSameStepsSamePoses) {
-  const auto first = RunHeap();
-  const auto second = RunHeap();
+  const auto first = RunHeap(0).poses;
+  const auto second = RunHeap(0).poses;
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
   for (size_t i = 0; i < first.size(); i += 2) {  // a heap on the floor, not an explosion
     EXPECT_GT(first[i].y, 0.1f);
     EXPECT_LT(first[i].y, 6.f);
+  }
+}
+
+// The narrow phase shared with helper threads gives the serial pass's motion bit for bit,
+// with any number of helpers, for a heap big enough to be shared out.
+TEST(PhysicsBody, SharedNarrowPhaseGivesTheSerialMotion) {
+  const HeapRun serial = RunHeap(0, 90);
+  EXPECT_EQ(serial.sharedSteps, 0u);
+  for (int helpers : {1, 3}) {
+    const HeapRun shared = RunHeap(helpers, 90);
+    if (Workers::ThreadsAvailable())
+      EXPECT_GT(shared.sharedSteps, 100u) << helpers;
+    else
+      EXPECT_EQ(shared.sharedSteps, 0u) << "no threads: the serial pass";
+    ASSERT_EQ(serial.poses.size(), shared.poses.size());
+    for (size_t i = 0; i < serial.poses.size(); ++i) ASSERT_EQ(serial.poses[i], shared.poses[i]) << helpers << " " << i;
   }
 }
 

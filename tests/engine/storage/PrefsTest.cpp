@@ -119,6 +119,46 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
   EXPECT_EQ(Prefs::GetInt("a"), 4);
 }
 
+// Integer reads are answered from memory once read (a value the game reads every frame):
+// every way of writing a key, and reopening, must show through at the next read.
+TEST_F(PrefsTest, IntReadsFollowEveryWrite) {
+  const std::pair<std::string, int> batch[] = {{"k", 21}, {"other", 1}};
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    int expected;  // with default -1
+  };
+  const Case cases[] = {
+      {"set int", [] { Prefs::SetInt("k", 7); }, 7},
+      {"set int again", [] { Prefs::SetInt("k", 8); }, 8},
+      {"set float", [] { Prefs::SetFloat("k", 2.f); }, -1},
+      {"set int after float", [] { Prefs::SetInt("k", 9); }, 9},
+      {"set string", [] { Prefs::SetString("k", "9"); }, -1},
+      {"set ints", [&] { Prefs::SetInts(batch); }, 21},
+      {"delete key", [] { Prefs::DeleteKey("k"); }, -1},
+      {"set int on a read miss", [] { Prefs::SetInt("k", 3); }, 3},
+      {"delete all", [] { Prefs::DeleteAll(); }, -1},
+  };
+  EXPECT_EQ(Prefs::GetInt("k", -1), -1);
+  for (const Case& c : cases) {
+    c.write();
+    EXPECT_EQ(Prefs::GetInt("k", -1), c.expected) << c.what;
+    EXPECT_EQ(Prefs::GetInt("k", -1), c.expected) << c.what << ", read twice";
+  }
+  // Another store opened in its place answers for itself.
+  Prefs::SetInt("k", 5);
+  EXPECT_EQ(Prefs::GetInt("k"), 5);
+  const fs::path other = dir() / "other";
+  fs::create_directories(other);
+  ASSERT_TRUE(Prefs::Open(other));
+  EXPECT_EQ(Prefs::GetInt("k", -1), -1);
+  Prefs::SetInt("k", 6);
+  ASSERT_TRUE(Prefs::Open(dir()));
+  EXPECT_EQ(Prefs::GetInt("k", -1), 5);
+  Prefs::Close();
+  EXPECT_EQ(Prefs::GetInt("k", -1), -1) << "closed: nothing to read";
+}
+
 TEST_F(PrefsTest, ValuesSurviveReopenAndClosedStoreDropsWritesWithOneWarning) {
   Prefs::SetInt("level", 12);
   Prefs::SetFloat("vol", 0.25f);
