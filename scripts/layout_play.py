@@ -83,7 +83,12 @@ class LayoutPlayer:
                 self.log("an ad: closed")
                 x, y, w, h = ad["rect"]
                 self.tap(x + w / 2, y + h / 2)
-                time.sleep(0.3)
+                # Not again before the layout has changed: a second tap where the close button
+                # was would press whatever lay under the ad.
+                shown = json.dumps(lay, sort_keys=True)
+                until = time.monotonic() + 3.0
+                while time.monotonic() < until and json.dumps(self.layout(), sort_keys=True) == shown:
+                    time.sleep(0.05)
                 continue
             if time.monotonic() > deadline:
                 raise Fault(f"{what}: not within {timeout:.0f} s; last layout:\n{json.dumps(lay)[:3000]}")

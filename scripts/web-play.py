@@ -19,99 +19,27 @@
 # Needs Debian's chromium, chromium-driver and python3-selenium.
 import base64
 import contextlib
-import http.server
 import importlib.util
 import json
 import os
 import shutil
-import socketserver
 import sys
 import tempfile
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from layout_play import EMPTY_LAYOUT, Fault, LayoutPlayer, find, in_level, top  # noqa: E402
+from web_browser import LANDSCAPE, PHONE, Server, chromium, phone  # noqa: E402
 
-from selenium import webdriver  # noqa: E402
 from selenium.common.exceptions import WebDriverException  # noqa: E402
-from selenium.webdriver.chrome.service import Service  # noqa: E402
 
 _spec = importlib.util.spec_from_file_location("picture_check", os.path.join(HERE, "picture-check.py"))
 picture_check = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(picture_check)
 
-PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
-         "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
 # Steps whose feature the web build does not have yet (see WebPlayer.step).
-PENDING = {"resume", "offline"}
-LANDSCAPE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
-             "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
-
-
-class Server:
-    # The page's static host: a plain file server on a free local port, which can be stopped
-    # (the network gone) and started again on the same port.
-    def __init__(self, root):
-        self.root = root
-        self.port = 0
-        self.httpd = None
-        self.requests = []
-        self.start()
-
-    def start(self):
-        root, requests = self.root, self.requests
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def __init__(self, *a, **k):
-                super().__init__(*a, directory=root, **k)
-
-            def log_message(self, fmt, *args):
-                requests.append(self.path)
-
-        socketserver.TCPServer.allow_reuse_address = True
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), Handler)
-        self.port = self.httpd.server_address[1]
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-        self.httpd = None
-
-    def url(self, query="?test"):
-        return f"http://127.0.0.1:{self.port}/{query}"
-
-
-def chromium(profile_dir, log_path, extra_args=()):
-    # Headless Chromium with a fresh profile, software WebGL, and nothing of its own on the
-    # network: no component or field-trial updates, no sync, no safe-browsing lists, and
-    # every host name but the local one unresolvable.
-    opts = webdriver.ChromeOptions()
-    opts.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for a in ("--headless=new", f"--user-data-dir={profile_dir}", "--no-first-run",
-              "--no-default-browser-check", "--disable-component-update", "--disable-background-networking",
-              "--disable-sync", "--disable-default-apps", "--disable-extensions", "--disable-breakpad",
-              "--disable-client-side-phishing-detection", "--disable-domain-reliability",
-              "--disable-features=Translate,OptimizationHints,MediaRouter,AutofillServerCommunication,"
-              "CertificateTransparencyComponentUpdater,InterestFeedContentSuggestions",
-              "--metrics-recording-only", "--no-pings", "--safebrowsing-disable-auto-update",
-              "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-              "--autoplay-policy=user-gesture-required", "--window-size=390,844", *extra_args):
-        opts.add_argument(a)
-    if os.geteuid() == 0:
-        opts.add_argument("--no-sandbox")
-    opts.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver", log_output=log_path)
-    return webdriver.Chrome(options=opts, service=service)
-
-
-def phone(driver, shape=PHONE):
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", shape)
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-
+PENDING = {"resume", "offline", "sound", "vibration", "back-gesture", "safe-area"}
 
 # The layout, the canvas's place on the page and the page's own record of errors, in one call.
 READ = """
@@ -128,6 +56,12 @@ window.ttErrors = [];
 for (const level of ['warn', 'error']) {
   const was = console[level].bind(console);
   console[level] = (...args) => { window.ttErrors.push('console.' + level + ': ' + args.join(' ')); was(...args); };
+}
+// Vibrations asked of the browser (navigator.vibrate), counted.
+window.ttVibrations = 0;
+if (navigator.vibrate) {
+  const vibrate = navigator.vibrate.bind(navigator);
+  navigator.vibrate = (...args) => { window.ttVibrations++; return vibrate(...args); };
 }
 window.addEventListener('error', e => window.ttErrors.push('uncaught: ' + (e.message || e)));
 window.addEventListener('unhandledrejection', e => window.ttErrors.push('unhandled rejection: ' + (e.reason && (e.reason.stack || e.reason))));
@@ -211,6 +145,134 @@ class WebPlayer(LayoutPlayer):
             raise Fault(f"screenshot {path}: {fault} ({width}x{height}, {colours} colours, brightness sd {sd:.1f})")
         self.log(f"{step}: {os.path.basename(path)} ok ({colours} colours)")
 
+    def js(self, script):
+        return self.driver.execute_script("return " + script)
+
+    def audio_state(self):
+        # The sound's Web Audio context: "suspended" until the page starts it on a touch.
+        return self.js("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : null")
+
+    def key(self, name, code):
+        for kind in ("keyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": name, "code": name,
+                                                                   "windowsVirtualKeyCode": code})
+
+    def back_to_pause(self, what, back):
+        # In a level, the back key opens the pause popup; Resume closes it.
+        back()
+        self.wait(f"{what}: the pause popup", lambda l: top(l) == "Pause", 10, 0.4)
+        self.shot(f"{what}-pause")
+        self.press("Pause/Panel/Resume")
+        self.wait(f"{what}: play after the pause", lambda l: in_level(l) and l["toys"], 10, 0.4)
+
+    def second_finger(self):
+        # Finger 1 on one toy, finger 2 on a toy of another kind, both lifted: only the first
+        # finger's toy goes into the tray. (A toy still settling may slip from under a finger:
+        # tried again, at most three times, while neither went in.)
+        for attempt in range(3):
+            lay = self.wait("two fingers: the board", lambda l: in_level(l) and l["toys"], 10, 1.0)
+            held = set(lay["tray"])
+            picks = []
+            for t in lay["toys"]:
+                if t["exposed"] and t["kind"] not in held and all(t["kind"] != q["kind"] for q in picks):
+                    picks.append(t)
+            if len(picks) < 2:
+                raise Fault(f"two fingers: no two toys of new kinds on top; layout:\n{json.dumps(lay)[:2000]}")
+            a, b = (self.page_point(*t["at"]) for t in picks[:2])
+            before = len(lay["tray"])
+            one, two = {"x": a[0], "y": a[1], "id": 1}, {"x": b[0], "y": b[1], "id": 2}
+            self.touch("touchStart", [one])
+            time.sleep(0.05)
+            self.touch("touchStart", [one, two])
+            time.sleep(0.05)
+            self.touch("touchEnd", [two])
+            time.sleep(0.05)
+            self.touch("touchEnd", [])
+            try:
+                lay = self.wait("two fingers: a toy into the tray", lambda l: len(l["tray"]) > before, 3, 1.0)
+            except Fault:
+                self.log("two fingers: no toy went in; again")
+                continue
+            if len(lay["tray"]) != before + 1 or picks[1]["kind"] in lay["tray"]:
+                raise Fault(f"two fingers: the tray went from {sorted(held)} to {sorted(lay['tray'])} "
+                            f"(first finger's kind {picks[0]['kind']}, second's {picks[1]['kind']})")
+            return
+        raise Fault("two fingers: three times no toy went into the tray")
+
+    def no_scroll(self):
+        # A swipe and a pinch on the page move nothing: no scroll, no zoom.
+        w, h = self.js("[innerWidth, innerHeight]")
+        x = w / 2
+        self.touch("touchStart", [{"x": x, "y": h * 0.5, "id": 1}])
+        for i in range(1, 6):
+            self.touch("touchMove", [{"x": x, "y": h * (0.5 - 0.06 * i), "id": 1}])
+            time.sleep(0.02)
+        self.touch("touchEnd", [])
+        self.touch("touchStart", [{"x": x - 20, "y": h * 0.45, "id": 1}, {"x": x + 20, "y": h * 0.45, "id": 2}])
+        for i in range(1, 6):
+            self.touch("touchMove", [{"x": x - 20 - 25 * i, "y": h * 0.45, "id": 1}, {"x": x + 20 + 25 * i, "y": h * 0.45, "id": 2}])
+            time.sleep(0.02)
+        self.touch("touchEnd", [])
+        time.sleep(0.5)
+        moved = self.js("[scrollX, scrollY, document.scrollingElement.scrollTop, visualViewport.scale, "
+                        "String(getSelection())]")
+        if moved[:4] != [0, 0, 0, 1] or moved[4]:
+            raise Fault(f"a swipe and a pinch moved the page: scroll {moved[:3]}, zoom {moved[3]}, selection {moved[4]!r}")
+
+    def top_bar(self):
+        lay = self.wait("the top bar", lambda l: in_level(l) and find(l, "Game/SafeArea/TopBar/TRButton/Pause"), 10, 0.5)
+        return find(lay, "Game/SafeArea/TopBar/TRButton/Pause")["rect"][1], lay
+
+    def safe_area(self):
+        y0, lay = self.top_bar()
+        inset = 47  # CSS pixels: a phone's notch
+        self.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": inset, "topMax": inset}})
+        try:
+            want = inset * lay["window"][1] / self.canvas[3] * 0.9  # in the game's pixels
+            self.wait("the top bar below the notch", lambda l: in_level(l) and find(l, "Game/SafeArea/TopBar/TRButton/Pause")
+                      and find(l, "Game/SafeArea/TopBar/TRButton/Pause")["rect"][1] >= y0 + want, 10, 0.5)
+            self.shot("notch")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+        self.wait("the top bar back up", lambda l: in_level(l) and find(l, "Game/SafeArea/TopBar/TRButton/Pause")
+                  and abs(find(l, "Game/SafeArea/TopBar/TRButton/Pause")["rect"][1] - y0) <= 2, 10, 0.5)
+
+    def resumes(self, name, leave):
+        # leave() takes the page away mid-level and brings it back: Play then goes straight
+        # back to that level, tray and all.
+        lay = self.wait(f"{name}: the level", lambda l: in_level(l) and l["toys"], 10, 0.5)
+        tray, level = sorted(lay["tray"]), lay["level"]
+        self.shot(f"before-{name}")
+        leave(name)
+        self.welcome(first=False)
+        self.home(f"home after the {name}")
+        self.press("Home/Panel/Play")
+        lay = self.wait(f"{name}: the level resumed", lambda l: l["popups"] or (in_level(l) and l["toys"]), 60, 0.5)
+        with self.step("resume"):
+            if lay["popups"] or lay["level"] != level or sorted(lay["tray"]) != tray:
+                raise Fault(f"{name}: the level did not resume (level {level} with tray {tray} before); layout:\n"
+                            f"{json.dumps(lay)[:2000]}")
+        if top(lay) == "StateBoosterSelect":
+            self.press("StateBoosterSelect/Panel/Play")  # (not resumed: on with the level afresh)
+        self.wait(f"{name}: the level", lambda l: in_level(l) and l["toys"], 60, 0.5)
+        self.shot(f"after-{name}")
+
+    def hide_and_close(self, what):
+        game = self.driver.current_window_handle
+        target = self.driver.execute_cdp_cmd("Target.getTargetInfo", {})["targetInfo"]["targetId"]
+        self.console_check()
+        self.driver.switch_to.new_window("tab")
+        self.log(f"{what}: the game's tab hidden behind another")
+        time.sleep(3.0)
+        self.driver.execute_cdp_cmd("Target.closeTarget", {"targetId": target})
+        time.sleep(0.5)
+        if game in self.driver.window_handles:
+            raise Fault(f"{what}: the game's tab did not close")
+        self.log(f"{what}: the game's tab closed; the game opened in the other")
+        self.reloads += 1
+        phone(self.driver)
+        self.open()
+
     # --- the browser's own record
     def console_check(self):
         bad = []
@@ -242,18 +304,19 @@ class WebPlayer(LayoutPlayer):
         try:
             yield
             self.pending.setdefault(name, True)
-        except Fault as e:
+        except (Fault, WebDriverException) as e:
             self.pending[name] = False
             self.log(f"{name}: not checked yet, and it fails: {str(e).splitlines()[0]}")
 
     # --- the page
     def open(self, query="?test"):
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        self.driver.execute_cdp_cmd("Network.enable", {})
         self.driver.get(self.server.url(query))
         self.text = None
         self.lay = dict(EMPTY_LAYOUT)
 
-    def reload(self, what):
+    def reload(self, what="reload"):
         self.log(f"{what}: reload")
         self.reloads += 1
         self.driver.refresh()
@@ -272,51 +335,65 @@ def main():
     p = WebPlayer(driver, server, out)
     try:
         phone(driver)
-        driver.execute_cdp_cmd("Network.enable", {})
         p.open()
+        # Sound starts with the first touch (the browser allows none before): the notice's
+        # Accept is the first.
         p.welcome(first=True)
+        with p.step("sound"):
+            p.wait("sound after the first touch", lambda l: p.audio_state() == "running", 10)
         p.home("home after the notice")
         p.shot("home")
+        with p.step("no-scroll"):
+            p.no_scroll()
 
         for i, name in enumerate(["guided", "level-2", "level-3"]):
+            vibrations = p.js("window.ttVibrations")
             p.start_level(name)
+            if name == "guided":
+                with p.step("vibration"):  # a button press is felt
+                    if p.js("window.ttVibrations") <= vibrations:
+                        raise Fault("pressing Play asked for no vibration")
             p.shot(f"{name}-board")
+            if name == "level-2":
+                with p.step("second-finger"):
+                    p.second_finger()
+                # The back key: Escape, and the browser's back gesture (its history's back).
+                p.back_to_pause("escape", lambda: p.key("Escape", 27))
+                with p.step("back-gesture"):
+                    # (Only where the page keeps an entry in its history to catch it: else the
+                    # browser's back would leave the page.)
+                    if p.js("history.state") is None:
+                        raise Fault("the page keeps no history entry for the back gesture to take")
+                    p.back_to_pause("back-gesture", p.driver.back)
             p.play_level(name)
             p.shot(f"{name}-won")
             p.after_level(name, go_home=i == 2)
 
+        # The notch: the page's safe-area inset at the top moves the top bar down by it.
+        p.start_level("level-4")
+        with p.step("safe-area"):
+            p.safe_area()
+
         # A level in play when the page is reloaded resumes: two toys into the tray, then
         # the reload; Play goes straight back to that level, tray and all.
-        p.start_level("level-4")
         for _ in range(2):
             p.tap_new_kind("level-4")
-        lay = p.wait("level-4 before the reload", lambda l: in_level(l) and l["toys"], 10, 0.5)
-        tray, level = sorted(lay["tray"]), lay["level"]
-        p.shot("before-reload")
-        p.reload("mid-level")
-        p.welcome(first=False)
-        p.home("home after the reload")
-        p.press("Home/Panel/Play")
-        lay = p.wait("the level resumed", lambda l: l["popups"] or (in_level(l) and l["toys"]), 60, 0.5)
-        with p.step("resume"):
-            if lay["popups"] or lay["level"] != level or sorted(lay["tray"]) != tray:
-                raise Fault(f"reload: the level did not resume (level {level} with tray {tray} before); layout:\n"
-                            f"{json.dumps(lay)[:2000]}")
-        if top(lay) == "StateBoosterSelect":
-            p.press("StateBoosterSelect/Panel/Play")  # (not resumed: on with the level afresh)
-        p.wait("the level after the reload", lambda l: in_level(l) and l["toys"], 60, 0.5)
-        p.shot("level-resumed")
+        p.resumes("reload", p.reload)
 
         # The phone turned to landscape and back: the board and its buttons follow, and a toy
         # tapped in each shape reaches the tray.
         for shape, name in ((LANDSCAPE, "landscape"), (PHONE, "portrait")):
-            with p.step("rotation"):
-                before = p.layout().get("window")
-                p.rotate(shape)
-                p.wait(f"the game in {name}", lambda l: l.get("window") != before and in_level(l) and l["toys"]
-                       and find(l, "Game/SafeArea/TopBar/TRButton/Pause"), 15, 0.5)
-                p.shot(name)
-                p.tap_new_kind(name)
+            before = p.layout().get("window")
+            p.rotate(shape)
+            p.wait(f"the game in {name}", lambda l: l.get("window") != before and in_level(l) and l["toys"]
+                   and find(l, "Game/SafeArea/TopBar/TRButton/Pause"), 15, 0.5)
+            p.shot(name)
+            p.tap_new_kind(name)
+
+        # The page hidden (another tab in front) is going to the background: the game saves
+        # its level then. The hidden tab is then closed, and the game opened again in the other
+        # one resumes the level.
+        p.resumes("hidden-close", p.hide_and_close)
 
         # Offline: the server gone, the page reloads from the service worker's cache and plays.
         with p.step("offline"):

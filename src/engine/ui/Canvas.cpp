@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,7 @@ void Canvas::Register(RectTransform& rt) {
   rt.registryIndex_ = static_cast<int>(all_.size());
   rt.serial_ = nextSerial_++;
   all_.push_back(&rt);
+  ++registryRevision_;
 }
 
 void Canvas::Unregister(RectTransform& rt) {
@@ -90,6 +92,7 @@ void Canvas::Unregister(RectTransform& rt) {
   all_[i]->registryIndex_ = i;
   all_.pop_back();
   rt.registryIndex_ = -1;
+  ++registryRevision_;
   // A destroyed element must not be drawn or hit before the next layout.
   std::erase(drawOrder_, &rt);
   std::erase(roots_, &rt);
@@ -98,6 +101,7 @@ void Canvas::Unregister(RectTransform& rt) {
 void Canvas::Shutdown() {
   for (RectTransform* rt : all_) rt->registryIndex_ = -1;
   all_.clear();
+  ++registryRevision_;
   roots_.clear();
   drawOrder_.clear();
   gesture_ = Gesture{};
@@ -110,9 +114,8 @@ void Canvas::ForceLayout() { LayoutAll(); }
 
 void Canvas::LayoutAll() {
   roots_.clear();
-  // activeSelf first: most elements belong to hidden screens, and it is the cheapest test.
   for (RectTransform* rt : all_)
-    if (!rt->destroyPending() && rt->gameObject().activeSelf() && !rt->parentRect() &&
+    if (!rt->destroyPending() && rt->gameObject().activeSelf() && !ParentRect(*rt) &&
         rt->gameObject().activeInHierarchy())
       roots_.push_back(rt);
   std::sort(roots_.begin(), roots_.end(), [](const RectTransform* a, const RectTransform* b) {
@@ -126,6 +129,25 @@ void Canvas::LayoutAll() {
     root->Layout(glm::mat3(1.f), root->ignoreSafeArea ? Rect{{0.f, 0.f}, full} : safe);
     Flatten(*root, 1.f, true, true);
   }
+}
+
+// rt.parentRect(), without looking through the parent's components each frame.
+RectTransform* Canvas::ParentRect(RectTransform& rt) {
+  const Transform* parent = rt.transform().parent();
+  if (!parent) return nullptr;
+  if (rt.rootKeyParent_ != parent || rt.rootKeyRevision_ != registryRevision_) {
+    rt.rootKeyParent_ = parent;
+    rt.rootKeyRevision_ = registryRevision_;
+    rt.parentFirstRect_ = nullptr;
+    for (const auto& c : parent->gameObject().components())
+      if (const Component& comp = *c; typeid(comp) == typeid(RectTransform)) {
+        rt.parentFirstRect_ = static_cast<RectTransform*>(c.get());
+        break;
+      }
+  }
+  RectTransform* first = rt.parentFirstRect_;
+  if (!first) return nullptr;
+  return first->destroyPending() ? RectTransform::Of(parent->gameObject()) : first;
 }
 
 void Canvas::Flatten(RectTransform& rt, float alpha, bool interactable, bool blocks) {

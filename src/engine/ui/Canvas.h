@@ -102,9 +102,14 @@ class Canvas final : public SceneService {
   };
 
   std::vector<RectTransform*> all_;
+  RectTransform* ParentRect(RectTransform& rt);
   std::vector<RectTransform*> roots_;
   std::vector<RectTransform*> drawOrder_;
   uint64_t nextSerial_ = 1;
+  // Bumped whenever a rect transform joins or leaves the registry: a rect transform is added
+  // to an object only with its Awake (which registers it) and leaves it only through its
+  // destruction (which unregisters it), so between bumps an object's first rect stays.
+  uint64_t registryRevision_ = 1;
   ScaleMode scaleMode_ = ScaleMode::Expand;
   float match_ = 0.f;
   Gesture gesture_;

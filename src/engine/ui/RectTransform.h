@@ -100,6 +100,11 @@ class RectTransform final : public Component {
   CanvasGroup* group_ = nullptr;   // the enabled group on this object, set by CanvasGroup
   uint64_t serial_ = 0;            // registration order, breaks sortingOrder ties
   int registryIndex_ = -1;
+  // The canvas's root search: the first rect transform on the parent (destroyed or not), as
+  // found under this parent at this registry revision.
+  const Transform* rootKeyParent_ = nullptr;
+  uint64_t rootKeyRevision_ = 0;
+  RectTransform* parentFirstRect_ = nullptr;
 };
 
 }  // namespace eng

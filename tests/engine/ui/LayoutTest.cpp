@@ -78,6 +78,40 @@ TEST_F(LayoutTest, ScalesTheReferenceCanvasToTheWindow) {
   EXPECT_NEAR(canvas().scaleFactor(), 2400.f / 1920.f, 1e-5f);
 }
 
+// An element lays out in its parent's rect when the parent is a UI element and against the
+// canvas when it has none: that follows re-parenting, a rect transform added to the parent
+// and the parent's rect transform going, from the next layout on.
+TEST_F(LayoutTest, AnElementIsARootExactlyWhileItsParentHasNoRect) {
+  auto& box = Element("Box", nullptr, {0, 0}, {200, 100});
+  box.pivot = {0, 0};
+  auto& fill = Panel("Fill", &box);
+  canvas().ForceLayout();
+  ExpectRect(fill, {0, 0}, {200, 100});
+
+  fill.transform().SetParent(nullptr, false);
+  canvas().ForceLayout();
+  ExpectRect(fill, {0, 0}, {1080, 1920});
+
+  auto& plain = h.scene().CreateGameObject("Plain");  // no rect transform: its children are roots
+  fill.transform().SetParent(&plain.transform(), false);
+  canvas().ForceLayout();
+  ExpectRect(fill, {0, 0}, {1080, 1920});
+
+  auto& rect = plain.AddComponent<eng::RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+  rect.sizeDelta = {300, 50};
+  canvas().ForceLayout();
+  ExpectRect(fill, {0, 0}, {300, 50});
+
+  fill.transform().SetParent(&box.transform(), false);
+  canvas().ForceLayout();
+  ExpectRect(fill, {0, 0}, {200, 100});
+
+  h.scene().Destroy(static_cast<eng::Component&>(box));  // the rect goes, the object stays
+  canvas().ForceLayout();
+  ExpectRect(fill, {0, 0}, {1080, 1920});
+}
+
 TEST_F(LayoutTest, SafeAreaPushesRootsBelowTheNotchUnlessTheyIgnoreIt) {
   eng::Input::SetScreenSize({540, 960});  // scale 0.5: 50 window pixels are 100 canvas units
   eng::Canvas::SetSafeAreaTopInset(50);
