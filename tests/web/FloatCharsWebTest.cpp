@@ -56,11 +56,11 @@ void ExpectRoundTrip(T value) {
 }
 
 TEST(WebFloatChars, PrintsTheShortestTextThatReadsBack) {
-  for (double v : {0.1, 1.0 / 3.0, -2.5, 1e-7, 123456789.0, 1e20, 0.0, -0.0, 60.0, 1500.0, 0.00125, 1e15, 1e16,
+  for (double v : {0.1, 1.0 / 3.0, -2.5, 1e-7, 123456789.0, 1e20, 0.0, -0.0, 60.0, 1500.0, 10000.0, 0.00125, 1e15, 1e16,
                    123456.5, 9.999999999999999e22, 5e-324, std::numeric_limits<double>::max(),
                    std::numeric_limits<double>::min()})
     ExpectRoundTrip(v);
-  for (float v : {0.1f, 1.f / 3.f, -2.5f, 1e-7f, 16777216.f, 0.0f, 60.f, 250.5f, 1e10f,
+  for (float v : {0.1f, 1.f / 3.f, -2.5f, 1e-7f, 16777216.f, 0.0f, 60.f, 250.5f, 1e4f, 1e10f,
                   std::numeric_limits<float>::max(), std::numeric_limits<float>::min()})
     ExpectRoundTrip(v);
 }

@@ -365,11 +365,13 @@ void Window::Present() {
     gl_->Present(0);
   }
   SDL_GL_SwapWindow(Sdl(window_));
-  HandFrameToBrowser();
   frameStats_.EndFrame(static_cast<double>(SDL_GetPerformanceCounter()) /
                        static_cast<double>(SDL_GetPerformanceFrequency()));
   gl_->AddFrameTime(frameStats_.lastMs() / 1e3);
   UpdateFpsOverlay();
+  // Last: the frame's time (the log, the overlay, the slow-frame rule) is its work, not the
+  // browser's wait for its next animation frame.
+  HandFrameToBrowser();
 }
 
 }  // namespace eng
