@@ -12,7 +12,7 @@ seconds="${1:-30}"
 # Inputs up to 64 KB: deep nesting and long lists only show past a few KB.
 max_len=65536
 root="$(cd "$(dirname "$0")/.." && pwd)"
-targets=(fuzz_custom_level fuzz_remote_values fuzz_save_file fuzz_settings fuzz_event_log)
+targets=(fuzz_custom_level fuzz_remote_values fuzz_save_file fuzz_settings fuzz_event_log fuzz_replay_file)
 
 cd "$root"
 if [[ -n "${2:-}" ]]; then

@@ -51,6 +51,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,10 @@ struct StateDigest {
   uint64_t hash = 0;
 
   static StateDigest Take();
+  // The hash the checks use (64-bit FNV-1a) and its text, 16 hex digits.
+  static constexpr uint64_t kFnvStart = 14695981039346656037ull;
+  static uint64_t Fnv(uint64_t h, std::string_view text);
+  static std::string Hex(uint64_t v);
   // Sets the hash from the fields.
   void Seal();
   // "HASH name=value ..." (values without spaces).
@@ -103,6 +108,7 @@ struct ReplayFile {
   static constexpr size_t kMaxLineBytes = 8u << 20;  // the profile line holds the snapshot
   static constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 24;  // 24 hours at 60 frames a second
   static constexpr double kMaxCoordinate = 1e6;
+  static constexpr size_t kMaxRemoteBytes = 1u << 20;  // a remote-values text
 
   struct Event {
     // Input, Overlap, Remote and the monkey's marks come before the frame latches its input;

@@ -128,12 +128,23 @@ TEST_F(ReplayRunTest, ReplaysOnTheRecordedRemoteValuesAndNamesWhatDiffers) {
   EXPECT_NE(out.find(", as recorded"), std::string::npos) << out;
   EXPECT_EQ(server.requests, 1) << "the replay fetched the remote values again";
 
+  // The answer before the game asked for its fetch.
+  const size_t remote = text.find(" remote ok ");
+  std::string edited = text;
+  const std::string answer = text.substr(remote, text.find('\n', remote) + 1 - remote);
+  edited.erase(text.rfind('\n', remote) + 1, text.find('\n', remote) - text.rfind('\n', remote));
+  edited.insert(edited.find("\nevents\n") + 8, "0" + answer);
+  Write(dir / "early.replay", edited);
+  EXPECT_EQ(Replay(dir / "early.replay", &out), 1);
+  EXPECT_NE(out.find("; diverges at frame 0: the recording has a remote-values answer here, but the game asked for no fetch\n"),
+            std::string::npos) << out;
+
   // A screen the replay does not show there, and a profile key it did not have at the start.
   const size_t home = text.find(" screen Home\n");
   ASSERT_NE(home, std::string::npos);
   const size_t frameAt = text.rfind('\n', home) + 1;
   const std::string frame = text.substr(frameAt, home - frameAt);
-  std::string edited = text;
+  edited = text;
   edited.replace(home, 13, " screen Shop\n");
   Write(dir / "screen.replay", edited);
   EXPECT_EQ(Replay(dir / "screen.replay", &out), 1);

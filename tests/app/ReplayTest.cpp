@@ -175,6 +175,8 @@ TEST(Replay, AProfileDifferenceNamesTheFirstKeys) {
       // A key the recording did not have, one it had, an empty value.
       {{{"Coin", "0:46"}, {"Extra", "0:1"}, {"Hint", "0:3"}}, "profile key \"Extra\" is 1, recorded (none); key \"Name\" is (none), recorded a"},
       {{{"Coin", "0:46"}, {"Hint", "0:3"}, {"Name", "2:"}}, "profile key \"Name\" is \"\", recorded a"},
+      {{{"A", "0:1"}, {"Coin", "0:1"}, {"Hint", "0:1"}, {"Name", "2:a"}},
+       "profile key \"A\" is 1, recorded (none); key \"Coin\" is 1, recorded 46; key \"Hint\" is 1, recorded 3"},
       // Short: the first three, then how many more.
       {{{"A", "0:1"}, {"B", "0:1"}, {"Coin", "0:1"}, {"Hint", "0:1"}, {"Name", "2:b"}},
        "profile key \"A\" is 1, recorded (none); key \"B\" is 1, recorded (none); key \"Coin\" is 1, recorded 46 (and 2 more)"},

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/core/MainThread.h"
 #include "engine/core/SaveDir.h"
@@ -160,6 +161,44 @@ TEST_F(RemoteConfigServiceFetch, HttpErrorsAndUnreachableHostsFail) {
   const auto refused = Fetch("http://127.0.0.1:1/values.json");
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(refused.error.find("timed out"), std::string::npos) << refused.error;
+}
+
+// Replaying: a fetch reaches for nothing and waits for the recorded answer, which applies as
+// a fetched one would; the observer a recording sets hears every answer as it applies.
+TEST_F(RemoteConfigServiceFetch, AHeldFetchTakesTheDeliveredAnswerAndReachesForNothing) {
+  std::vector<std::string> heard;
+  RemoteConfigService::SetAnswerObserver([&](const RemoteConfigService::Answer& a) {
+    heard.push_back((a.result.ok() ? "ok " : "failed ") + (a.result.ok() ? a.text : a.result.error));
+  });
+  RemoteConfigService::HoldFetches(true);
+  EXPECT_FALSE(RemoteConfigService::Deliver({})) << "no fetch is held yet";
+  // A closed port: a fetch that reached for it would fail.
+  eng::Settings::SetString(eng::Settings::kRemoteValuesSource, "http://127.0.0.1:1/values.json");
+  std::vector<RemoteConfigService::FetchResult> done;
+  for (int i = 0; i < 2; ++i)
+    RemoteConfigService::FetchAsync([&](const RemoteConfigService::FetchResult& r) { done.push_back(r); });
+  RemoteConfigService::JoinWorker();
+  eng::MainThread::Drain();
+  EXPECT_TRUE(done.empty());
+  EXPECT_TRUE(RemoteConfigService::fetchInFlight());
+
+  RemoteConfigService::Answer ok;
+  ok.result.status = RemoteConfigService::FetchResult::Status::Success;
+  ok.text = R"({"CoinToContinue":7})";
+  RemoteConfigService::Answer failed;
+  failed.result.error = "timed out";
+  EXPECT_TRUE(RemoteConfigService::Deliver(ok));
+  EXPECT_TRUE(RemoteConfigService::Deliver(failed));
+  EXPECT_FALSE(RemoteConfigService::Deliver(ok)) << "both held fetches have their answers";
+  EXPECT_TRUE(done.empty()) << "an answer applies at the next drain, as a fetched one does";
+  eng::MainThread::Drain();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_TRUE(done[0].ok());
+  EXPECT_FALSE(done[1].ok());
+  EXPECT_EQ(done[1].error, "timed out");
+  EXPECT_TRUE(RemoteConfigService::Activate());
+  EXPECT_EQ(RemoteConfigService::GetValue("CoinToContinue").LongValue(), 7);
+  EXPECT_EQ(heard, (std::vector<std::string>{"ok {\"CoinToContinue\":7}", "failed timed out"}));
 }
 
 TEST_F(RemoteConfigServiceFetch, ResetDropsARunningFetch) {
