@@ -11,7 +11,7 @@
 # data (build/release/assets). The page is opened in test mode with the game's own options
 # (--time-to-home, --autoplay, --frame-log, --memory-report); every figure comes from the game's
 # own lines or files, read back from the page. BENCH_WEB_LEVELS changes the autoplay's 20;
-# BENCH_WEB_1X=1 plays the level once more at pixel ratio 1.
+# BENCH_WEB_1X=1 plays the level once more at pixel ratio 1 (the part "level1x" only that).
 import gzip
 import json
 import os
@@ -191,33 +191,35 @@ def frame_log(text):
     return ms
 
 
-def level100():
+def level100(shapes=None):
     say(f"a whole 100-triple level (level index {LEVEL100_INDEX}, the built-in expert player), frame work ms:")
     values = json.dumps(LEVEL100).encode()
     server = Server(WWW, extra={"/bench/level100.json": values})
     results = {}
     try:
-        shapes = [("browser, phone (390x844 at 3x)", PHONE)]
-        if os.environ.get("BENCH_WEB_1X"):
-            shapes.append(("browser, 390x844 at 1x", dict(PHONE, deviceScaleFactor=1)))
+        if shapes is None:
+            shapes = [PHONE_3X]
+            if os.environ.get("BENCH_WEB_1X"):
+                shapes.append(PHONE_1X)
         for name, shape in shapes:
             page = Page(server, "level")
             try:
                 phone(page.driver, shape)
                 page.open("--remote-values", server.url("bench/level100.json"), "--play-level", str(LEVEL100_INDEX),
                           "--autoplay", "1", "--frame-log", "/tmp/frames.txt")
+                time.sleep(5)
+                window = page.driver.execute_script(
+                    "const c = document.getElementById('canvas'); return [c.width, c.height]")
                 m = page.wait_line(r"^autoplay: level \d+", LEVEL_MINUTES * 60, must=False)
                 line = m.string if m else f"cut short after {LEVEL_MINUTES:.0f} min, the level unfinished"
                 time.sleep(1.0)
                 text = page.driver.execute_script("return window.ttReadFile('/tmp/frames.txt')")
                 raf = page.driver.execute_script("return window.ttRaf")
-                window = page.driver.execute_script(
-                    "const c = document.getElementById('canvas'); return [c.width, c.height]")
             finally:
                 page.close()
             ms = frame_log(text)
             gaps = [b - a for a, b in zip(raf, raf[1:])]
-            results[name] = ms
+            results[name] = (ms, gaps)
             say(f"  {name}: canvas {window[0]}x{window[1]}, {len(ms)} frames, median {percentile(ms, 50):.1f} ms, "
                 f"p99 {percentile(ms, 99):.1f} ms; the browser's frame interval median {percentile(gaps, 50):.1f} ms, "
                 f"p99 {percentile(gaps, 99):.1f} ms  [{line}]")
@@ -233,15 +235,27 @@ def level100():
     ms = frame_log(open(log).read() if os.path.exists(log) else "")
     say(f"  desktop window (540x960, llvmpipe): {len(ms)} frames, median {percentile(ms, 50):.1f} ms, "
         f"p99 {percentile(ms, 99):.1f} ms  [{out.strip().splitlines()[-1] if out.strip() else 'no line'}]")
-    phone_ms = results["browser, phone (390x844 at 3x)"]
-    if ms and phone_ms:
-        say(f"  the phone's median is {percentile(phone_ms, 50) / percentile(ms, 50):.1f}x the desktop's (aim: at most 2x)")
+    # The frame work is the game's own (the desktop's excludes the wait for the display, the
+    # browser's the wait for its next animation frame); the browser's frame interval is what a
+    # player sees, which the software renderer's drawing (another process) sets when it is slower.
+    for name, (phone_ms, gaps) in results.items():
+        if ms and phone_ms:
+            say(f"  {name}: its frame work median is {percentile(phone_ms, 50) / percentile(ms, 50):.1f}x the desktop's, "
+                f"its frame interval median {percentile(gaps, 50) / percentile(ms, 50):.1f}x the desktop's frame work "
+                f"(aim: at most 2x)")
+
+
+PHONE_3X = ("browser, phone (390x844 at 3x)", PHONE)
+PHONE_1X = ("browser, 390x844 at 1x", dict(PHONE, deviceScaleFactor=1))
 
 
 def heap():
-    say(f"the wasm heap over a {LEVELS}-level autoplay from a fresh profile:")
+    say(f"the wasm heap over a {LEVELS}-level autoplay from a fresh profile (390x844 at 1x):")
     server = Server(WWW)
     page = Page(server, "heap")
+    # At pixel ratio 1: the canvas's buffers are the browser's, not the wasm heap's, and the
+    # levels go by faster in software WebGL.
+    phone(page.driver, PHONE_1X[1])
     try:
         page.open("--autoplay", str(LEVELS), "--memory-report")
         m = page.wait_line(r"memory: heap peak ([0-9.]+) MB", HEAP_MINUTES * 60, must=False)
@@ -261,7 +275,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     parts = sys.argv[5:] or ["sizes", "start", "level", "heap"]
     for part in parts:
-        {"sizes": sizes, "start": start_up, "level": level100, "heap": heap}[part]()
+        {"sizes": sizes, "start": start_up, "level": level100, "level1x": lambda: level100([PHONE_1X]),
+         "heap": heap}[part]()
 
 
 if __name__ == "__main__":
