@@ -39,7 +39,7 @@ picture_check = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(picture_check)
 
 # Steps whose feature the web build does not have yet (see WebPlayer.step).
-PENDING = {"resume", "offline"}
+PENDING = set()
 
 # The layout, the canvas's place on the page and the page's own record of errors, in one call.
 READ = """

@@ -50,8 +50,16 @@ void App::SetBackground(bool background) {
   backgroundChanged_ = true;
 }
 
+void App::EnterBackgroundNow() {
+  SetBackground(true);
+  if (!backgroundChanged_ || inFrame_) return;
+  backgroundChanged_ = false;
+  scene_->SendApplicationPause(true);
+}
+
 void App::Frame(float unscaledDelta) {
   Scene& scene = *scene_;
+  inFrame_ = true;
   // --- input, lifecycle, work handed over from other threads
   latched_ = false;
   scene.ForEachService([&](SceneService& s) { s.PumpEvents(); });
@@ -110,6 +118,7 @@ void App::Frame(float unscaledDelta) {
   if (tape && tape == InputTape::Current()) tape->EndFrame(frame_);
   ++frame_;
   latched_ = false;
+  inFrame_ = false;
 }
 
 uint64_t App::RunHeadless(int64_t frames, float delta) {

@@ -91,6 +91,11 @@ class App {
   // components in the next frame's input stage.
   void SetBackground(bool background);
   bool inBackground() const { return background_; }
+  // The platform runs no frames for now (a browser page being hidden gets none until it is
+  // shown again): to the background at once, between frames, as the next frame's input stage
+  // would have delivered it. Called while a frame is under way (one that waits on the
+  // browser part-way), it is delivered by the next frame as SetBackground's is.
+  void EnterBackgroundNow();
 
   // The running app, or null (set while an App exists).
   static App* Current();
@@ -107,6 +112,7 @@ class App {
   bool quit_ = false;
   bool background_ = false;
   bool backgroundChanged_ = false;
+  bool inFrame_ = false;  // Frame is running (or waiting on the browser part-way)
   uint64_t frame_ = 0;
   bool latched_ = false;  // this frame's input stage has latched its input
 };

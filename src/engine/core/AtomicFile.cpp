@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/SaveSync.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
 
@@ -85,6 +86,7 @@ fs::path AtomicFile::MoveAside(const fs::path& file, std::string* error) {
     Fail(error, file, "cannot move aside", errno);
     return {};
   }
+  SaveSync::Changed(target);
   return target;
 }
 
@@ -148,6 +150,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
     ::fsync(dfd);
     ::close(dfd);
   }
+  SaveSync::Changed(file);
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaveSync.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Strings.h"
 
@@ -31,6 +32,11 @@ enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
 // FULL would also fsync every commit, which costs milliseconds per write on phone flash,
 // far over the budget of a store the game writes to during play.
 constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+// Where the save folder is a copy in memory kept by whole-file copies (the web), the store is
+// one file between commits instead: the rollback journal lives only inside each commit, and
+// a copy taken between two writes holds the store whole in that one small file (a write-ahead
+// log grows to megabytes and would be copied whole after every write).
+constexpr const char* kJournalInMemory = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL;";
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
     "  key TEXT PRIMARY KEY NOT NULL,"
@@ -219,7 +225,7 @@ OpenResult TryOpenLocked(PrefsState& s, const fs::path& file, OpenError* err) {
     sqlite3_close_v2(db);
     return r;
   }
-  const OpenResult r = SetUpLocked(s, db, kJournal, err);
+  const OpenResult r = SetUpLocked(s, db, SaveSync::FolderInMemory() ? kJournalInMemory : kJournal, err);
   if (r != OpenResult::kOk) return r;
   if (!TakesWrites(s.db, err)) {
     s.CloseLocked();
@@ -324,6 +330,13 @@ bool RunWrite(PrefsState& s, sqlite3_stmt* stmt, std::string_view what, std::str
   return false;
 }
 
+// A write that reached the store asks for the save folder's copy (SaveSync), where there is
+// one; called outside the lock, with the write's result.
+bool AfterWrite(bool ok) {
+  if (ok) SaveSync::Changed();
+  return ok;
+}
+
 // Runs the before-write hook outside the lock (it may end the process).
 void BeforeWrite() {
   if (S().beforeWrite) S().beforeWrite();
@@ -332,14 +345,16 @@ void BeforeWrite() {
 bool Store(std::string_view key, ValueType type, auto bindValue) {
   BeforeWrite();
   auto& s = S();
-  std::lock_guard lock(s.mutex);
-  s.Forget(key);
-  if (!s.db) return WriteClosedLocked(s, key);
-  StmtScope scope(s.set);
-  BindKey(s.set, key);
-  sqlite3_bind_int(s.set, 2, type);
-  bindValue(s.set);
-  return RunWrite(s, s.set, "write of", key);
+  return AfterWrite([&] {
+    std::lock_guard lock(s.mutex);
+    s.Forget(key);
+    if (!s.db) return WriteClosedLocked(s, key);
+    StmtScope scope(s.set);
+    BindKey(s.set, key);
+    sqlite3_bind_int(s.set, 2, type);
+    bindValue(s.set);
+    return RunWrite(s, s.set, "write of", key);
+  }());
 }
 
 // Calls read(stmt) with the row of `key` when it holds a value of `type`; false otherwise.
@@ -372,55 +387,58 @@ bool OpenCopyLocked(PrefsState& s, const fs::path& file) {
 }  // namespace
 
 bool Prefs::Open(const fs::path& dir) {
-  (void)registered;
-  auto& s = S();
-  std::lock_guard lock(s.mutex);
-  s.CloseLocked();
-  const fs::path file = dir / kFileName;
-  OpenError err;
-  OpenResult r = OpenResult::kNotADatabase;
-  // A FIFO, folder or device at the store's name is never opened (a FIFO would block start-up
-  // for ever): it is not a store, and is moved aside like one that is not a database.
-  const FileKind entry = EntryAt(file);
-  if (entry == FileKind::kMissing && SideFilesUnusable(file)) {
-    // Companions of no store hold nothing of the player's: set aside, so a fresh store starts.
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-      if (EntryAt(file.string() + suffix) == FileKind::kOther) AtomicFile::MoveAside(file.string() + suffix);
-  }
-  if (entry == FileKind::kOther) {
-    err.code = SQLITE_NOTADB;
-    err.message = "not a regular file";
-  } else if (entry == FileKind::kRegular && SideFilesUnusable(file)) {
-    // The store itself may be sound: played read-only below, its side files left alone.
-    err.code = SQLITE_CANTOPEN;
-    err.message = "a companion file is not a regular file";
-    r = OpenResult::kFailed;
-  } else {
-    r = TryOpenLocked(s, file, &err);
-  }
-  if (r == OpenResult::kNotADatabase) {
-    const fs::path aside = MoveAside(file);
-    if (aside.empty()) {
-      Log::Error(Concat("preferences store ", Quoted(file.string()), " is not a database and cannot be moved aside (", err.message, ")"));
+  // Creating the store, moving a bad one aside or changing its journal changes the folder.
+  return AfterWrite([&] {
+    (void)registered;
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.CloseLocked();
+    const fs::path file = dir / kFileName;
+    OpenError err;
+    OpenResult r = OpenResult::kNotADatabase;
+    // A FIFO, folder or device at the store's name is never opened (a FIFO would block start-up
+    // for ever): it is not a store, and is moved aside like one that is not a database.
+    const FileKind entry = EntryAt(file);
+    if (entry == FileKind::kMissing && SideFilesUnusable(file)) {
+      // Companions of no store hold nothing of the player's: set aside, so a fresh store starts.
+      for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (EntryAt(file.string() + suffix) == FileKind::kOther) AtomicFile::MoveAside(file.string() + suffix);
+    }
+    if (entry == FileKind::kOther) {
+      err.code = SQLITE_NOTADB;
+      err.message = "not a regular file";
+    } else if (entry == FileKind::kRegular && SideFilesUnusable(file)) {
+      // The store itself may be sound: played read-only below, its side files left alone.
+      err.code = SQLITE_CANTOPEN;
+      err.message = "a companion file is not a regular file";
+      r = OpenResult::kFailed;
+    } else {
+      r = TryOpenLocked(s, file, &err);
+    }
+    if (r == OpenResult::kNotADatabase) {
+      const fs::path aside = MoveAside(file);
+      if (aside.empty()) {
+        Log::Error(Concat("preferences store ", Quoted(file.string()), " is not a database and cannot be moved aside (", err.message, ")"));
+        return false;
+      }
+      Log::Warning(Concat(kCorruptWarning, ": ", Quoted(file.string()), " -> ", Quoted(aside.string()), " (", err.message, "); starting a fresh store"));
+      r = TryOpenLocked(s, file, &err);
+    }
+    if (r == OpenResult::kFailed && EntryAt(file) == FileKind::kRegular) {
+      // The player's progress is there but cannot be written: play on it rather than on a
+      // fresh profile, and leave the file exactly as it is.
+      if (OpenCopyLocked(s, file)) {
+        Log::Warning(Concat(kReadOnlyWarning, ": ", Quoted(file.string()), " (", err.message,
+                            "); playing on a read-only copy of the profile, this run's progress will not be kept"));
+        return true;
+      }
+    }
+    if (r != OpenResult::kOk) {
+      Log::Error(Concat("preferences store ", Quoted(file.string()), " cannot be opened: ", err.message));
       return false;
     }
-    Log::Warning(Concat(kCorruptWarning, ": ", Quoted(file.string()), " -> ", Quoted(aside.string()), " (", err.message, "); starting a fresh store"));
-    r = TryOpenLocked(s, file, &err);
-  }
-  if (r == OpenResult::kFailed && EntryAt(file) == FileKind::kRegular) {
-    // The player's progress is there but cannot be written: play on it rather than on a
-    // fresh profile, and leave the file exactly as it is.
-    if (OpenCopyLocked(s, file)) {
-      Log::Warning(Concat(kReadOnlyWarning, ": ", Quoted(file.string()), " (", err.message,
-                          "); playing on a read-only copy of the profile, this run's progress will not be kept"));
-      return true;
-    }
-  }
-  if (r != OpenResult::kOk) {
-    Log::Error(Concat("preferences store ", Quoted(file.string()), " cannot be opened: ", err.message));
-    return false;
-  }
-  return true;
+    return true;
+  }());
 }
 
 void Prefs::Close() { S().Reset(); }
@@ -442,24 +460,26 @@ void Prefs::SetBeforeWrite(std::function<void()> hook) {
 bool Prefs::SetInts(std::span<const std::pair<std::string, int>> values) {
   BeforeWrite();
   auto& s = S();
-  std::lock_guard lock(s.mutex);
-  for (const auto& entry : values) s.Forget(entry.first);
-  if (!s.db) return WriteClosedLocked(s, values.empty() ? std::string_view("*") : values.front().first);
-  if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error(Concat("preferences store: batch write failed to begin: ", sqlite3_errmsg(s.db)));
+  return AfterWrite([&] {
+    std::lock_guard lock(s.mutex);
+    for (const auto& entry : values) s.Forget(entry.first);
+    if (!s.db) return WriteClosedLocked(s, values.empty() ? std::string_view("*") : values.front().first);
+    if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Log::Error(Concat("preferences store: batch write failed to begin: ", sqlite3_errmsg(s.db)));
+      return false;
+    }
+    bool ok = true;
+    for (const auto& [key, value] : values) {
+      StmtScope scope(s.set);
+      BindKey(s.set, key);
+      sqlite3_bind_int(s.set, 2, kInt);
+      sqlite3_bind_int(s.set, 3, value);
+      if (!(ok = RunWrite(s, s.set, "write of", key))) break;
+    }
+    if (ok && sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
-  }
-  bool ok = true;
-  for (const auto& [key, value] : values) {
-    StmtScope scope(s.set);
-    BindKey(s.set, key);
-    sqlite3_bind_int(s.set, 2, kInt);
-    sqlite3_bind_int(s.set, 3, value);
-    if (!(ok = RunWrite(s, s.set, "write of", key))) break;
-  }
-  if (ok && sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  }());
 }
 
 bool Prefs::isOpen() {
@@ -581,28 +601,26 @@ bool Prefs::HasKey(std::string_view key) {
 void Prefs::DeleteKey(std::string_view key) {
   BeforeWrite();
   auto& s = S();
-  std::lock_guard lock(s.mutex);
-  s.Forget(key);
-  if (!s.db) {
-    WriteClosedLocked(s, key);
-    return;
-  }
-  StmtScope scope(s.del);
-  BindKey(s.del, key);
-  RunWrite(s, s.del, "delete of", key);
+  AfterWrite([&] {
+    std::lock_guard lock(s.mutex);
+    s.Forget(key);
+    if (!s.db) return WriteClosedLocked(s, key);
+    StmtScope scope(s.del);
+    BindKey(s.del, key);
+    return RunWrite(s, s.del, "delete of", key);
+  }());
 }
 
 void Prefs::DeleteAll() {
   BeforeWrite();
   auto& s = S();
-  std::lock_guard lock(s.mutex);
-  s.ints.clear();
-  if (!s.db) {
-    WriteClosedLocked(s, "*");
-    return;
-  }
-  StmtScope scope(s.delAll);
-  RunWrite(s, s.delAll, "delete of", "*");
+  AfterWrite([&] {
+    std::lock_guard lock(s.mutex);
+    s.ints.clear();
+    if (!s.db) return WriteClosedLocked(s, "*");
+    StmtScope scope(s.delAll);
+    return RunWrite(s, s.delAll, "delete of", "*");
+  }());
 }
 
 }  // namespace eng

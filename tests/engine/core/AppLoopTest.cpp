@@ -90,6 +90,35 @@ TEST(AppLoop, BackgroundIsDeliveredInTheFrame) {
   EXPECT_EQ(l.pauses, (std::vector<bool>{true, false}));
 }
 
+// A hidden browser page gets no frames: its background is delivered at once between frames,
+// and by the next frame when asked for while one runs (a frame waiting on the browser).
+TEST(AppLoop, BackgroundNowIsDeliveredAtOnceBetweenFrames) {
+  struct Listener : Component {
+    std::vector<bool> pauses;
+    bool askInUpdate = false;
+    void OnApplicationPause(bool p) override { pauses.push_back(p); }
+    void Update() override {
+      if (askInUpdate) App::Current()->EnterBackgroundNow();
+      askInUpdate = false;
+    }
+  };
+  tt::test::GameHarness h;
+  auto& l = h.scene().CreateGameObject("L").AddComponent<Listener>();
+  h.StepFrames(1);
+  h.app().EnterBackgroundNow();
+  EXPECT_EQ(l.pauses, (std::vector<bool>{true}));
+  h.app().EnterBackgroundNow();  // pagehide after visibilitychange: once only
+  h.StepFrames(1);
+  EXPECT_EQ(l.pauses, (std::vector<bool>{true}));
+  h.app().SetBackground(false);
+  h.StepFrames(1);
+  l.askInUpdate = true;
+  h.StepFrames(1);
+  EXPECT_EQ(l.pauses, (std::vector<bool>{true, false})) << "not inside the frame";
+  h.StepFrames(1);
+  EXPECT_EQ(l.pauses, (std::vector<bool>{true, false, true}));
+}
+
 // The window loop's pacing on a virtual clock: each frame's work (Present) takes `work`
 // seconds, and the loop's sleeps move the clock on.
 struct VirtualHost : FrameHost {
