@@ -1,10 +1,6 @@
 // Recording and replaying whole runs as `trinket-tray` does them: a replay reaches for no
 // remote values, names what differs (the screen, the profile's keys), and a failing monkey
 // run's replay fails as the monkey did.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,52 +14,12 @@
 #include "app/Game.h"
 #include "app/Replay.h"
 #include "engine/core/StaticState.h"
+#include "support/LoopbackServer.h"
 
 namespace tt {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An HTTP server on the loopback interface answering every request with `body`, counting them.
-class CountingServer {
- public:
-  explicit CountingServer(std::string body) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    ::listen(fd_, 4);
-    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    thread_ = std::thread([this, reply] {
-      for (;;) {
-        const int c = ::accept(fd_, nullptr, nullptr);
-        if (c < 0) return;
-        ++requests;
-        char buf[4096];
-        (void)::recv(c, buf, sizeof buf, 0);
-        (void)::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
-        ::close(c);
-      }
-    });
-  }
-  ~CountingServer() {
-    ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
-    thread_.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/values.json"; }
-  std::atomic<int> requests{0};
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 class ReplayRunTest : public ::testing::Test {
  protected:
@@ -109,7 +65,7 @@ class ReplayRunTest : public ::testing::Test {
 // A plain run on values from a server: the replay plays on the recorded answer, reaching for
 // nothing, and when the replay differs it names the screen or the profile's keys.
 TEST_F(ReplayRunTest, ReplaysOnTheRecordedRemoteValuesAndNamesWhatDiffers) {
-  CountingServer server(R"({"CoinToContinue":7})");
+  LoopbackServer server(LoopbackServer::Reply("200 OK", R"({"CoinToContinue":7})"));
   const fs::path file = dir / "run.replay";
   Options o;
   o.headless = true;

@@ -22,6 +22,7 @@
 #include "platform/RemoteConfigService.h"
 #include "platform/WebRequest.h"
 #include "support/GameHarness.h"
+#include "support/LoopbackServer.h"
 
 namespace tt {
 namespace {
@@ -72,47 +73,6 @@ TEST(RemoteConfigFetcher, OnlyHttpSchemesAndFilesAreSources) {
   }
 }
 
-// A one-shot HTTP server on the loopback interface answering `reply` to one request.
-class OneShotServer {
- public:
-  explicit OneShotServer(std::string reply, std::chrono::milliseconds delay = {}) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    ::listen(fd_, 1);
-    thread_ = std::thread([this, reply = std::move(reply), delay] {
-      const int c = ::accept(fd_, nullptr, nullptr);
-      if (c < 0) return;
-      char buf[4096];
-      (void)::recv(c, buf, sizeof buf, 0);
-      std::this_thread::sleep_for(delay);
-      (void)::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
-      ::close(c);
-    });
-  }
-  ~OneShotServer() {
-    ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
-    thread_.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/values.json"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-};
-
-std::string HttpReply(const std::string& status, const std::string& body) {
-  return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n\r\n" + body;
-}
-
 class RemoteConfigServiceFetch : public ::testing::Test {
  protected:
   void SetUp() override { eng::SaveDir::Set(h.saveDir()); }
@@ -134,7 +94,7 @@ class RemoteConfigServiceFetch : public ::testing::Test {
 };
 
 TEST_F(RemoteConfigServiceFetch, HttpSourceIsFetchedAndActivated) {
-  OneShotServer server(HttpReply("200 OK", R"({"CoinToContinue":55})"));
+  LoopbackServer server(LoopbackServer::Reply("200 OK", R"({"CoinToContinue":55})"));
   RemoteConfigService::SetDefaults({{"CoinToContinue", 100}, {"EnableCollection", true}});
   ASSERT_TRUE(Fetch(server.Url()).ok());
   EXPECT_EQ(RemoteConfigService::GetValue("CoinToContinue").LongValue(), 100);  // not active yet
@@ -150,11 +110,11 @@ TEST_F(RemoteConfigServiceFetch, HttpSourceIsFetchedAndActivated) {
 
 TEST_F(RemoteConfigServiceFetch, HttpErrorsAndUnreachableHostsFail) {
   {
-    OneShotServer server(HttpReply("404 Not Found", "{}"));
+    LoopbackServer server(LoopbackServer::Reply("404 Not Found", "{}"));
     EXPECT_FALSE(Fetch(server.Url()).ok());
   }
   {
-    OneShotServer server(HttpReply("200 OK", "<html>"));
+    LoopbackServer server(LoopbackServer::Reply("200 OK", "<html>"));
     EXPECT_FALSE(Fetch(server.Url()).ok());
   }
   // A closed port: refused at once, not left to run into the time-out.
@@ -202,7 +162,7 @@ TEST_F(RemoteConfigServiceFetch, AHeldFetchTakesTheDeliveredAnswerAndReachesForN
 }
 
 TEST_F(RemoteConfigServiceFetch, ResetDropsARunningFetch) {
-  OneShotServer server(HttpReply("200 OK", R"({"a":1})"), std::chrono::milliseconds(200));
+  LoopbackServer server(LoopbackServer::Reply("200 OK", R"({"a":1})"), std::chrono::milliseconds(200));
   eng::Settings::SetString(eng::Settings::kRemoteValuesSource, server.Url());
   bool called = false;
   RemoteConfigService::FetchAsync([&](const RemoteConfigService::FetchResult&) { called = true; });
