@@ -67,11 +67,11 @@ class LayoutPlayer:
     def log(self, text):
         print(f"{self.prefix}: {time.monotonic() - self.started:6.1f} s  {text}", flush=True)
 
-    def wait(self, what, test, timeout=30.0, settle=0.0):
+    def wait(self, what, test, timeout=30.0, settle=0.0, or_none=False):
         # Waits until test(layout) is true (and, with settle, the layout has not changed for
         # that long: a popup's buttons stay where they are once its entry is over). Returns the
-        # layout. A full-screen ad in the way is closed as a player closes it, once its close
-        # button shows.
+        # layout, or None at the time-out when or_none. A full-screen ad in the way is closed as
+        # a player closes it, once its close button shows.
         deadline = time.monotonic() + timeout
         while True:
             self.alive()
@@ -91,6 +91,8 @@ class LayoutPlayer:
                     time.sleep(0.05)
                 continue
             if time.monotonic() > deadline:
+                if or_none:
+                    return None
                 raise Fault(f"{what}: not within {timeout:.0f} s; last layout:\n{json.dumps(lay)[:3000]}")
             time.sleep(0.05)
 
@@ -201,11 +203,20 @@ class LayoutPlayer:
         # Taps a toy on top of the heap of a kind the tray does not hold (so no three merges
         # it away) and waits until it is in the tray. Returns the layout then, or None when
         # there is no such toy.
-        lay = self.layout()
-        held = set(lay["tray"])
-        pick = next((t for t in lay["toys"] if t["exposed"] and t["kind"] not in held), None)
-        if not pick:
-            return None
-        before = len(lay["tray"])
-        self.tap(*pick["at"])
-        return self.wait(f"{what}: the toy into the tray", lambda l: len(l["tray"]) > before, 10, 0.5)
+        # The board takes no tap while its heap is still being spawned, and a toy still
+        # tumbling may have left the point by the time the touch lands (both last longer in
+        # wall time on a slow machine), so a tap that took nothing is tried again on a fresh
+        # layout, as a player taps again.
+        for attempt in range(4):
+            lay = self.layout()
+            held = set(lay["tray"])
+            pick = next((t for t in lay["toys"] if t["exposed"] and t["kind"] not in held), None)
+            if not pick:
+                return None
+            before = len(lay["tray"])
+            self.tap(*pick["at"])
+            last = attempt == 3
+            lay = self.wait(f"{what}: the toy into the tray", lambda l: len(l["tray"]) > before, 4, 0.5, or_none=not last)
+            if lay:
+                return lay
+            self.log(f"{what}: the tap took no toy; tapped again")

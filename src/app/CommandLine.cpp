@@ -122,7 +122,7 @@ const std::vector<Spec>& Specs() {
        [](Options& o, std::string_view) { return o.verbose = true; }},
       {"--memory-report", nullptr, "at exit, print the heap's and the resident set's peaks (one line on stdout)",
        [](Options& o, std::string_view) { return o.memoryReport = true; }},
-      {"--physics-helpers", "N", "threads that share each physics step's contact tests (default: up to 3; 0: none; the play is the same)",
+      {"--physics-helpers", "N", "threads that share each physics step's contact tests (default: none in a window, up to 3 headless; the play is the same)",
        [](Options& o, std::string_view v) { return ParseNumber(v, o.physicsHelpers) && o.physicsHelpers >= 0 && o.physicsHelpers <= 64; }},
       {"--record", "FILE", "write every input that reaches the game to FILE, with state checks, to replay the run",
        [](Options& o, std::string_view v) { return !(o.recordFile = std::string(v)).empty(); }},

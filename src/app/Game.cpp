@@ -240,7 +240,13 @@ int Game::Main(const Options& options) {
 }
 
 int Game::MainWith(const Options& options) {
-  if (options.physicsHelpers >= 0) eng::Physics::SetNarrowPhaseHelpers(options.physicsHelpers);
+  // A window run is paced to the display, where helper threads would only spend the player's
+  // battery; unpaced runs (headless, replays, the built-in player) keep the default.
+  if (options.physicsHelpers >= 0) {
+    eng::Physics::SetNarrowPhaseHelpers(options.physicsHelpers);
+  } else if (!options.headless) {
+    eng::Physics::SetNarrowPhaseHelpers(0);
+  }
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // Summarising an event log (--events) draws nothing and reads no assets.
