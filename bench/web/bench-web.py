@@ -33,6 +33,11 @@ MB = 1024 * 1024
 # A level of 100 triples, as remote values (the same on both sides).
 LEVEL100 = {"CustomLevel": {"level": {"count": [100], "time": [900]}}}
 LEVEL100_INDEX = 5
+# The player's seed, the same in every run: an unseeded run plays differently each time, and
+# about one seed in eight leaves toys at rest under the hint or pause button at 390x844 with
+# no hint left, so the board sits until the clock runs out (15 min of game time, far past the
+# cut-off). BENCH_WEB_SEED picks another.
+SEED = os.environ.get("BENCH_WEB_SEED", "1")
 LEVELS = int(os.environ.get("BENCH_WEB_LEVELS", "20"))
 # A run in the browser is cut short after this long (a loaded machine or a slow software
 # renderer); its figures so far are reported, and said to be so.
@@ -206,7 +211,7 @@ def level100(shapes=None):
             try:
                 phone(page.driver, shape)
                 page.open("--remote-values", server.url("bench/level100.json"), "--play-level", str(LEVEL100_INDEX),
-                          "--autoplay", "1", "--frame-log", "/tmp/frames.txt")
+                          "--autoplay", "1", "--seed", SEED, "--frame-log", "/tmp/frames.txt")
                 time.sleep(5)
                 window = page.driver.execute_script(
                     "const c = document.getElementById('canvas'); return [c.width, c.height]")
@@ -230,7 +235,7 @@ def level100(shapes=None):
         f.write(values.decode())
     log = os.path.join(OUT, "desktop-frames.txt")
     (out, save), = desktop("--remote-values", rv, "--play-level", str(LEVEL100_INDEX), "--autoplay", "1",
-                           "--frame-log", log)
+                           "--seed", SEED, "--frame-log", log)
     shutil.rmtree(save, ignore_errors=True)
     ms = frame_log(open(log).read() if os.path.exists(log) else "")
     say(f"  desktop window (540x960, llvmpipe): {len(ms)} frames, median {percentile(ms, 50):.1f} ms, "
@@ -257,7 +262,7 @@ def heap():
     # levels go by faster in software WebGL.
     phone(page.driver, PHONE_1X[1])
     try:
-        page.open("--autoplay", str(LEVELS), "--memory-report")
+        page.open("--autoplay", str(LEVELS), "--seed", SEED, "--memory-report")
         m = page.wait_line(r"memory: heap peak ([0-9.]+) MB", HEAP_MINUTES * 60, must=False)
         memory = page.driver.execute_script("return typeof HEAP8 !== 'undefined' ? HEAP8.length : 0")
         levels = [l for l in page.printed if re.match(r"^autoplay: level \d+", l)]

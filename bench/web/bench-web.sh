@@ -8,7 +8,8 @@
 #   bench/web/bench-web.sh [sizes|start|level|heap ...]     (default: all four)
 #
 # Builds the web game (`./run web --build-only`) and expects the release build (build/release,
-# which `./run bench` makes). BENCH_WEB_LEVELS changes the autoplay's level count.
+# which `./run bench` makes). BENCH_WEB_LEVELS changes the autoplay's level count, BENCH_WEB_SEED the
+# player's seed (1: every run plays the same).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 py=""
