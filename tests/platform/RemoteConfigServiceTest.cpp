@@ -2,10 +2,6 @@
 // HTTP through a one-shot local server) and the fallback order of lookups.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -172,32 +168,10 @@ TEST_F(RemoteConfigServiceFetch, ResetDropsARunningFetch) {
   EXPECT_FALSE(RemoteConfigService::fetchInFlight());
 }
 
-// A server that takes connections (the kernel's backlog does) and never answers.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    ::listen(fd_, 8);
-  }
-  ~SilentServer() { ::close(fd_); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/values.json"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 // A transfer asked for before a cancel, whose worker only gets to it after, is cancelled
 // too: it does not start (here it would wait out its time-out on a server that never answers).
 TEST(RemoteConfigFetcher, ATransferAskedForBeforeACancelDoesNotStartAfterIt) {
-  SilentServer server;
+  LoopbackServer server;  // never answers
   const uint64_t asked = RemoteConfigFetcher::Generation();
   RemoteConfigFetcher::CancelTransfers();
   const auto late = RemoteConfigFetcher::Load(server.Url(), 5.0, asked);
@@ -210,7 +184,7 @@ TEST(RemoteConfigFetcher, ATransferAskedForBeforeACancelDoesNotStartAfterIt) {
 // (their completions are queued, nothing runs after). Also when the shutdown comes at once,
 // as the workers may be starting.
 TEST_F(RemoteConfigServiceFetch, ShutdownCutsTransfersShortAndJoinsEveryWorker) {
-  SilentServer server;
+  LoopbackServer server;  // never answers
   RemoteConfigService::SetConfigSettings(RemoteConfigService::kDefaultFetchTimeoutSeconds);
   eng::Settings::SetString(eng::Settings::kRemoteValuesSource, server.Url());
   for (const auto wait : {std::chrono::milliseconds(50), std::chrono::milliseconds(0)}) {

@@ -1,10 +1,12 @@
 #pragma once
 // An HTTP server on the loopback interface for tests of what the game fetches: it answers every
-// request with one whole response, after a delay if asked, and counts the requests. Its
+// request with one whole response, after a delay if asked, and counts the requests; made with
+// no response it takes connections (the kernel's backlog does) and never answers. Its
 // destructor stops it and joins its thread.
 //
 //   LoopbackServer server(LoopbackServer::Reply("200 OK", R"({"a":1})"));
 //   Fetch(server.Url());  ...  EXPECT_EQ(server.requests, 1);
+//   LoopbackServer silent;  // a fetch from it waits out its time-out
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -20,16 +22,9 @@ namespace tt {
 
 class LoopbackServer {
  public:
+  LoopbackServer() { Listen(); }
   explicit LoopbackServer(std::string reply, std::chrono::milliseconds delay = {}) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    ::listen(fd_, 4);
+    Listen();
     thread_ = std::thread([this, reply = std::move(reply), delay] {
       for (;;) {
         const int c = ::accept(fd_, nullptr, nullptr);
@@ -46,7 +41,7 @@ class LoopbackServer {
   ~LoopbackServer() {
     ::shutdown(fd_, SHUT_RDWR);
     ::close(fd_);
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -61,6 +56,18 @@ class LoopbackServer {
   std::atomic<int> requests{0};
 
  private:
+  void Listen() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    ::listen(fd_, 8);
+  }
+
   int fd_ = -1;
   int port_ = 0;
   std::thread thread_;
